@@ -1,0 +1,57 @@
+#include "app/mdlglobal.h"
+
+#include "app/frmchief.h"
+#include "platform/appinfo.h"
+#include "platform/qtprompts.h"
+#include "platform/qtshell.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace mdlGlobal {
+
+namespace {
+
+// For the start-up benchmark: quit as soon as the first frame is painted.
+class FirstPaintWatcher final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int Main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tintnote"));
+    QApplication::setApplicationDisplayName(platform::AppTitle());
+    QApplication::setApplicationVersion(platform::AppVersion());
+    QApplication::setOrganizationName(QStringLiteral("Vestrel Soft"));
+
+    platform::QtPrompts prompts;
+    platform::QtShell shell;
+    app::Services services;
+    services.prompts = &prompts;
+    services.shell = &shell;
+
+    app::frmChief window(services);
+    if (!window.Load())
+        return 1;
+    prompts.SetParentWidget(&window);
+
+    if (qEnvironmentVariableIsSet("TINTNOTE_QUIT_AFTER_FIRST_PAINT"))
+        application.installEventFilter(new FirstPaintWatcher(&application));
+
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace mdlGlobal

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QtGlobal>
+
+namespace editor {
+
+// A 24-bit colour in a signed 32-bit integer, laid out 0x00BBGGRR: red in the
+// low byte, blue in the third. The editor reports and takes colours this way.
+using ColorValue = qint32;
+
+constexpr ColorValue MakeColorValue(int red, int green, int blue)
+{
+    return ColorValue((blue & 0xFF) << 16 | (green & 0xFF) << 8 | (red & 0xFF));
+}
+
+inline QColor ToQColor(ColorValue value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+inline ColorValue FromQColor(const QColor& color)
+{
+    const QColor rgb = color.toRgb();
+    return MakeColorValue(rgb.red(), rgb.green(), rgb.blue());
+}
+
+// Colour of text typed before any colour command: light grey on the black page.
+inline constexpr ColorValue DefaultTextColor = MakeColorValue(0xC0, 0xC0, 0xC0);
+
+} // namespace editor

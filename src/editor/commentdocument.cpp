@@ -1,0 +1,238 @@
+#include "editor/commentdocument.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace editor {
+
+namespace {
+
+constexpr QChar ParagraphSeparator(0x2029);
+
+int textStartOf(const QTextBlock& block) { return block.position() + block.blockNumber(); }
+
+} // namespace
+
+CommentDocument::CommentDocument(QTextDocument* document, QObject* parent)
+    : QObject(parent), m_document(document), m_cursor(document)
+{
+    connect(m_document, &QTextDocument::contentsChanged, this, [this] {
+        // Edits (typing, loading) may shorten the text under the selection.
+        const int length = TextLength();
+        m_selStart = std::min(m_selStart, length);
+        m_selLength = std::min(m_selLength, length - m_selStart);
+    });
+}
+
+QString CommentDocument::Text() const
+{
+    QString raw = m_document->toRawText();
+    QString text;
+    text.reserve(raw.size() + m_document->blockCount());
+    for (const QChar ch : std::as_const(raw)) {
+        if (ch == ParagraphSeparator) {
+            text += QLatin1Char('\r');
+            text += QLatin1Char('\n');
+        } else {
+            text += ch;
+        }
+    }
+    return text;
+}
+
+int CommentDocument::TextLength() const
+{
+    return m_document->characterCount() - 1 + (m_document->blockCount() - 1);
+}
+
+QTextBlock CommentDocument::blockForTextPosition(int textPosition) const
+{
+    // Blocks are ordered by their text start; find the last one starting at or
+    // before the position.
+    int low = 0;
+    int high = m_document->blockCount() - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (textStartOf(m_document->findBlockByNumber(middle)) <= textPosition)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return m_document->findBlockByNumber(low);
+}
+
+int CommentDocument::ToTextPosition(int documentPosition) const
+{
+    const QTextBlock block = m_document->findBlock(documentPosition);
+    return documentPosition + (block.isValid() ? block.blockNumber() : m_document->blockCount() - 1);
+}
+
+int CommentDocument::ToDocumentPosition(int textPosition, bool roundUp) const
+{
+    textPosition = std::clamp(textPosition, 0, TextLength());
+    const QTextBlock block = blockForTextPosition(textPosition);
+    const int offset = textPosition - textStartOf(block);
+    const int textLength = block.length() - 1;
+    if (offset <= textLength)
+        return block.position() + offset;
+    // Between the CR and the LF of the line break that ends this block.
+    return block.position() + textLength + (roundUp ? 1 : 0);
+}
+
+void CommentDocument::applySelectionToCursor()
+{
+    m_cursor.setPosition(ToDocumentPosition(m_selStart, false));
+    if (m_selLength > 0)
+        m_cursor.setPosition(ToDocumentPosition(m_selStart + m_selLength, true),
+                             QTextCursor::KeepAnchor);
+    m_typingColor.reset();
+    emit cursorChanged();
+}
+
+void CommentDocument::SetSelStart(int position)
+{
+    m_selStart = std::clamp(position, 0, TextLength());
+    m_selLength = 0;
+    applySelectionToCursor();
+}
+
+void CommentDocument::SetSelLength(int count)
+{
+    m_selLength = std::clamp(count, 0, TextLength() - m_selStart);
+    applySelectionToCursor();
+}
+
+void CommentDocument::SyncFromCursor(const QTextCursor& cursor)
+{
+    if (cursor.document() != m_document)
+        return;
+    const int start = ToTextPosition(cursor.selectionStart());
+    const int end = ToTextPosition(cursor.selectionEnd());
+    const bool typingFormatKept = cursor.position() == m_cursor.position() &&
+                                  cursor.anchor() == m_cursor.anchor() && !cursor.hasSelection();
+    if (typingFormatKept && start == m_selStart && end - start == m_selLength)
+        return; // the view only echoed what we set
+    m_selStart = start;
+    m_selLength = end - start;
+    m_cursor = cursor;
+    m_typingColor.reset();
+}
+
+ColorValue CommentDocument::ColorOf(const QTextCharFormat& format)
+{
+    const QBrush brush = format.foreground();
+    if (brush.style() == Qt::NoBrush)
+        return DefaultTextColor;
+    return FromQColor(brush.color());
+}
+
+ColorValue CommentDocument::ColorAt(int position) const
+{
+    const QTextBlock block = blockForTextPosition(position);
+    const int offset = position - textStartOf(block);
+    const int textLength = block.length() - 1;
+    if (offset >= textLength) {
+        const QTextBlock next = block.next();
+        return ColorOf(next.isValid() ? next.charFormat() : block.charFormat());
+    }
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int fragmentStart = fragment.position() - block.position();
+        if (offset < fragmentStart + fragment.length())
+            return ColorOf(fragment.charFormat());
+    }
+    return ColorOf(block.charFormat());
+}
+
+std::vector<CommentDocument::ColorRun> CommentDocument::ColorRuns() const
+{
+    std::vector<ColorRun> runs;
+    auto add = [&runs](int start, int length, ColorValue color) {
+        if (length <= 0)
+            return;
+        if (!runs.empty() && runs.back().color == color &&
+            runs.back().start + runs.back().length == start)
+            runs.back().length += length;
+        else
+            runs.push_back({start, length, color});
+    };
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        const int shift = block.blockNumber();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            add(fragment.position() + shift, fragment.length(), ColorOf(fragment.charFormat()));
+        }
+        const QTextBlock next = block.next();
+        if (next.isValid())
+            add(block.position() + block.length() - 1 + shift, 2, ColorOf(next.charFormat()));
+    }
+    return runs;
+}
+
+std::optional<ColorValue> CommentDocument::SelColor() const
+{
+    const int length = TextLength();
+    if (m_selLength == 0) {
+        if (m_typingColor)
+            return m_typingColor;
+        if (length == 0)
+            return ColorOf(m_cursor.charFormat());
+        return ColorAt(m_selStart >= 1 ? m_selStart - 1 : 0);
+    }
+    const ColorValue first = ColorAt(m_selStart);
+    const int end = m_selStart + m_selLength;
+    // Walk the runs that overlap the selection; stop at the first other colour.
+    for (const ColorRun& run : ColorRuns()) {
+        if (run.start + run.length <= m_selStart)
+            continue;
+        if (run.start >= end)
+            break;
+        if (run.color != first)
+            return std::nullopt;
+    }
+    return first;
+}
+
+void CommentDocument::mergeFormat(const QTextCharFormat& format)
+{
+    if (m_cursor.hasSelection()) {
+        m_cursor.mergeCharFormat(format);
+    } else {
+        m_cursor.mergeCharFormat(format); // becomes the format of the text typed next
+        emit cursorChanged();
+    }
+}
+
+void CommentDocument::SetSelColor(ColorValue color)
+{
+    QTextCharFormat format;
+    format.setForeground(ToQColor(color));
+    mergeFormat(format);
+    if (m_selLength == 0)
+        m_typingColor = color;
+}
+
+QString CommentDocument::SelText() const
+{
+    if (m_selLength == 0)
+        return {};
+    return Text().mid(m_selStart, m_selLength);
+}
+
+void CommentDocument::SetSelFontName(const QString& family)
+{
+    QTextCharFormat format;
+    format.setFontFamilies({family});
+    mergeFormat(format);
+}
+
+void CommentDocument::SetSelFontSize(double points)
+{
+    QTextCharFormat format;
+    format.setFontPointSize(points);
+    mergeFormat(format);
+}
+
+} // namespace editor

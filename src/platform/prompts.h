@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Buttons-and-icon values of a message box, as the program has always used them.
+enum MsgStyle : int {
+    MsgOk = 0,
+    MsgYesNo = 4,
+    MsgCritical = 16,
+    MsgQuestionIcon = 32,
+    MsgExclamation = 48,
+    MsgInformation = 64,
+    MsgNotice = MsgExclamation,                // 48
+    MsgQuestion = MsgExclamation | MsgYesNo,   // 52, Yes is the default
+    MsgError = MsgCritical,                    // 16
+    MsgAbout = MsgInformation,                 // 64
+};
+
+// Answers of a message box.
+enum MsgAnswer : int { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
+
+// Seam for every modal message box the program shows. The widget side shows a
+// real QMessageBox; tests install a scripted implementation.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // Shows `prompt` (lines separated by "\r\n" or "\n") with the given style
+    // and title and returns the answer (one of MsgAnswer).
+    virtual int MsgBox(const QString& prompt, int style, const QString& title) = 0;
+};
+
+} // namespace platform
