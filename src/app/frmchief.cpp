@@ -2,12 +2,17 @@
 
 #include "app/statuspanel.h"
 #include "editor/commenteditor.h"
+#include "editor/formatting.h"
+#include "editor/palette.h"
 #include "platform/appinfo.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -29,7 +34,13 @@ frmChief::frmChief(const Services& services, QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     buildControls();
+    buildMenus();
+    buildToolbar();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_rtbChief, &editor::CommentEditor::KeyUp, this, [this] { m_router.EditorKeyUp(); });
+    connect(m_rtbChief, &editor::CommentEditor::Change, this, [this] { m_router.EditorChange(); });
+    connect(m_rtbChief, &editor::CommentEditor::Click, this, [this] { m_router.EditorClick(); });
 }
 
 frmChief::~frmChief() = default;
@@ -99,9 +110,11 @@ void frmChief::buildControls()
     statusFont.setPointSizeF(8.25);
     m_stbChief->setFont(statusFont);
     m_panels[0] = new StatusPanel(QStringLiteral("Информационная панель"), Qt::AlignLeft);
+    m_panels[0]->setPicture(QIcon(QStringLiteral(":/status/archive.png")));
     m_panels[0]->setText(QStringLiteral("Установлен WinRAR версии 3.80"));
     m_panels[1] = new StatusPanel(QStringLiteral("Количество символов в комментарии"),
                                   Qt::AlignHCenter);
+    m_panels[1]->setPicture(QIcon(QStringLiteral(":/status/document.png")));
     m_panels[1]->setMinimumWidth(50);
     m_panels[2] = new StatusPanel(QStringLiteral("Установленный цвет текста"), Qt::AlignLeft);
     m_panels[2]->setMinimumWidth(96);
@@ -121,9 +134,199 @@ StatusPanel* frmChief::panel(int index) const
     return m_panels[index - 1];
 }
 
+void frmChief::buildMenus()
+{
+    struct Item {
+        const char* name;
+        const char16_t* caption; // "-" for a separator
+        QKeySequence shortcut;
+    };
+    auto addMenu = [this](const char* name, const char16_t* caption, std::initializer_list<Item> items) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf16(caption));
+        menu->setObjectName(QLatin1String(name));
+        for (const Item& item : items) {
+            const QString caption = QString::fromUtf16(item.caption);
+            QAction* action = caption == u"-" ? menu->addSeparator() : menu->addAction(caption);
+            action->setObjectName(QLatin1String(item.name));
+            if (!item.shortcut.isEmpty()) {
+                action->setShortcut(item.shortcut);
+                action->setShortcutContext(Qt::WindowShortcut);
+            }
+            if (!action->isSeparator()) {
+                const QString objectName = action->objectName();
+                connect(action, &QAction::triggered, this,
+                        [this, objectName] { m_router.MenuClick(objectName); });
+            }
+        }
+    };
+
+    addMenu("mnuFile", u"&Файл",
+            {{"mnuFile_Open", u"О&ткрыть комментарий", QKeySequence(Qt::CTRL | Qt::Key_O)},
+             {"mnuFile_Line1", u"-", {}},
+             {"mnuFile_Save", u"&Сохранить комментарий", QKeySequence(Qt::CTRL | Qt::Key_S)},
+             {"mnuFile_Line2", u"-", {}},
+             {"mnuFile_AddComments", u"&Добавить комментарий в архив",
+              QKeySequence(Qt::CTRL | Qt::Key_W)},
+             {"mnuFile_Line3", u"-", {}},
+             {"mnuFile_Exit", u"&Выход", QKeySequence(Qt::CTRL | Qt::Key_Q)}});
+
+    QMenu* colors = menuBar()->addMenu(QStringLiteral("&Цвета"));
+    colors->setObjectName(QStringLiteral("mnuEdit"));
+    for (const editor::PaletteEntry& entry : editor::Palette) {
+        QAction* action = colors->addAction(entry.menuCaption());
+        action->setObjectName(QLatin1String(entry.MenuItem));
+        action->setShortcut(QKeySequence(entry.ShortcutKey));
+        action->setShortcutContext(Qt::WindowShortcut);
+        const QString objectName = action->objectName();
+        connect(action, &QAction::triggered, this, [this, objectName] { m_router.MenuClick(objectName); });
+    }
+
+    addMenu("mnuHelp", u"&Помощь",
+            {{"mnuHelp_Start", u"&Вызов справки", QKeySequence(Qt::Key_F1)},
+             {"mnuHelp_Line1", u"-", {}},
+             {"mnuHelp_Support", u"&Страница программы в интернете", {}},
+             {"mnuHelp_Line2", u"-", {}},
+             {"mnuHelp_About", u"&О программе...", {}}});
+}
+
+void frmChief::buildToolbar()
+{
+    struct Button {
+        const char* picture; // nullptr: a separator, "": no picture
+        const char16_t* toolTip;
+    };
+    // By Index: the separators count as buttons.
+    const Button buttons[] = {
+        {"open", u"Открыть комментарий [Ctrl+О]"}, // the Cyrillic capital О, as it always was
+        {"save", u"Сохранить комментарий [Ctrl+S]"},
+        {"archive", u"Добавить комментарий в архив [Ctrl+W]"},
+        {nullptr, u""},
+        {"colors", u"Выбор цвета"},
+        {nullptr, u""},
+        {"help", u"Вызов справки [F1]"},
+        {"web", u"Страница программы в интернете"},
+        {"", u"О программе..."},
+    };
+    int index = 0;
+    for (const Button& spec : buttons) {
+        ++index;
+        if (!spec.picture) {
+            QAction* separator = m_tlbChief->addSeparator();
+            separator->setObjectName(QStringLiteral("Button%1").arg(index));
+            m_buttons.append(separator);
+            continue;
+        }
+        const QString toolTip = QString::fromUtf16(spec.toolTip);
+        QIcon icon;
+        if (*spec.picture)
+            icon = QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(spec.picture)));
+        if (index == 5) {
+            // The colour button: its face runs the colour cycle, its arrow
+            // opens the drop-down of the seven colours.
+            m_colorMenu = new QMenu(this);
+            m_colorMenu->setObjectName(QStringLiteral("ButtonMenus"));
+            for (const editor::PaletteEntry& entry : editor::Palette) {
+                QAction* pick = m_colorMenu->addAction(entry.dropDownText());
+                const int entryIndex = entry.ColorIndex;
+                connect(pick, &QAction::triggered, this,
+                        [this, entryIndex] { m_router.ButtonMenuClick(entryIndex); });
+            }
+            m_colorButton = new QToolButton(m_tlbChief);
+            m_colorButton->setObjectName(QStringLiteral("ColorButton"));
+            m_colorButton->setIcon(icon);
+            m_colorButton->setIconSize(QSize(40, 40));
+            m_colorButton->setToolTip(toolTip);
+            m_colorButton->setMenu(m_colorMenu);
+            m_colorButton->setPopupMode(QToolButton::MenuButtonPopup);
+            m_colorButton->setAutoRaise(true);
+            connect(m_colorButton, &QToolButton::clicked, this, [this] { m_router.ButtonClick(5); });
+            QAction* holder = m_tlbChief->addWidget(m_colorButton);
+            holder->setObjectName(QStringLiteral("Button5"));
+            holder->setToolTip(toolTip);
+            m_buttons.append(holder);
+            continue;
+        }
+        QAction* action = m_tlbChief->addAction(icon, QString());
+        action->setObjectName(QStringLiteral("Button%1").arg(index));
+        action->setToolTip(toolTip);
+        connect(action, &QAction::triggered, this, [this, index] { m_router.ButtonClick(index); });
+        m_buttons.append(action);
+    }
+    // Buttons are sized to their pictures, about 47 x 46 pixels.
+    for (QAction* action : std::as_const(m_buttons))
+        if (QWidget* widget = m_tlbChief->widgetForAction(action); widget && !action->isSeparator())
+            widget->setMinimumSize(47, 46);
+}
+
+QAction* frmChief::menuItem(const QString& name) const
+{
+    return menuBar()->findChild<QAction*>(name, Qt::FindChildrenRecursively);
+}
+
+QAction* frmChief::button(int index) const
+{
+    Q_ASSERT(index >= 1 && index <= m_buttons.size());
+    return m_buttons.at(index - 1);
+}
+
+void frmChief::RunCommand(Command command, int argument)
+{
+    switch (command) {
+    case Command::ApplyColor:
+        ApplyColor(argument);
+        break;
+    case Command::Exit:
+        // Like the close box: nothing is asked, nothing is saved.
+        close();
+        break;
+    case Command::OpenComment:
+    case Command::SaveComment:
+    case Command::AddComment:
+    case Command::Help:
+    case Command::ProgramPage:
+    case Command::About:
+    case Command::ColorCycle:
+    case Command::None:
+        break;
+    }
+}
+
+void frmChief::ApplyColor(int colorIndex)
+{
+    editor::ApplyColor(m_rtbChief->model(), colorIndex);
+}
+
+void frmChief::NormalizeFont()
+{
+    editor::NormalizeFont(m_rtbChief->model());
+}
+
+QIcon frmChief::swatchIcon(int colorIndex)
+{
+    Q_UNUSED(colorIndex);
+    return {};
+}
+
+void frmChief::RefreshStatusBar()
+{
+    const editor::StatusBarView view = editor::RefreshStatusBar(m_rtbChief->model(), ColorName);
+    m_panels[1]->setText(view.lengthText);
+    m_panels[2]->setPicture(swatchIcon(view.swatchIndex));
+    m_panels[2]->setText(view.colorText);
+    m_swatchIndex = view.swatchIndex;
+}
+
+void frmChief::RotateBanner()
+{
+    emit bannerRotated();
+}
+
 bool frmChief::Load()
 {
     ColorStep = 1;
+    NormalizeFont();
+    RotateBanner();
+    RefreshStatusBar();
     return true;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "app/routing.h"
 #include "app/services.h"
 
 #include <QMainWindow>
 #include <QString>
 
+class QAction;
 class QLabel;
+class QMenu;
+class QToolButton;
 class QToolBar;
 class QStatusBar;
 class QWidget;
@@ -20,7 +24,7 @@ class StatusPanel;
 
 // The main window: fixed layout of its controls, the start-up sequence and
 // the window-level fields.
-class frmChief final : public QMainWindow {
+class frmChief final : public QMainWindow, private CommandTarget {
     Q_OBJECT
 public:
     // Client area of the window, below the menu bar.
@@ -49,6 +53,26 @@ public:
     QLabel* lblWork() const { return m_lblWork; }
     QStatusBar* stbChief() const { return m_stbChief; }
     StatusPanel* panel(int index) const; // 1..3
+    // A menu item or separator by its name (mnuFile_Open, mnuFile_Line3, ...).
+    QAction* menuItem(const QString& name) const;
+    // Toolbar button by its Index, 1..9 (4 and 6 are separators).
+    QAction* button(int index) const;
+    QToolButton* colorButton() const { return m_colorButton; }
+    QMenu* colorDropDown() const { return m_colorMenu; }
+
+    // --- operations of the window
+    void ApplyColor(int colorIndex);
+    void NormalizeFont();
+    void RefreshStatusBar();
+    void RotateBanner() override;
+
+    Router& router() { return m_router; }
+    // Palette entry whose swatch status panel 3 shows.
+    int statusSwatch() const { return m_swatchIndex; }
+
+signals:
+    // The banner was asked to change (after toolbar actions and editor clicks).
+    void bannerRotated();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,6 +80,10 @@ protected:
 
 private:
     void buildControls();
+    void buildMenus();
+    void buildToolbar();
+    void RunCommand(Command command, int argument) override;
+    static QIcon swatchIcon(int colorIndex);
 
     Services m_services;
     QWidget* m_client = nullptr;
@@ -66,6 +94,11 @@ private:
     QLabel* m_lblWork = nullptr;
     QStatusBar* m_stbChief = nullptr;
     StatusPanel* m_panels[3] = {};
+    QToolButton* m_colorButton = nullptr;
+    QMenu* m_colorMenu = nullptr;
+    QList<QAction*> m_buttons; // by Index - 1
+    Router m_router{*this, ColorStep};
+    int m_swatchIndex = 1;
     bool m_placed = false;
 };
 

@@ -83,7 +83,14 @@ int CommentDocument::ToDocumentPosition(int textPosition, bool roundUp) const
 
 void CommentDocument::applySelectionToCursor()
 {
-    m_cursor.setPosition(ToDocumentPosition(m_selStart, false));
+    const int start = ToDocumentPosition(m_selStart, false);
+    if (m_selLength == 0 && !m_cursor.hasSelection() && m_cursor.position() == start) {
+        // The caret stays where it is, and with it the format of the text
+        // typed next.
+        emit cursorChanged();
+        return;
+    }
+    m_cursor.setPosition(start);
     if (m_selLength > 0)
         m_cursor.setPosition(ToDocumentPosition(m_selStart + m_selLength, true),
                              QTextCursor::KeepAnchor);
@@ -198,7 +205,9 @@ std::optional<ColorValue> CommentDocument::SelColor() const
 void CommentDocument::mergeFormat(const QTextCharFormat& format)
 {
     if (m_cursor.hasSelection()) {
+        m_formatting = true;
         m_cursor.mergeCharFormat(format);
+        m_formatting = false;
     } else {
         m_cursor.mergeCharFormat(format); // becomes the format of the text typed next
         emit cursorChanged();

@@ -61,6 +61,10 @@ public:
 
     // The document cursor that mirrors the selection and the typing format.
     QTextCursor cursor() const { return m_cursor; }
+    // True while a colour or font is being set: a change of formatting only,
+    // which is not a change of the text.
+    bool IsFormatting() const { return m_formatting; }
+
     // The view moved the caret or the selection: adopt it.
     void SyncFromCursor(const QTextCursor& cursor);
 
@@ -83,6 +87,7 @@ private:
     int m_selLength = 0;
     // Colour set at the caret for the text typed next, until the caret moves.
     std::optional<ColorValue> m_typingColor;
+    bool m_formatting = false;
 };
 
 } // namespace editor

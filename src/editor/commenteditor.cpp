@@ -43,7 +43,11 @@ CommentEditor::CommentEditor(QWidget* parent) : QTextEdit(parent)
     };
     connect(this, &QTextEdit::cursorPositionChanged, this, sync);
     connect(this, &QTextEdit::selectionChanged, this, sync);
-    connect(this, &QTextEdit::textChanged, this, &CommentEditor::Change);
+    // Change means the text changed: setting a colour or a font is not one.
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!m_model->IsFormatting())
+            emit Change();
+    });
 }
 
 void CommentEditor::keyPressEvent(QKeyEvent* event)

@@ -1,0 +1,215 @@
+// Menus, toolbar and status bar of the main window, driven as a user would.
+#include "app/frmchief.h"
+#include "app/statuspanel.h"
+#include "editor/commenteditor.h"
+#include "editor/palette.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+using app::frmChief;
+
+namespace {
+
+constexpr editor::ColorValue Red = 0x0000FF;
+constexpr editor::ColorValue Green = 0x00FF00;
+constexpr editor::ColorValue White = 0xFFFFFF;
+
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch == u'\n')
+            QTest::keyClick(widget, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+class TestCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void menuBar_data();
+    void menuBar();
+    void toolbar();
+    void shortcutsRunOnlyTheirCommand();
+    void colorButtonFaceAndDropDown();
+    void statusBar();
+};
+
+void TestCommands::menuBar_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("items"); // name|caption|shortcut
+    QTest::newRow("file") << "&Файл"
+                          << QStringList{"mnuFile_Open|О&ткрыть комментарий|Ctrl+O",
+                                         "mnuFile_Line1||",
+                                         "mnuFile_Save|&Сохранить комментарий|Ctrl+S",
+                                         "mnuFile_Line2||",
+                                         "mnuFile_AddComments|&Добавить комментарий в архив|Ctrl+W",
+                                         "mnuFile_Line3||",
+                                         "mnuFile_Exit|&Выход|Ctrl+Q"};
+    QTest::newRow("colours") << "&Цвета"
+                             << QStringList{"mnuEdit_White|&Белый|F2", "mnuEdit_Red|&Красный|F3",
+                                            "mnuEdit_Yellow|&Желтый|F4", "mnuEdit_Green|&Зеленый|F5",
+                                            "mnuEdit_DarkBlue|&Синий|F6",
+                                            "mnuEdit_Violet|&Фиолетовый|F7",
+                                            "mnuEdit_Blue|&Голубой|F8"};
+    QTest::newRow("help") << "&Помощь"
+                          << QStringList{"mnuHelp_Start|&Вызов справки|F1", "mnuHelp_Line1||",
+                                         "mnuHelp_Support|&Страница программы в интернете|",
+                                         "mnuHelp_Line2||", "mnuHelp_About|&О программе...|"};
+}
+
+void TestCommands::menuBar()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, items);
+    frmChief window({});
+    QMenu* found = nullptr;
+    for (QAction* action : window.menuBar()->actions())
+        if (action->text() == menu)
+            found = action->menu();
+    QVERIFY(found);
+    QStringList actual;
+    for (QAction* action : found->actions()) {
+        QVERIFY(action->isVisible() && action->isEnabled() && !action->isChecked());
+        actual << action->objectName() + u'|' + action->text() + u'|' +
+                      action->shortcut().toString(QKeySequence::PortableText);
+    }
+    QCOMPARE(actual, items);
+}
+
+void TestCommands::toolbar()
+{
+    frmChief window({});
+    const QStringList toolTips{"Открыть комментарий [Ctrl+\u041E]", "Сохранить комментарий [Ctrl+S]",
+                               "Добавить комментарий в архив [Ctrl+W]", "", "Выбор цвета", "",
+                               "Вызов справки [F1]", "Страница программы в интернете",
+                               "О программе..."};
+    QCOMPARE(window.tlbChief()->actions().size(), 9);
+    for (int index = 1; index <= 9; ++index) {
+        QAction* button = window.button(index);
+        QCOMPARE(button->isSeparator(), index == 4 || index == 6);
+        QCOMPARE(button->toolTip().isEmpty() ? QString() : button->toolTip(),
+                 toolTips[index - 1]);
+        QCOMPARE(window.tlbChief()->actions().at(index - 1), button);
+    }
+    QStringList entries;
+    for (QAction* entry : window.colorDropDown()->actions())
+        entries << entry->text();
+    QCOMPARE(entries, QStringList({"Белый", "Красный", "Желтый", "Зеленый", "Синий", "Фиолетовый",
+                                   "Голубой"}));
+    // Hiding button 3 leaves every Index where it was.
+    window.button(3)->setVisible(false);
+    QCOMPARE(window.button(5)->objectName(), QStringLiteral("Button5"));
+    QCOMPARE(window.tlbChief()->actions().indexOf(window.button(9)), 8);
+}
+
+void TestCommands::shortcutsRunOnlyTheirCommand()
+{
+    frmChief window({});
+    QVERIFY(window.Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    typeText(window.rtbChief(), "abc");
+    editor::CommentDocument& model = window.rtbChief()->model();
+    model.SetSelStart(0);
+    model.SetSelLength(3);
+    QSignalSpy banner(&window, &frmChief::bannerRotated);
+    const QString statusBefore = window.panel(3)->text();
+    window.menuItem("mnuEdit_Green")->trigger();
+    QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(Green));
+    QCOMPARE(window.panel(3)->text(), statusBefore); // the command itself refreshes nothing
+    // F4 from the editor: the key's release reaches the editor, whose KeyUp
+    // brings the status bar up to date; the banner stays.
+    QTest::keyClick(window.rtbChief(), Qt::Key_F4);
+    QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(0x00FFFF));
+    QCOMPARE(window.panel(3)->text(), QStringLiteral("  Желтый"));
+    QCOMPARE(banner.count(), 0);
+    // Ctrl+Q closes the window without asking.
+    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!window.isVisible());
+}
+
+void TestCommands::colorButtonFaceAndDropDown()
+{
+    frmChief window({});
+    QVERIFY(window.Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy banner(&window, &frmChief::bannerRotated);
+    editor::CommentDocument& model = window.rtbChief()->model();
+
+    window.colorButton()->click(); // first press after start: red
+    QCOMPARE(window.ColorStep, 2);
+    QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(Red));
+    QCOMPARE(banner.count(), 2);
+    QCOMPARE(window.panel(3)->text(), QStringLiteral("  Красный"));
+    QCOMPARE(window.statusSwatch(), 2);
+
+    window.colorDropDown()->actions().at(3)->trigger(); // "Зеленый"
+    QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(Green));
+    QCOMPARE(banner.count(), 3);
+    QCOMPARE(window.panel(3)->text(), QStringLiteral("  Зеленый"));
+    QCOMPARE(window.ColorStep, 2);
+
+    window.colorButton()->click(); // goes on from the cycle: yellow
+    QCOMPARE(window.ColorStep, 3);
+    QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(0x00FFFF));
+}
+
+void TestCommands::statusBar()
+{
+    frmChief window({});
+    QVERIFY(window.Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    editor::CommentEditor* edit = window.rtbChief();
+    editor::CommentDocument& model = edit->model();
+    // Start: empty editor in the default grey, which has no palette entry.
+    QCOMPARE(window.panel(2)->text(), QStringLiteral("  0"));
+    QCOMPARE(window.panel(3)->text(), QStringLiteral("  "));
+    QCOMPARE(window.statusSwatch(), 1);
+
+    typeText(edit, "ab\nc"); // key releases refresh the status bar
+    QCOMPARE(window.panel(2)->text(), QStringLiteral("  5"));
+
+    model.SetSelStart(0);
+    model.SetSelLength(1);
+    model.SetSelColor(Red);
+    model.SetSelStart(4);
+    model.SetSelLength(1);
+    model.SetSelColor(Green);
+    model.SetSelStart(1); // caret just after the red a
+    window.RefreshStatusBar();
+    QCOMPARE(window.panel(3)->text(), QStringLiteral("  Красный"));
+    QCOMPARE(window.statusSwatch(), 2);
+
+    model.SetSelLength(4); // b, CR, LF in grey and the green c: mixed
+    window.RefreshStatusBar();
+    QCOMPARE(window.panel(3)->text(), QStringLiteral("  Красный"));
+    QCOMPARE(window.statusSwatch(), 1);
+
+    model.SetSelStart(0);
+    model.SetSelLength(5);
+    model.SetSelColor(White);
+    window.RefreshStatusBar();
+    QCOMPARE(window.panel(3)->text(), QStringLiteral("  Белый"));
+    QCOMPARE(window.statusSwatch(), 1);
+
+    // Clicking in the editor changes the banner, then refreshes.
+    QSignalSpy banner(&window, &frmChief::bannerRotated);
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(banner.count(), 1);
+    QCOMPARE(window.panel(3)->text(), QStringLiteral("  Белый"));
+}
+
+QTEST_MAIN(TestCommands)
+#include "tst_commands.moc"
