@@ -6,3 +6,36 @@ cd "$(dirname "$0")/../resources"
 for size in 16 24 32 48; do
   rsvg-convert -w "$size" -h "$size" icons/tintnote.svg -o "icons/tintnote-$size.png"
 done
+
+# Prints the width and height stored in a PNG file's IHDR chunk.
+png_size() {
+  od -An -tu1 -j16 -N8 "$1" |
+    awk '{ printf "%d %d\n", $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }'
+}
+
+# Renders SVG $1 at $2 pixels to name.png and at twice that to name@2x.png
+# (picked up by Qt on high-DPI screens), then checks both results.
+render_pair() {
+  base="${1%.svg}"
+  for scale in 1 2; do
+    px=$(( $2 * scale ))
+    out="$base.png"
+    [ "$scale" = 1 ] || out="$base@${scale}x.png"
+    rsvg-convert -w "$px" -h "$px" "$1" -o "$out"
+    got=$(png_size "$out")
+    if [ "$got" != "$px $px" ]; then
+      echo "render-pictures: $out is $got, expected $px $px" >&2
+      exit 1
+    fi
+  done
+}
+
+# Toolbar pictures: 40 x 40, each on the same blue tile.
+for name in open save archive colors help web; do
+  render_pair "toolbar/$name.svg" 40
+done
+
+# Status bar icons: 16 x 16.
+for name in archive document; do
+  render_pair "status/$name.svg" 16
+done
