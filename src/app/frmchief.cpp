@@ -1,10 +1,13 @@
 #include "app/frmchief.h"
 
 #include "app/statuspanel.h"
+#include "archive/detection.h"
 #include "editor/commenteditor.h"
 #include "editor/formatting.h"
 #include "editor/palette.h"
 #include "platform/appinfo.h"
+#include "platform/prompts.h"
+#include "platform/shell.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -321,9 +324,29 @@ void frmChief::RotateBanner()
     emit bannerRotated();
 }
 
+void frmChief::DetectArchiver()
+{
+    if (!m_services.archiverLocator)
+        return;
+    const archive::Detection detection = archive::DetectArchiver(*m_services.archiverLocator);
+    m_panels[0]->setText(detection.panelText);
+    WinRarExe = detection.winRarExe;
+    if (detection.hideCommand) {
+        menuItem(QStringLiteral("mnuFile_AddComments"))->setVisible(false);
+        menuItem(QStringLiteral("mnuFile_Line3"))->setVisible(false);
+        button(3)->setVisible(false);
+    }
+    if (detection.offerDownload && m_services.prompts &&
+        m_services.prompts->MsgBox(archive::MissingArchiverQuestion(), platform::MsgQuestion,
+                                   platform::AppTitle()) == platform::AnswerYes &&
+        m_services.shell)
+        m_services.shell->OpenUrl(archive::ArchiverDownloadPage());
+}
+
 bool frmChief::Load()
 {
     ColorStep = 1;
+    DetectArchiver();
     NormalizeFont();
     RotateBanner();
     RefreshStatusBar();

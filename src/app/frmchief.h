@@ -61,6 +61,7 @@ public:
     QMenu* colorDropDown() const { return m_colorMenu; }
 
     // --- operations of the window
+    void DetectArchiver();
     void ApplyColor(int colorIndex);
     void NormalizeFont();
     void RefreshStatusBar();

@@ -1,6 +1,7 @@
 #include "app/mdlglobal.h"
 
 #include "app/frmchief.h"
+#include "archive/archiverlocator.h"
 #include "platform/appinfo.h"
 #include "platform/qtprompts.h"
 #include "platform/qtshell.h"
@@ -41,6 +42,8 @@ int Main(int argc, char* argv[])
     app::Services services;
     services.prompts = &prompts;
     services.shell = &shell;
+    archive::SystemArchiverLocator archiverLocator;
+    services.archiverLocator = &archiverLocator;
 
     app::frmChief window(services);
     if (!window.Load())

@@ -5,6 +5,10 @@ class Prompts;
 class Shell;
 } // namespace platform
 
+namespace archive {
+class ArchiverLocator;
+} // namespace archive
+
 namespace app {
 
 // The platform services the main window works through. The program passes
@@ -12,6 +16,7 @@ namespace app {
 struct Services {
     platform::Prompts* prompts = nullptr;
     platform::Shell* shell = nullptr;
+    archive::ArchiverLocator* archiverLocator = nullptr;
 };
 
 } // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "archive/archiverlocator.h"
+
+#include <QString>
+
+namespace archive {
+
+// The outcome of the archiver detection at start-up.
+struct Detection {
+    QString winRarExe;   // empty when the archiver is missing
+    QString panelText;   // text of the status bar's information panel
+    bool hideCommand;    // hide the add-comment item, its separator and button 3
+    bool offerDownload;  // ask whether to open the download page
+};
+
+Detection DetectArchiver(ArchiverLocator& locator);
+
+// The question asked when the archiver is missing (Yes and No).
+QString MissingArchiverQuestion();
+
+} // namespace archive

@@ -1,0 +1,111 @@
+#include "archive/archiverlocator.h"
+#include "archive/detection.h"
+
+#include <QTest>
+
+using namespace archive;
+
+namespace {
+
+class FixedLocator final : public ArchiverLocator {
+public:
+    explicit FixedLocator(ArchiverInfo info) : m_info(std::move(info)) {}
+    ArchiverInfo Locate() override { return m_info; }
+
+private:
+    ArchiverInfo m_info;
+};
+
+} // namespace
+
+class TestDetection : public QObject {
+    Q_OBJECT
+private slots:
+    void stripLastComponent_data();
+    void stripLastComponent();
+    void versionFromBanner_data();
+    void versionFromBanner();
+    void outcome();
+    void findsRarOnPath();
+};
+
+void TestDetection::stripLastComponent_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("uninstaller") << "C:\\Tools\\WinRAR\\uninstall.exe" << "C:\\Tools\\WinRAR";
+    QTest::newRow("ends in separator") << "C:\\A\\B\\" << "C:\\A";
+    QTest::newRow("no separator") << "uninstall.exe" << "";
+    QTest::newRow("one character") << "x" << "";
+    QTest::newRow("one separator") << "\\" << "";
+    QTest::newRow("separator first") << "\\x" << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("two separators at the end") << "C:\\A\\\\" << "C:\\A";
+}
+
+void TestDetection::stripLastComponent()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folder);
+    QCOMPARE(StripLastComponent(text, QLatin1Char('\\')), folder);
+}
+
+void TestDetection::versionFromBanner_data()
+{
+    QTest::addColumn<QByteArray>("banner");
+    QTest::addColumn<QString>("version");
+    QTest::newRow("real shape") << QByteArray("\nRAR 7.01   Copyright (c) 1993-2024 Alexander Roshal\n")
+                                << "7.01";
+    QTest::newRow("beta") << QByteArray("RAR 6.20 beta 1   Copyright\n") << "6.20";
+    QTest::newRow("not a banner") << QByteArray("bash: rar: oops\nRAR 1.0\n") << "";
+    QTest::newRow("nothing") << QByteArray() << "";
+}
+
+void TestDetection::versionFromBanner()
+{
+    QFETCH(QByteArray, banner);
+    QFETCH(QString, version);
+    QCOMPARE(VersionFromBanner(banner), version);
+}
+
+void TestDetection::outcome()
+{
+    FixedLocator missing({});
+    const Detection none = DetectArchiver(missing);
+    QCOMPARE(none.panelText, QStringLiteral("Архиватор WinRAR не обнаружен!"));
+    QVERIFY(none.winRarExe.isEmpty());
+    QVERIFY(none.hideCommand && none.offerDownload);
+
+    FixedLocator found({true, QStringLiteral("/usr/bin/rar"), QStringLiteral("7.01")});
+    const Detection some = DetectArchiver(found);
+    QCOMPARE(some.panelText, QStringLiteral("На компьютере установлен WinRAR версии 7.01"));
+    QCOMPARE(some.winRarExe, QStringLiteral("/usr/bin/rar"));
+    QVERIFY(!some.hideCommand && !some.offerDownload);
+
+    QCOMPARE(MissingArchiverQuestion(),
+             QStringLiteral("На компьютере не обнаружено установленной копии WinRAR!\r\n"
+                            "Хотите скачать WinRAR с сайта разработчика?"));
+    QVERIFY(ArchiverDownloadPage().startsWith(u"https://"));
+}
+
+void TestDetection::findsRarOnPath()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the uninstall entry is looked up on Windows");
+#else
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QByteArray(FAKE_RAR_DIR) + ':' + oldPath);
+    SystemArchiverLocator locator;
+    const ArchiverInfo info = locator.Locate();
+    QVERIFY(info.found);
+    QCOMPARE(info.executable, QStringLiteral(FAKE_RAR_DIR "/rar"));
+    QCOMPARE(info.version, QStringLiteral("7.01"));
+
+    qputenv("PATH", "/nonexistent");
+    QVERIFY(!locator.Locate().found);
+    qputenv("PATH", oldPath);
+#endif
+}
+
+QTEST_GUILESS_MAIN(TestDetection)
+#include "tst_detection.moc"
