@@ -13,9 +13,11 @@
 #include <unistd.h>
 #endif
 
-namespace mdlFileSystemObjects {
+namespace mdlFileSystemObjects
+{
 
-namespace {
+namespace
+{
 
 bool Fail(FsoError* error, qint32 number, const QString& description)
 {
@@ -31,7 +33,8 @@ bool Fail(FsoError* error, qint32 number, const QString& description)
 // ---------------------------------------------------------------------------
 // POSIX
 
-namespace {
+namespace
+{
 
 QByteArray Native(const QString& path)
 {
@@ -43,7 +46,8 @@ bool FailErrno(FsoError* error, int number)
     return Fail(error, number, qt_error_string(number));
 }
 
-class FdTextStream final : public TextStream {
+class FdTextStream final : public TextStream
+{
 public:
     explicit FdTextStream(int fd) : m_fd(fd) {}
     ~FdTextStream() override
@@ -103,7 +107,8 @@ std::unique_ptr<TextStream> OpenRegularFile(const QString& path, int flags, FsoE
         }
         return nullptr;
     }
-    struct stat st {};
+    struct stat st {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         Fail(error, EINVAL,
@@ -133,7 +138,8 @@ std::optional<QString> EnsurePrivateDirectory(const QString& path, FsoError* err
                  .arg(path, qt_error_string(number)));
         return std::nullopt;
     }
-    struct stat st {};
+    struct stat st {
+    };
     if (::lstat(native.constData(), &st) != 0) {
         FailErrno(error, errno);
         return std::nullopt;
@@ -160,7 +166,8 @@ std::optional<QString> EnsurePrivateDirectory(const QString& path, FsoError* err
 
 bool IsPrivateDirectory(const QString& path)
 {
-    struct stat st {};
+    struct stat st {
+    };
     return ::lstat(Native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
            st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
@@ -188,14 +195,16 @@ PosixFileSystem::PosixFileSystem(PosixFolders folders) : m_folders(std::move(fol
 
 bool PosixFileSystem::FileExists(const QString& path)
 {
-    struct stat st {};
+    struct stat st {
+    };
     return !path.isEmpty() && ::stat(Native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool PosixFileSystem::SetAttributes(const QString& path, int attributes, FsoError* error)
 {
     const QByteArray native = Native(path);
-    struct stat st {};
+    struct stat st {
+    };
     if (::lstat(native.constData(), &st) != 0)
         return FailErrno(error, errno);
     if (S_ISLNK(st.st_mode))
@@ -215,7 +224,8 @@ bool PosixFileSystem::SetAttributes(const QString& path, int attributes, FsoErro
 bool PosixFileSystem::DeleteFile(const QString& path, FsoError* error)
 {
     const QByteArray native = Native(path);
-    struct stat st {};
+    struct stat st {
+    };
     if (::lstat(native.constData(), &st) != 0)
         return FailErrno(error, errno);
     if (S_ISDIR(st.st_mode))
@@ -261,8 +271,10 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextFile(const QString& path, i
 std::optional<QString> PosixFileSystem::GetSpecialFolder(int folder, FsoError* error)
 {
     switch (folder) {
-    case WindowsFolder: return WithoutTrailingSeparator(m_folders.programsDirectory);
-    case TemporaryFolder: return PrivateTempFolder(error);
+    case WindowsFolder:
+        return WithoutTrailingSeparator(m_folders.programsDirectory);
+    case TemporaryFolder:
+        return PrivateTempFolder(error);
     default:
         Fail(error, EINVAL, QStringLiteral("Неизвестная системная папка %1.").arg(folder));
         return std::nullopt;
@@ -278,14 +290,15 @@ std::optional<QString> PosixFileSystem::PrivateTempFolder(FsoError* error)
     const QString temp = m_folders.tempDirectory.isEmpty()
                              ? QStringLiteral("/tmp")
                              : WithoutTrailingSeparator(m_folders.tempDirectory);
-    return EnsurePrivateDirectory(
-        JoinPath(temp, QStringLiteral("tintnote-%1").arg(::geteuid())), error);
+    return EnsurePrivateDirectory(JoinPath(temp, QStringLiteral("tintnote-%1").arg(::geteuid())),
+                                  error);
 }
 
 std::optional<QString> PosixFileSystem::GetFileVersion(const QString& path, FsoError* error)
 {
     // Executables here carry no version resource.
-    struct stat st {};
+    struct stat st {
+    };
     if (path.isEmpty() || ::stat(Native(path).constData(), &st) != 0) {
         FailErrno(error, path.isEmpty() ? ENOENT : errno);
         return std::nullopt;
@@ -303,7 +316,8 @@ std::unique_ptr<FileSystem> CreateSystemFileSystem(FsoError* /*error*/)
 // ---------------------------------------------------------------------------
 // Windows
 
-namespace {
+namespace
+{
 
 LPCWSTR Wide(const QString& text)
 {
@@ -316,7 +330,8 @@ bool FailLastError(FsoError* error)
     return Fail(error, static_cast<qint32>(code), qt_error_string(static_cast<int>(code)));
 }
 
-class HandleTextStream final : public TextStream {
+class HandleTextStream final : public TextStream
+{
 public:
     explicit HandleTextStream(HANDLE handle) : m_handle(handle) {}
     ~HandleTextStream() override
@@ -361,7 +376,8 @@ private:
     HANDLE m_handle;
 };
 
-class WindowsFileSystem final : public FileSystem {
+class WindowsFileSystem final : public FileSystem
+{
 public:
     bool FileExists(const QString& path) override
     {
@@ -373,9 +389,9 @@ public:
     bool SetAttributes(const QString& path, int attributes, FsoError* error) override
     {
         // Only these bits can be set on a file.
-        DWORD bits = static_cast<DWORD>(attributes) &
-                     (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                      FILE_ATTRIBUTE_ARCHIVE);
+        DWORD bits =
+            static_cast<DWORD>(attributes) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                              FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
         if (bits == 0)
             bits = FILE_ATTRIBUTE_NORMAL;
         if (!SetFileAttributesW(Wide(QDir::toNativeSeparators(path)), bits))
@@ -425,19 +441,18 @@ public:
         }
         // OPEN_ALWAYS and then cutting the file keeps a hidden file usable,
         // which CREATE_ALWAYS would refuse.
-        const HANDLE handle =
-            CreateFileW(Wide(QDir::toNativeSeparators(path)), GENERIC_WRITE, FILE_SHARE_READ,
-                        nullptr, create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                        nullptr);
+        const HANDLE handle = CreateFileW(
+            Wide(QDir::toNativeSeparators(path)), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+            create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             FailLastError(error);
             return nullptr;
         }
         auto stream = std::make_unique<HandleTextStream>(handle);
-        const bool positioned = ioMode == ForWriting
-                                    ? SetEndOfFile(handle) != 0
-                                    : SetFilePointer(handle, 0, nullptr, FILE_END) !=
-                                          INVALID_SET_FILE_POINTER;
+        const bool positioned =
+            ioMode == ForWriting
+                ? SetEndOfFile(handle) != 0
+                : SetFilePointer(handle, 0, nullptr, FILE_END) != INVALID_SET_FILE_POINTER;
         if (!positioned) {
             FailLastError(error);
             return nullptr;
@@ -450,10 +465,18 @@ public:
         wchar_t buffer[MAX_PATH + 2] = {};
         UINT length = 0;
         switch (folder) {
-        case WindowsFolder: length = GetWindowsDirectoryW(buffer, MAX_PATH + 1); break;
-        case SystemFolder: length = GetSystemDirectoryW(buffer, MAX_PATH + 1); break;
-        case TemporaryFolder: length = GetTempPathW(MAX_PATH + 1, buffer); break;
-        default: SetLastError(ERROR_INVALID_PARAMETER); break;
+        case WindowsFolder:
+            length = GetWindowsDirectoryW(buffer, MAX_PATH + 1);
+            break;
+        case SystemFolder:
+            length = GetSystemDirectoryW(buffer, MAX_PATH + 1);
+            break;
+        case TemporaryFolder:
+            length = GetTempPathW(MAX_PATH + 1, buffer);
+            break;
+        default:
+            SetLastError(ERROR_INVALID_PARAMETER);
+            break;
         }
         if (length == 0 || length > MAX_PATH + 1) {
             if (length > MAX_PATH + 1)

@@ -14,7 +14,8 @@
 //
 // (Windows headers define DeleteFile as a macro; this header does not
 // include them, and the implementation undoes the macro.)
-namespace mdlFileSystemObjects {
+namespace mdlFileSystemObjects
+{
 
 struct FsoError {
     qint32 number = 0;   // errno on POSIX, the system error code on Windows
@@ -41,14 +42,16 @@ enum FileAttribute : int {
 
 // A text file opened for writing. The text is written as the bytes given:
 // the caller has encoded it already; nothing is added, no byte-order mark.
-class TextStream {
+class TextStream
+{
 public:
     virtual ~TextStream() = default; // closes the file if still open
     virtual bool Write(QByteArrayView bytes, FsoError* error = nullptr) = 0;
     virtual bool Close(FsoError* error = nullptr) = 0;
 };
 
-class FileSystem {
+class FileSystem
+{
 public:
     virtual ~FileSystem() = default;
 
@@ -63,8 +66,7 @@ public:
     // UTF-16 byte-order mark. Never writes through a symbolic link at `path`.
     // New files are readable by their owner only.
     virtual std::unique_ptr<TextStream> CreateTextFile(const QString& path, bool overwrite,
-                                                       bool unicode,
-                                                       FsoError* error = nullptr) = 0;
+                                                       bool unicode, FsoError* error = nullptr) = 0;
     // Opens a text file for writing (ForWriting empties it first) or
     // appending; `create` makes a missing file. ForReading is not offered.
     virtual std::unique_ptr<TextStream> OpenTextFile(const QString& path, int ioMode, bool create,
@@ -96,7 +98,8 @@ struct PosixFolders {
 // 0700 and checked before each use: it must be a real directory (not a
 // symbolic link), owned by this user, with no permissions for anybody else;
 // otherwise the request fails with a message that names the folder.
-class PosixFileSystem final : public FileSystem {
+class PosixFileSystem final : public FileSystem
+{
 public:
     explicit PosixFileSystem(PosixFolders folders = PosixFolders::FromEnvironment());
 

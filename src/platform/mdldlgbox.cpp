@@ -2,9 +2,11 @@
 
 #include <QRegularExpression>
 
-namespace mdlDlgBox {
+namespace mdlDlgBox
+{
 
-namespace {
+namespace
+{
 
 QStringList SplitPatterns(const QString& text)
 {

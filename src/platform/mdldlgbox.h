@@ -9,7 +9,8 @@
 // PrepareFileDialog, shows a dialog with ShowOpenDialog or ShowSaveDialog and
 // reads the answer from DialogFile(): the full path chosen, or the empty
 // string when the user chose nothing.
-namespace mdlDlgBox {
+namespace mdlDlgBox
+{
 
 // Explorer-style dialog (0x80000), a typed path must lie in an existing
 // folder (0x800), no read-only check box (0x4). The open dialog accepts the
@@ -37,7 +38,8 @@ struct DialogRequest {
 
 // The seam to the dialogs themselves: Qt's file dialog in the program,
 // scripted answers in tests.
-class FileDialogs {
+class FileDialogs
+{
 public:
     virtual ~FileDialogs() = default;
     // The full path the user confirmed, whatever its length; the empty
@@ -48,7 +50,8 @@ public:
 
 // The module's request and its answer. The main window owns one and hands it
 // to the commands that ask for files.
-class DlgBox {
+class DlgBox
+{
 public:
     explicit DlgBox(FileDialogs& dialogs) : m_dialogs(dialogs) {}
 

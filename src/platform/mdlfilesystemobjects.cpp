@@ -3,9 +3,11 @@
 #include "platform/prompts.h"
 #include "platform/showerror.h"
 
-namespace mdlFileSystemObjects {
+namespace mdlFileSystemObjects
+{
 
-namespace {
+namespace
+{
 
 // Reported when an operation is asked for while there is no service.
 constexpr qint32 kNoService = -1;

@@ -8,11 +8,13 @@
 #include <memory>
 #include <optional>
 
-namespace platform {
+namespace platform
+{
 class Prompts;
 }
 
-namespace mdlFileSystemObjects {
+namespace mdlFileSystemObjects
+{
 
 // "FSO Error " followed by the error number in signed decimal: the text the
 // error box of the wrapped operations puts after the program's name.
@@ -24,7 +26,8 @@ QString FsoErrorText(qint32 number);
 // platform's description as message) and give false or an empty string.
 //
 // The main window owns one instance and hands it to the commands.
-class FileSystemObjects {
+class FileSystemObjects
+{
 public:
     using Factory = std::function<std::unique_ptr<FileSystem>(FsoError* error)>;
 

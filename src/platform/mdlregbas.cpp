@@ -18,7 +18,8 @@
 #include <qt_windows.h>
 #endif
 
-namespace mdlRegBas {
+namespace mdlRegBas
+{
 
 QString StringReadResult(const QString& stored)
 {
@@ -34,7 +35,8 @@ QString StringReadResult(const QString& stored)
 // ---------------------------------------------------------------------------
 // Settings files
 
-namespace {
+namespace
+{
 
 const QString kType = QStringLiteral("type");
 const QString kData = QStringLiteral("data");
@@ -44,9 +46,12 @@ const QString kDword = QStringLiteral("REG_DWORD");
 QString RootFileName(RootKey root)
 {
     switch (root) {
-    case RootCurrentUser: return QStringLiteral("HKEY_CURRENT_USER.json");
-    case RootLocalMachine: return QStringLiteral("HKEY_LOCAL_MACHINE.json");
-    default: return QString();
+    case RootCurrentUser:
+        return QStringLiteral("HKEY_CURRENT_USER.json");
+    case RootLocalMachine:
+        return QStringLiteral("HKEY_LOCAL_MACHINE.json");
+    default:
+        return QString();
     }
 }
 
@@ -164,8 +169,7 @@ QString FileStore::RegReadString(RootKey root, const QString& subKey, const QStr
 bool FileStore::RegWriteString(RootKey root, const QString& subKey, const QString& valueName,
                                const QString& value)
 {
-    StoreValue(FilePath(root), subKey, valueName,
-               QJsonObject{{kType, kString}, {kData, value}});
+    StoreValue(FilePath(root), subKey, valueName, QJsonObject{{kType, kString}, {kData, value}});
     return true;
 }
 
@@ -197,7 +201,8 @@ bool FileStore::RegWriteDword(RootKey root, const QString& subKey, const QString
 
 #ifdef Q_OS_WIN
 
-namespace {
+namespace
+{
 
 bool IsPredefinedRoot(RootKey root)
 {
@@ -241,8 +246,7 @@ HKEY OpenForWriting(RootKey root, const QString& subKey)
 
 } // namespace
 
-QString RegistryStore::RegReadString(RootKey root, const QString& subKey,
-                                     const QString& valueName)
+QString RegistryStore::RegReadString(RootKey root, const QString& subKey, const QString& valueName)
 {
     HKEY key = OpenForReading(root, subKey);
     if (!key)
@@ -263,21 +267,20 @@ QString RegistryStore::RegReadString(RootKey root, const QString& subKey,
     return StringReadResult(QString::fromWCharArray(buffer, length));
 }
 
-bool RegistryStore::RegWriteString(RootKey root, const QString& subKey,
-                                   const QString& valueName, const QString& value)
+bool RegistryStore::RegWriteString(RootKey root, const QString& subKey, const QString& valueName,
+                                   const QString& value)
 {
     HKEY key = OpenForWriting(root, subKey);
     if (!key)
         return true; // refused writes pass unnoticed
     const DWORD size = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
-    RegSetValueExW(key, Wide(valueName), 0, REG_SZ,
-                   reinterpret_cast<const BYTE*>(value.utf16()), size);
+    RegSetValueExW(key, Wide(valueName), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.utf16()),
+                   size);
     RegCloseKey(key);
     return true;
 }
 
-qint32 RegistryStore::RegReadDword(RootKey root, const QString& subKey,
-                                   const QString& valueName)
+qint32 RegistryStore::RegReadDword(RootKey root, const QString& subKey, const QString& valueName)
 {
     HKEY key = OpenForReading(root, subKey);
     if (!key)
@@ -293,8 +296,8 @@ qint32 RegistryStore::RegReadDword(RootKey root, const QString& subKey,
     return static_cast<qint32>(data);
 }
 
-bool RegistryStore::RegWriteDword(RootKey root, const QString& subKey,
-                                  const QString& valueName, qint32 value)
+bool RegistryStore::RegWriteDword(RootKey root, const QString& subKey, const QString& valueName,
+                                  qint32 value)
 {
     HKEY key = OpenForWriting(root, subKey);
     if (!key)

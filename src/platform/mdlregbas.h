@@ -14,7 +14,8 @@
 // installation are read. Other systems keep one settings file per root key in
 // the user's configuration folder, with the same key names, value names and
 // value types.
-namespace mdlRegBas {
+namespace mdlRegBas
+{
 
 // Root keys, as the registry's predefined handle values.
 using RootKey = quint32;
@@ -22,7 +23,10 @@ inline constexpr RootKey RootCurrentUser = 0x80000001;  // HKEY_CURRENT_USER
 inline constexpr RootKey RootLocalMachine = 0x80000002; // HKEY_LOCAL_MACHINE
 
 // What a failed string read gives.
-inline QString FixErr() { return QStringLiteral("fix_err"); }
+inline QString FixErr()
+{
+    return QStringLiteral("fix_err");
+}
 // What a failed number read gives. A stored -1 cannot be told from a failure.
 inline constexpr qint32 DwordFailure = -1;
 
@@ -30,28 +34,41 @@ inline constexpr qint32 DwordFailure = -1;
 inline constexpr int MaxStringLength = 254;
 
 // The program's settings key under RootCurrentUser and its two values.
-inline QString SettingsKey() { return QStringLiteral("Software\\Vestrel Soft\\Tintnote\\1.0.0"); }
-inline QString SaveCounterValue() { return QStringLiteral("SaveCounter"); } // DWORD
-inline QString LastProjValue() { return QStringLiteral("LastProj"); }       // string
+inline QString SettingsKey()
+{
+    return QStringLiteral("Software\\Vestrel Soft\\Tintnote\\1.0.0");
+}
+inline QString SaveCounterValue()
+{
+    return QStringLiteral("SaveCounter");
+} // DWORD
+inline QString LastProjValue()
+{
+    return QStringLiteral("LastProj");
+} // string
 
 // The archiver's uninstall entry under RootLocalMachine (read only).
 inline QString ArchiverKey()
 {
-    return QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WinRAR archiver");
+    return QStringLiteral(
+        "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WinRAR archiver");
 }
-inline QString ArchiverUninstallValue() { return QStringLiteral("UninstallString"); }
+inline QString ArchiverUninstallValue()
+{
+    return QStringLiteral("UninstallString");
+}
 
 // The store seam. Each call opens what it needs and closes it again; no
 // state is kept between calls.
-class Store {
+class Store
+{
 public:
     virtual ~Store() = default;
     virtual QString RegReadString(RootKey root, const QString& subKey,
                                   const QString& valueName) = 0;
     virtual bool RegWriteString(RootKey root, const QString& subKey, const QString& valueName,
                                 const QString& value) = 0;
-    virtual qint32 RegReadDword(RootKey root, const QString& subKey,
-                                const QString& valueName) = 0;
+    virtual qint32 RegReadDword(RootKey root, const QString& subKey, const QString& valueName) = 0;
     virtual bool RegWriteDword(RootKey root, const QString& subKey, const QString& valueName,
                                qint32 value) = 0;
 };
@@ -71,7 +88,8 @@ QString StringReadResult(const QString& stored);
 // a value of the wrong type reads as the failure result. Files are replaced
 // atomically. A write over a file that exists but cannot be read is dropped,
 // so that values it holds are not lost.
-class FileStore final : public Store {
+class FileStore final : public Store
+{
 public:
     // `directory` empty: DefaultDirectory().
     explicit FileStore(QString directory = QString());
@@ -98,7 +116,8 @@ private:
 #ifdef Q_OS_WIN
 // The registry (HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE), REG_SZ and
 // REG_DWORD values.
-class RegistryStore final : public Store {
+class RegistryStore final : public Store
+{
 public:
     QString RegReadString(RootKey root, const QString& subKey, const QString& valueName) override;
     bool RegWriteString(RootKey root, const QString& subKey, const QString& valueName,

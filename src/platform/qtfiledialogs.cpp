@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-namespace platform {
+namespace platform
+{
 
 QString QtFileDialogs::GetOpenFileName(const mdlDlgBox::DialogRequest& request)
 {
@@ -34,8 +35,8 @@ QString QtFileDialogs::Run(const mdlDlgBox::DialogRequest& request, bool save)
         dialog.setWindowTitle(request.title);
     if (!request.nameFilters.isEmpty()) {
         dialog.setNameFilters(request.nameFilters);
-        dialog.selectNameFilter(request.nameFilters.value(request.filterIndex,
-                                                          request.nameFilters.constFirst()));
+        dialog.selectNameFilter(
+            request.nameFilters.value(request.filterIndex, request.nameFilters.constFirst()));
     }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);

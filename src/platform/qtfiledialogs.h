@@ -7,11 +7,13 @@
 
 class QFileDialog;
 
-namespace platform {
+namespace platform
+{
 
 // The file dialogs as Qt's QFileDialog (the system's own dialog where the
 // platform offers one).
-class QtFileDialogs final : public mdlDlgBox::FileDialogs {
+class QtFileDialogs final : public mdlDlgBox::FileDialogs
+{
 public:
     // The parent used when a request names no widget as its owner.
     void SetParentWidget(QWidget* parent) { m_parent = parent; }
