@@ -5,6 +5,7 @@
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
+#include <winver.h>
 #undef DeleteFile
 #else
 #include <cerrno>
@@ -510,10 +511,10 @@ public:
             !info || infoSize < sizeof(VS_FIXEDFILEINFO))
             return QString();
         return QStringLiteral("%1.%2.%3.%4")
-            .arg(HIWORD(info->dwFileVersionMS))
-            .arg(LOWORD(info->dwFileVersionMS))
-            .arg(HIWORD(info->dwFileVersionLS))
-            .arg(LOWORD(info->dwFileVersionLS));
+            .arg(uint(HIWORD(info->dwFileVersionMS)))
+            .arg(uint(LOWORD(info->dwFileVersionMS)))
+            .arg(uint(HIWORD(info->dwFileVersionLS)))
+            .arg(uint(LOWORD(info->dwFileVersionLS)));
     }
 };
 
