@@ -1,0 +1,68 @@
+#include "platform/mdldlgbox.h"
+
+#include <QRegularExpression>
+
+namespace mdlDlgBox
+{
+
+namespace
+{
+
+QStringList SplitPatterns(const QString& text)
+{
+    static const QRegularExpression separators(QStringLiteral("[;,\\s]+"));
+    return text.split(separators, Qt::SkipEmptyParts);
+}
+
+QString NameFilter(const QString& description, const QStringList& patterns)
+{
+    const QString qtPatterns = QStringLiteral("(") + patterns.join(u' ') + QStringLiteral(")");
+    // "Text files (*.txt)" with the pattern "*.txt": keep the description's
+    // own brackets rather than showing them twice.
+    static const QRegularExpression trailing(QStringLiteral("\\s*\\(([^()]*)\\)\\s*$"));
+    const QRegularExpressionMatch match = trailing.match(description);
+    if (match.hasMatch() && SplitPatterns(match.captured(1)) == patterns)
+        return description.left(match.capturedStart(0)) + u' ' + qtPatterns;
+    return description + u' ' + qtPatterns;
+}
+
+} // namespace
+
+QStringList ToQtNameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        const QStringList patterns = SplitPatterns(parts.at(i + 1));
+        if (description.isEmpty() || patterns.isEmpty())
+            break;
+        result.append(NameFilter(description, patterns));
+    }
+    return result;
+}
+
+void DlgBox::PrepareFileDialog(QObject* owner, const QString& filter, const QString& defaultName,
+                               const QString& title)
+{
+    m_request = DialogRequest{};
+    m_request.owner = owner;
+    m_request.filter = filter;
+    m_request.nameFilters = ToQtNameFilters(filter);
+    m_request.filterIndex = 0;
+    m_request.fileName = defaultName;
+    m_request.title = title;
+    m_request.flags = DialogFlags;
+}
+
+void DlgBox::ShowOpenDialog()
+{
+    m_dialogFile = m_dialogs.GetOpenFileName(m_request);
+}
+
+void DlgBox::ShowSaveDialog()
+{
+    m_dialogFile = m_dialogs.GetSaveFileName(m_request);
+}
+
+} // namespace mdlDlgBox

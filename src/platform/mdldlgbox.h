@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+// The open and save file dialogs. A command fills the one request with
+// PrepareFileDialog, shows a dialog with ShowOpenDialog or ShowSaveDialog and
+// reads the answer from DialogFile(): the full path chosen, or the empty
+// string when the user chose nothing.
+namespace mdlDlgBox
+{
+
+// Explorer-style dialog (0x80000), a typed path must lie in an existing
+// folder (0x800), no read-only check box (0x4). The open dialog accepts the
+// name of a file that does not exist yet; the save dialog never asks before
+// replacing a file; no extension is added to a typed name.
+inline constexpr quint32 DialogFlags = 0x80804;
+
+// Turns a filter of "|"-separated description and pattern pairs ("Архивы RAR
+// (*.rar)|*.rar", several patterns of one pair separated by ";") into Qt name
+// filters, one per pair: "Description (*.a *.b)". A description that already
+// ends with its patterns in brackets keeps them instead of getting a second
+// copy. The list ends at the first empty part or at a description without a
+// pattern.
+QStringList ToQtNameFilters(const QString& filter);
+
+struct DialogRequest {
+    QPointer<QObject> owner; // the window the dialog is modal to
+    QString filter;          // as given to PrepareFileDialog
+    QStringList nameFilters; // ToQtNameFilters(filter)
+    int filterIndex = 0;     // the pair selected at first: the first one
+    QString fileName;        // the file name shown at first, may be empty
+    QString title;           // empty: the dialog's own title
+    quint32 flags = DialogFlags;
+};
+
+// The seam to the dialogs themselves: Qt's file dialog in the program,
+// scripted answers in tests.
+class FileDialogs
+{
+public:
+    virtual ~FileDialogs() = default;
+    // The full path the user confirmed, whatever its length; the empty
+    // string when the dialog was cancelled or failed.
+    virtual QString GetOpenFileName(const DialogRequest& request) = 0;
+    virtual QString GetSaveFileName(const DialogRequest& request) = 0;
+};
+
+// The module's request and its answer. The main window owns one and hands it
+// to the commands that ask for files.
+class DlgBox
+{
+public:
+    explicit DlgBox(FileDialogs& dialogs) : m_dialogs(dialogs) {}
+
+    void PrepareFileDialog(QObject* owner, const QString& filter, const QString& defaultName,
+                           const QString& title);
+    // Show the dialog for the prepared request and set DialogFile().
+    void ShowOpenDialog();
+    void ShowSaveDialog();
+
+    const QString& DialogFile() const { return m_dialogFile; }
+    // Commands empty the answer when they are done with it.
+    void ClearDialogFile() { m_dialogFile.clear(); }
+
+    const DialogRequest& Request() const { return m_request; }
+
+private:
+    FileDialogs& m_dialogs;
+    DialogRequest m_request;
+    QString m_dialogFile;
+};
+
+} // namespace mdlDlgBox

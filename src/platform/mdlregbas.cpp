@@ -1,0 +1,323 @@
+#include "platform/mdlregbas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
+namespace mdlRegBas
+{
+
+QString StringReadResult(const QString& stored)
+{
+    if (stored.size() > MaxStringLength)
+        return FixErr();
+    for (const QChar c : stored) {
+        if (c != u' ')
+            return stored;
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------------------
+// Settings files
+
+namespace
+{
+
+const QString kType = QStringLiteral("type");
+const QString kData = QStringLiteral("data");
+const QString kString = QStringLiteral("REG_SZ");
+const QString kDword = QStringLiteral("REG_DWORD");
+
+QString RootFileName(RootKey root)
+{
+    switch (root) {
+    case RootCurrentUser:
+        return QStringLiteral("HKEY_CURRENT_USER.json");
+    case RootLocalMachine:
+        return QStringLiteral("HKEY_LOCAL_MACHINE.json");
+    default:
+        return QString();
+    }
+}
+
+// The file's object. A missing, oversized or malformed file is an empty
+// object; `unreadable` tells of a file that exists but cannot be opened.
+QJsonObject LoadFile(const QString& path, bool* unreadable)
+{
+    *unreadable = false;
+    if (path.isEmpty() || !QFile::exists(path))
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *unreadable = true;
+        return {};
+    }
+    const QByteArray bytes = file.read(FileStore::MaxFileSize + 1);
+    if (bytes.size() > FileStore::MaxFileSize)
+        return {};
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return {};
+    return document.object();
+}
+
+// The member of `object` named `name`, compared without regard to case; an
+// exact match wins.
+std::optional<QString> FindName(const QJsonObject& object, const QString& name)
+{
+    if (object.contains(name))
+        return name;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.key();
+    }
+    return std::nullopt;
+}
+
+// The stored entry { "type": ..., "data": ... } of a value, if any.
+std::optional<QJsonObject> FindValue(const QString& path, const QString& subKey,
+                                     const QString& valueName)
+{
+    bool unreadable = false;
+    const QJsonObject file = LoadFile(path, &unreadable);
+    const std::optional<QString> keyName = FindName(file, subKey);
+    if (!keyName)
+        return std::nullopt;
+    const QJsonValue key = file.value(*keyName);
+    if (!key.isObject())
+        return std::nullopt;
+    const std::optional<QString> name = FindName(key.toObject(), valueName);
+    if (!name)
+        return std::nullopt;
+    const QJsonValue entry = key.toObject().value(*name);
+    if (!entry.isObject())
+        return std::nullopt;
+    return entry.toObject();
+}
+
+void StoreValue(const QString& path, const QString& subKey, const QString& valueName,
+                const QJsonObject& entry)
+{
+    if (path.isEmpty())
+        return;
+    bool unreadable = false;
+    QJsonObject file = LoadFile(path, &unreadable);
+    if (unreadable)
+        return; // would lose what the file holds
+    const QString keyName = FindName(file, subKey).value_or(subKey);
+    QJsonObject key = file.value(keyName).toObject();
+    const QString name = FindName(key, valueName).value_or(valueName);
+    key.insert(name, entry);
+    file.insert(keyName, key);
+
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return;
+    out.write(QJsonDocument(file).toJson(QJsonDocument::Indented));
+    out.commit();
+}
+
+} // namespace
+
+FileStore::FileStore(QString directory)
+    : m_directory(directory.isEmpty() ? DefaultDirectory() : std::move(directory))
+{
+}
+
+QString FileStore::DefaultDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/tintnote");
+}
+
+QString FileStore::FilePath(RootKey root) const
+{
+    const QString name = RootFileName(root);
+    return name.isEmpty() ? QString() : m_directory + u'/' + name;
+}
+
+QString FileStore::RegReadString(RootKey root, const QString& subKey, const QString& valueName)
+{
+    const std::optional<QJsonObject> entry = FindValue(FilePath(root), subKey, valueName);
+    if (!entry || entry->value(kType).toString() != kString)
+        return FixErr();
+    const QJsonValue data = entry->value(kData);
+    if (!data.isString())
+        return FixErr();
+    return StringReadResult(data.toString());
+}
+
+bool FileStore::RegWriteString(RootKey root, const QString& subKey, const QString& valueName,
+                               const QString& value)
+{
+    StoreValue(FilePath(root), subKey, valueName, QJsonObject{{kType, kString}, {kData, value}});
+    return true;
+}
+
+qint32 FileStore::RegReadDword(RootKey root, const QString& subKey, const QString& valueName)
+{
+    const std::optional<QJsonObject> entry = FindValue(FilePath(root), subKey, valueName);
+    if (!entry || entry->value(kType).toString() != kDword)
+        return DwordFailure;
+    const QJsonValue data = entry->value(kData);
+    if (!data.isDouble())
+        return DwordFailure;
+    const double number = data.toDouble();
+    if (std::trunc(number) != number || number < std::numeric_limits<qint32>::min() ||
+        number > std::numeric_limits<qint32>::max())
+        return DwordFailure;
+    return static_cast<qint32>(number);
+}
+
+bool FileStore::RegWriteDword(RootKey root, const QString& subKey, const QString& valueName,
+                              qint32 value)
+{
+    StoreValue(FilePath(root), subKey, valueName,
+               QJsonObject{{kType, kDword}, {kData, static_cast<qint64>(value)}});
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Registry
+
+#ifdef Q_OS_WIN
+
+namespace
+{
+
+bool IsPredefinedRoot(RootKey root)
+{
+    return root >= 0x80000000u && root <= 0x80000006u;
+}
+
+HKEY ToHkey(RootKey root)
+{
+    // The predefined handles are sign-extended 32-bit values.
+    return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(root)));
+}
+
+LPCWSTR Wide(const QString& text)
+{
+    return reinterpret_cast<LPCWSTR>(text.utf16());
+}
+
+// Opens root\subKey for reading values only: asking for all access rights
+// fails for ordinary users on HKEY_LOCAL_MACHINE.
+HKEY OpenForReading(RootKey root, const QString& subKey)
+{
+    if (!IsPredefinedRoot(root))
+        return nullptr;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(ToHkey(root), Wide(subKey), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return nullptr;
+    return key;
+}
+
+// Opens root\subKey for writing, creating every missing key on the path.
+HKEY OpenForWriting(RootKey root, const QString& subKey)
+{
+    if (!IsPredefinedRoot(root))
+        return nullptr;
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(ToHkey(root), Wide(subKey), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return nullptr;
+    return key;
+}
+
+} // namespace
+
+QString RegistryStore::RegReadString(RootKey root, const QString& subKey, const QString& valueName)
+{
+    HKEY key = OpenForReading(root, subKey);
+    if (!key)
+        return FixErr();
+    // Room for the longest string that reads back and its terminator; a
+    // longer value does not fit and the query fails.
+    wchar_t buffer[MaxStringLength + 1] = {};
+    DWORD type = 0;
+    DWORD size = sizeof(buffer);
+    const LONG status = RegQueryValueExW(key, Wide(valueName), nullptr, &type,
+                                         reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+        return FixErr();
+    qsizetype length = size / sizeof(wchar_t);
+    if (length > 0 && buffer[length - 1] == L'\0')
+        --length;
+    return StringReadResult(QString::fromWCharArray(buffer, length));
+}
+
+bool RegistryStore::RegWriteString(RootKey root, const QString& subKey, const QString& valueName,
+                                   const QString& value)
+{
+    HKEY key = OpenForWriting(root, subKey);
+    if (!key)
+        return true; // refused writes pass unnoticed
+    const DWORD size = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
+    RegSetValueExW(key, Wide(valueName), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.utf16()),
+                   size);
+    RegCloseKey(key);
+    return true;
+}
+
+qint32 RegistryStore::RegReadDword(RootKey root, const QString& subKey, const QString& valueName)
+{
+    HKEY key = OpenForReading(root, subKey);
+    if (!key)
+        return DwordFailure;
+    DWORD data = 0;
+    DWORD type = 0;
+    DWORD size = sizeof(data);
+    const LONG status = RegQueryValueExW(key, Wide(valueName), nullptr, &type,
+                                         reinterpret_cast<BYTE*>(&data), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || type != REG_DWORD || size != sizeof(data))
+        return DwordFailure;
+    return static_cast<qint32>(data);
+}
+
+bool RegistryStore::RegWriteDword(RootKey root, const QString& subKey, const QString& valueName,
+                                  qint32 value)
+{
+    HKEY key = OpenForWriting(root, subKey);
+    if (!key)
+        return true;
+    const DWORD data = static_cast<DWORD>(value);
+    RegSetValueExW(key, Wide(valueName), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                   sizeof(data));
+    RegCloseKey(key);
+    return true;
+}
+
+#endif // Q_OS_WIN
+
+std::unique_ptr<Store> CreateSystemStore()
+{
+#ifdef Q_OS_WIN
+    return std::make_unique<RegistryStore>();
+#else
+    return std::make_unique<FileStore>();
+#endif
+}
+
+} // namespace mdlRegBas

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+// The settings store: four routines that read or write one value under one
+// key. Reads never fail loudly: a string read that cannot be done gives
+// "fix_err", a number read gives -1. Writes report true; a write the store
+// refuses passes unnoticed and the next read sees the old (or no) value.
+//
+// Windows keeps the values in the registry, so the settings of an earlier
+// installation are read. Other systems keep one settings file per root key in
+// the user's configuration folder, with the same key names, value names and
+// value types.
+namespace mdlRegBas
+{
+
+// Root keys, as the registry's predefined handle values.
+using RootKey = quint32;
+inline constexpr RootKey RootCurrentUser = 0x80000001;  // HKEY_CURRENT_USER
+inline constexpr RootKey RootLocalMachine = 0x80000002; // HKEY_LOCAL_MACHINE
+
+// What a failed string read gives.
+inline QString FixErr()
+{
+    return QStringLiteral("fix_err");
+}
+// What a failed number read gives. A stored -1 cannot be told from a failure.
+inline constexpr qint32 DwordFailure = -1;
+
+// Longest string that reads back; longer ones read as FixErr().
+inline constexpr int MaxStringLength = 254;
+
+// The program's settings key under RootCurrentUser and its two values.
+inline QString SettingsKey()
+{
+    return QStringLiteral("Software\\Vestrel Soft\\Tintnote\\1.0.0");
+}
+inline QString SaveCounterValue()
+{
+    return QStringLiteral("SaveCounter");
+} // DWORD
+inline QString LastProjValue()
+{
+    return QStringLiteral("LastProj");
+} // string
+
+// The archiver's uninstall entry under RootLocalMachine (read only).
+inline QString ArchiverKey()
+{
+    return QStringLiteral(
+        "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WinRAR archiver");
+}
+inline QString ArchiverUninstallValue()
+{
+    return QStringLiteral("UninstallString");
+}
+
+// The store seam. Each call opens what it needs and closes it again; no
+// state is kept between calls.
+class Store
+{
+public:
+    virtual ~Store() = default;
+    virtual QString RegReadString(RootKey root, const QString& subKey,
+                                  const QString& valueName) = 0;
+    virtual bool RegWriteString(RootKey root, const QString& subKey, const QString& valueName,
+                                const QString& value) = 0;
+    virtual qint32 RegReadDword(RootKey root, const QString& subKey, const QString& valueName) = 0;
+    virtual bool RegWriteDword(RootKey root, const QString& subKey, const QString& valueName,
+                               qint32 value) = 0;
+};
+
+// Turns the text of a string value as stored (without its terminating NUL)
+// into what RegReadString gives: FixErr() when it is longer than
+// MaxStringLength, the empty string when it is empty or all spaces, else the
+// text unchanged.
+QString StringReadResult(const QString& stored);
+
+// Settings files, one per root key ("HKEY_CURRENT_USER.json",
+// "HKEY_LOCAL_MACHINE.json") in `directory`. Each file is a JSON object:
+//   { "<sub-key>": { "<value name>": { "type": "REG_SZ", "data": "text" },
+//                    "<value name>": { "type": "REG_DWORD", "data": 7 } } }
+// Key and value names compare without regard to case, as registry names do.
+// A missing, unreadable, oversized or malformed file reads as absent values;
+// a value of the wrong type reads as the failure result. Files are replaced
+// atomically. A write over a file that exists but cannot be read is dropped,
+// so that values it holds are not lost.
+class FileStore final : public Store
+{
+public:
+    // `directory` empty: DefaultDirectory().
+    explicit FileStore(QString directory = QString());
+
+    // "<user configuration folder>/tintnote".
+    static QString DefaultDirectory();
+    // The file holding `root`'s values; empty for roots without a file.
+    QString FilePath(RootKey root) const;
+
+    QString RegReadString(RootKey root, const QString& subKey, const QString& valueName) override;
+    bool RegWriteString(RootKey root, const QString& subKey, const QString& valueName,
+                        const QString& value) override;
+    qint32 RegReadDword(RootKey root, const QString& subKey, const QString& valueName) override;
+    bool RegWriteDword(RootKey root, const QString& subKey, const QString& valueName,
+                       qint32 value) override;
+
+    // Settings files larger than this read as malformed.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
+
+private:
+    QString m_directory;
+};
+
+#ifdef Q_OS_WIN
+// The registry (HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE), REG_SZ and
+// REG_DWORD values.
+class RegistryStore final : public Store
+{
+public:
+    QString RegReadString(RootKey root, const QString& subKey, const QString& valueName) override;
+    bool RegWriteString(RootKey root, const QString& subKey, const QString& valueName,
+                        const QString& value) override;
+    qint32 RegReadDword(RootKey root, const QString& subKey, const QString& valueName) override;
+    bool RegWriteDword(RootKey root, const QString& subKey, const QString& valueName,
+                       qint32 value) override;
+};
+#endif
+
+// The system's store: the registry on Windows, a FileStore in the default
+// folder elsewhere.
+std::unique_ptr<Store> CreateSystemStore();
+
+} // namespace mdlRegBas

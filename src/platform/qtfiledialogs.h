@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/mdldlgbox.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QFileDialog;
+
+namespace platform
+{
+
+// The file dialogs as Qt's QFileDialog (the system's own dialog where the
+// platform offers one).
+class QtFileDialogs final : public mdlDlgBox::FileDialogs
+{
+public:
+    // The parent used when a request names no widget as its owner.
+    void SetParentWidget(QWidget* parent) { m_parent = parent; }
+
+    QString GetOpenFileName(const mdlDlgBox::DialogRequest& request) override;
+    QString GetSaveFileName(const mdlDlgBox::DialogRequest& request) override;
+
+private:
+    QString Run(const mdlDlgBox::DialogRequest& request, bool save);
+
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace platform

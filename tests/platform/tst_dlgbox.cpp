@@ -1,0 +1,123 @@
+#include "platform/mdldlgbox.h"
+
+#include <QTest>
+
+using namespace mdlDlgBox;
+
+namespace
+{
+
+// Answers each dialog with the next scripted path ("" = cancelled) and keeps
+// the requests it was shown.
+class ScriptedDialogs final : public FileDialogs
+{
+public:
+    QString GetOpenFileName(const DialogRequest& request) override { return Answer(u'O', request); }
+    QString GetSaveFileName(const DialogRequest& request) override { return Answer(u'S', request); }
+
+    QStringList answers;
+    QString kinds;
+    QList<DialogRequest> requests;
+
+private:
+    QString Answer(QChar kind, const DialogRequest& request)
+    {
+        kinds.append(kind);
+        requests.append(request);
+        return answers.takeFirst();
+    }
+};
+
+} // namespace
+
+class TestDlgBox : public QObject
+{
+    Q_OBJECT
+private slots:
+    void filterConversion_data();
+    void filterConversion();
+    void requestAsPrepared();
+    void dialogFileFollowsEachAnswer();
+};
+
+void TestDlgBox::filterConversion_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("nameFilters");
+    QTest::newRow("comment files") << QStringLiteral("Файл комментария (*.mcw)|*.mcw")
+                                   << QStringList{QStringLiteral("Файл комментария (*.mcw)")};
+    QTest::newRow("archives") << QStringLiteral("Архивы RAR (*.rar)|*.rar")
+                              << QStringList{QStringLiteral("Архивы RAR (*.rar)")};
+    QTest::newRow("description without patterns")
+        << QStringLiteral("Архивы|*.rar") << QStringList{QStringLiteral("Архивы (*.rar)")};
+    QTest::newRow("brackets that are not the patterns")
+        << QStringLiteral("Text (old)|*.txt") << QStringList{QStringLiteral("Text (old) (*.txt)")};
+    QTest::newRow("several pairs, several patterns")
+        << QStringLiteral("Text (*.txt;*.log)|*.txt;*.log|All files|*.*")
+        << QStringList{QStringLiteral("Text (*.txt *.log)"), QStringLiteral("All files (*.*)")};
+    QTest::newRow("trailing separator")
+        << QStringLiteral("A|*.a|") << QStringList{QStringLiteral("A (*.a)")};
+    QTest::newRow("description without pattern ends the list")
+        << QStringLiteral("A|*.a|B") << QStringList{QStringLiteral("A (*.a)")};
+    QTest::newRow("empty part ends the list")
+        << QStringLiteral("A|*.a||B|*.b") << QStringList{QStringLiteral("A (*.a)")};
+    QTest::newRow("empty") << QString() << QStringList();
+}
+
+void TestDlgBox::filterConversion()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, nameFilters);
+    QCOMPARE(ToQtNameFilters(filter), nameFilters);
+}
+
+void TestDlgBox::requestAsPrepared()
+{
+    ScriptedDialogs dialogs;
+    dialogs.answers = {QString(), QString()};
+    DlgBox box(dialogs);
+    QObject owner;
+    box.PrepareFileDialog(&owner, QStringLiteral("Файл комментария (*.mcw)|*.mcw"),
+                          QStringLiteral("Новый3.mcw"), QStringLiteral("Сохранить"));
+    box.ShowSaveDialog();
+    box.PrepareFileDialog(&owner, QStringLiteral("Архивы RAR (*.rar)|*.rar"), QString(), QString());
+    box.ShowOpenDialog();
+
+    QCOMPARE(dialogs.kinds, QStringLiteral("SO"));
+    const DialogRequest& save = dialogs.requests[0];
+    QCOMPARE(save.owner.data(), &owner);
+    QCOMPARE(save.fileName, QStringLiteral("Новый3.mcw"));
+    QCOMPARE(save.title, QStringLiteral("Сохранить"));
+    QCOMPARE(save.nameFilters, QStringList{QStringLiteral("Файл комментария (*.mcw)")});
+    QCOMPARE(save.filterIndex, 0);
+    QCOMPARE(save.flags, 0x80804u);
+    // Nothing of the first request is left in the second.
+    const DialogRequest& open = dialogs.requests[1];
+    QCOMPARE(open.fileName, QString());
+    QCOMPARE(open.title, QString());
+    QCOMPARE(open.nameFilters, QStringList{QStringLiteral("Архивы RAR (*.rar)")});
+}
+
+void TestDlgBox::dialogFileFollowsEachAnswer()
+{
+    ScriptedDialogs dialogs;
+    const QString longPath = QStringLiteral("/home/user/") + QString(300, u'д') + u'/' +
+                             QString(200, u'x') + QStringLiteral(".rar");
+    dialogs.answers = {QStringLiteral("/home/user/a.rar"), QString(), longPath, QString()};
+    DlgBox box(dialogs);
+    QCOMPARE(box.DialogFile(), QString());
+    box.PrepareFileDialog(nullptr, QStringLiteral("A|*.a"), QString(), QString());
+    box.ShowOpenDialog();
+    QCOMPARE(box.DialogFile(), QStringLiteral("/home/user/a.rar"));
+    box.ShowOpenDialog(); // cancelled, nobody cleared the earlier answer
+    QCOMPARE(box.DialogFile(), QString());
+    box.ShowSaveDialog();
+    QCOMPARE(box.DialogFile(), longPath); // returned whole
+    box.ClearDialogFile();
+    QCOMPARE(box.DialogFile(), QString());
+    box.ShowSaveDialog();
+    QCOMPARE(box.DialogFile(), QString());
+}
+
+QTEST_GUILESS_MAIN(TestDlgBox)
+#include "tst_dlgbox.moc"

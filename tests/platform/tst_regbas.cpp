@@ -1,0 +1,242 @@
+#include "platform/mdlregbas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+using namespace mdlRegBas;
+
+namespace
+{
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestRegBas : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void firstStartReadsAbsent();
+    void strings_data();
+    void strings();
+    void dwords_data();
+    void dwords();
+    void namesIgnoreCaseAndValuesKeepTheirType();
+    void rootsAreSeparateFiles();
+    void damagedFileReadsAbsent_data();
+    void damagedFileReadsAbsent();
+    void unreadableFileIsNotReplaced();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void TestRegBas::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    // The real store in its default folder, inside a throw-away home.
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral(".config"))));
+    QCOMPARE(FileStore::DefaultDirectory(), m_home.filePath(QStringLiteral(".config/tintnote")));
+}
+
+void TestRegBas::init()
+{
+    QDir(FileStore::DefaultDirectory()).removeRecursively();
+}
+
+void TestRegBas::firstStartReadsAbsent()
+{
+    FileStore store;
+    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), -1);
+    QCOMPARE(store.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue()),
+             QStringLiteral("fix_err"));
+    QCOMPARE(store.RegReadString(RootLocalMachine, ArchiverKey(), ArchiverUninstallValue()),
+             QStringLiteral("fix_err"));
+    QVERIFY(!QFile::exists(store.FilePath(RootCurrentUser)));
+}
+
+void TestRegBas::strings_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("read");
+    const QString path = QStringLiteral("/home/user/Комментарии/Новый0.mcw");
+    QTest::newRow("path") << path << path;
+    QTest::newRow("254 characters") << QString(254, u'ж') << QString(254, u'ж');
+    QTest::newRow("254 with spaces at the ends")
+        << (u' ' + QString(252, u'a') + u' ') << (u' ' + QString(252, u'a') + u' ');
+    QTest::newRow("255 characters") << QString(255, u'a') << QStringLiteral("fix_err");
+    QTest::newRow("10 000 characters") << QString(10000, u'a') << QStringLiteral("fix_err");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("spaces only") << QStringLiteral("    ") << QString();
+    QTest::newRow("254 spaces") << QString(254, u' ') << QString();
+}
+
+void TestRegBas::strings()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, read);
+    FileStore store;
+    QVERIFY(store.RegWriteString(RootCurrentUser, SettingsKey(), LastProjValue(), written));
+    // A fresh store: nothing is kept between calls but the file.
+    FileStore again;
+    QCOMPARE(again.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue()), read);
+}
+
+void TestRegBas::dwords_data()
+{
+    QTest::addColumn<qint32>("value");
+    QTest::newRow("7") << 7;
+    QTest::newRow("0") << 0;
+    QTest::newRow("-2") << -2;
+    QTest::newRow("largest") << std::numeric_limits<qint32>::max();
+    QTest::newRow("smallest") << std::numeric_limits<qint32>::min();
+}
+
+void TestRegBas::dwords()
+{
+    QFETCH(qint32, value);
+    FileStore store;
+    QVERIFY(store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), value));
+    QCOMPARE(FileStore().RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), value);
+    // The other value of the key stays absent.
+    QCOMPARE(store.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue()),
+             QStringLiteral("fix_err"));
+}
+
+void TestRegBas::namesIgnoreCaseAndValuesKeepTheirType()
+{
+    FileStore store;
+    store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), 7);
+    store.RegWriteString(RootCurrentUser, SettingsKey(), LastProjValue(), QStringLiteral("/a"));
+    const QString otherCase = SettingsKey().toUpper();
+    QCOMPARE(store.RegReadDword(RootCurrentUser, otherCase, QStringLiteral("savecounter")), 7);
+    store.RegWriteDword(RootCurrentUser, otherCase, QStringLiteral("SAVECOUNTER"), 8);
+    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), 8);
+
+    // Reading a value as the other type gives the failure result.
+    QCOMPARE(store.RegReadString(RootCurrentUser, SettingsKey(), SaveCounterValue()),
+             QStringLiteral("fix_err"));
+    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), LastProjValue()), -1);
+
+    // One key, two values, names as first written.
+    QFile file(store.FilePath(RootCurrentUser));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(root.keys(), QStringList{SettingsKey()});
+    QCOMPARE(root.value(SettingsKey()).toObject().keys(),
+             (QStringList{LastProjValue(), SaveCounterValue()}));
+}
+
+void TestRegBas::rootsAreSeparateFiles()
+{
+    FileStore store;
+    store.RegWriteString(RootLocalMachine, ArchiverKey(), ArchiverUninstallValue(),
+                         QStringLiteral("/opt/rar/uninstall"));
+    QCOMPARE(store.RegReadString(RootLocalMachine, ArchiverKey(), ArchiverUninstallValue()),
+             QStringLiteral("/opt/rar/uninstall"));
+    QCOMPARE(store.RegReadString(RootCurrentUser, ArchiverKey(), ArchiverUninstallValue()),
+             QStringLiteral("fix_err"));
+    QVERIFY(store.FilePath(RootLocalMachine) != store.FilePath(RootCurrentUser));
+    // A root without a settings file: reads fail, writes are dropped.
+    QVERIFY(store.RegWriteDword(0x80000003, SettingsKey(), SaveCounterValue(), 1));
+    QCOMPARE(store.RegReadDword(0x80000003, SettingsKey(), SaveCounterValue()), -1);
+}
+
+void TestRegBas::damagedFileReadsAbsent_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    auto entry = [](const QJsonValue& saveCounter, const QJsonValue& lastProj) {
+        return QJsonDocument(
+                   QJsonObject{{SettingsKey(), QJsonObject{{SaveCounterValue(), saveCounter},
+                                                           {LastProjValue(), lastProj}}}})
+            .toJson();
+    };
+    QTest::newRow("garbage") << QByteArray("\x00\xFF{{not json", 14);
+    QTest::newRow("truncated") << entry(7, QStringLiteral("x")).left(30);
+    QTest::newRow("array") << QByteArray("[1, 2, 3]");
+    QTest::newRow("key is not an object")
+        << QJsonDocument(QJsonObject{{SettingsKey(), 5}}).toJson();
+    QTest::newRow("values are bare") << entry(7, QStringLiteral("/home/user/a.mcw"));
+    QTest::newRow("types swapped")
+        << entry(QJsonObject{{QStringLiteral("type"), QStringLiteral("REG_SZ")},
+                             {QStringLiteral("data"), QStringLiteral("7")}},
+                 QJsonObject{{QStringLiteral("type"), QStringLiteral("REG_DWORD")},
+                             {QStringLiteral("data"), 7}});
+    QTest::newRow("data of the wrong kind")
+        << entry(QJsonObject{{QStringLiteral("type"), QStringLiteral("REG_DWORD")},
+                             {QStringLiteral("data"), QStringLiteral("7")}},
+                 QJsonObject{{QStringLiteral("type"), QStringLiteral("REG_SZ")},
+                             {QStringLiteral("data"), 7}});
+    QTest::newRow("number out of range")
+        << entry(QJsonObject{{QStringLiteral("type"), QStringLiteral("REG_DWORD")},
+                             {QStringLiteral("data"), 4294967296.0}},
+                 QJsonObject{{QStringLiteral("type"), QStringLiteral("REG_SZ")},
+                             {QStringLiteral("data"), QString(10000, u'x')}});
+    QTest::newRow("fraction") << entry(
+        QJsonObject{{QStringLiteral("type"), QStringLiteral("REG_DWORD")},
+                    {QStringLiteral("data"), 1.5}},
+        QJsonValue());
+    QTest::newRow("oversized file")
+        << (entry(7, QStringLiteral("x")) + QByteArray(FileStore::MaxFileSize, ' '));
+}
+
+void TestRegBas::damagedFileReadsAbsent()
+{
+    QFETCH(QByteArray, content);
+    FileStore store;
+    WriteFile(store.FilePath(RootCurrentUser), content);
+    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), -1);
+    QCOMPARE(store.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue()),
+             QStringLiteral("fix_err"));
+    // Writing replaces what could not be read.
+    QVERIFY(store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), 3));
+    QVERIFY(store.RegWriteString(RootCurrentUser, SettingsKey(), LastProjValue(),
+                                 QStringLiteral("/b.mcw")));
+    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), 3);
+    QCOMPARE(store.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue()),
+             QStringLiteral("/b.mcw"));
+    // Replaced whole: no temporary file left beside it.
+    QCOMPARE(QDir(FileStore::DefaultDirectory()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("HKEY_CURRENT_USER.json")});
+}
+
+void TestRegBas::unreadableFileIsNotReplaced()
+{
+#ifdef Q_OS_UNIX
+    if (::geteuid() == 0)
+        QSKIP("the superuser reads any file");
+#else
+    QSKIP("file permissions are POSIX ones");
+#endif
+    FileStore store;
+    store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), 5);
+    const QString path = store.FilePath(RootCurrentUser);
+    // Writable but not readable: replacing it would lose what it holds.
+    QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), -1);
+    QVERIFY(store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), 6));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), 5);
+}
+
+QTEST_GUILESS_MAIN(TestRegBas)
+#include "tst_regbas.moc"
