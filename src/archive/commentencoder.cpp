@@ -35,50 +35,41 @@ const std::array<EscapeCode, editor::PaletteSize>& escapeCodes()
     return codes;
 }
 
-// Appends to a buffer sized ahead, growing it only when an estimate falls short.
+// The output buffer: sized ahead from an estimate, grown only when that falls
+// short. The pass keeps its write position in a local pointer.
 class Output {
 public:
-    explicit Output(qsizetype estimate) : m_text(std::max<qsizetype>(estimate, 16), Qt::Uninitialized)
+    explicit Output(qsizetype estimate)
+        : m_text(std::max<qsizetype>(estimate, 16), Qt::Uninitialized)
     {
-        m_begin = reinterpret_cast<char16_t*>(m_text.data());
-        m_at = m_begin;
-        m_end = m_begin + m_text.size();
+    }
+    char16_t* begin() { return reinterpret_cast<char16_t*>(m_text.data()); }
+    char16_t* end() { return begin() + m_text.size(); }
+
+    // Makes room for `count` more characters after `at`; gives the new `at`.
+    Q_NEVER_INLINE char16_t* grow(char16_t* at, qsizetype count)
+    {
+        const qsizetype used = at - begin();
+        m_text.resize(std::max(m_text.size() * 2, used + count));
+        return begin() + used;
     }
 
-    void reserve(qsizetype count)
+    QString take(const char16_t* at)
     {
-        if (m_end - m_at < count)
-            grow(count);
-    }
-    // Callers reserve first.
-    void put(char16_t c) { *m_at++ = c; }
-    void put(const char16_t* from, qsizetype count)
-    {
-        std::memcpy(m_at, from, std::size_t(count) * sizeof(char16_t));
-        m_at += count;
-    }
-
-    QString take()
-    {
-        m_text.truncate(m_at - m_begin);
+        m_text.truncate(at - begin());
         return std::move(m_text);
     }
 
 private:
-    void grow(qsizetype count)
-    {
-        const qsizetype used = m_at - m_begin;
-        m_text.resize(std::max(m_text.size() * 2, used + count));
-        m_begin = reinterpret_cast<char16_t*>(m_text.data());
-        m_at = m_begin + used;
-        m_end = m_begin + m_text.size();
-    }
-
     QString m_text;
-    char16_t* m_begin;
-    char16_t* m_at;
-    char16_t* m_end;
 };
+
+template <qsizetype N>
+inline char16_t* put(char16_t* at, const char16_t* from)
+{
+    std::memcpy(at, from, N * sizeof(char16_t));
+    return at + N;
+}
 
 } // namespace
 
@@ -87,34 +78,37 @@ QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRu
     const qsizetype length = text.size();
     const char16_t* const chars = text.utf16();
     const auto& codes = escapeCodes();
+    const char16_t* const indent = IndentSequence.utf16();
 
     // Room for the text, one sequence per run and a line break every 16 characters.
     Output out(IndentLength + length + EscapeCodeLength * qsizetype(runs.size()) + length / 4);
-    out.reserve(IndentLength);
-    out.put(IndentSequence.utf16(), IndentLength);
+    char16_t* at = put<IndentLength>(out.begin(), indent);
+    char16_t* limit = out.end();
+    auto reserve = [&](qsizetype count) {
+        if (limit - at < count) {
+            at = out.grow(at, count);
+            limit = out.end();
+        }
+    };
 
     // Writes characters [position, end) with their line breaks.
     qsizetype position = 0;
-    auto copyUpTo = [&](qsizetype end) {
-        out.reserve(end - position);
-        qsizetype copied = position; // start of the characters not yet written
+    auto copyUpTo = [&](const qsizetype end) {
+        reserve(end - position);
         for (; position < end; ++position) {
             const char16_t c = chars[position];
-            if (c > u'\r' || (c != u'\r' && c != u'\n'))
-                continue;
-            out.put(chars + copied, position - copied);
-            copied = position + 1;
-            if (c == u'\r') {
+            if (c > u'\r' || (c != u'\r' && c != u'\n')) [[likely]] {
+                *at++ = c;
+            } else if (c == u'\r') {
                 // The line break, written once: CR LF and the next line's indent.
-                out.reserve(2 + IndentLength + (end - copied));
-                out.put(u'\r');
-                out.put(u'\n');
-                out.put(IndentSequence.utf16(), IndentLength);
+                reserve(2 + IndentLength + (end - position));
+                *at++ = u'\r';
+                *at++ = u'\n';
+                at = put<IndentLength>(at, indent);
             } else if (position == 0 || chars[position - 1] != u'\r') {
-                out.put(u'\n'); // a lone LF stays as it is
+                *at++ = u'\n'; // a lone LF stays as it is
             }
         }
-        out.put(chars + copied, position - copied);
     };
 
     const EscapeCode* current = nullptr; // none chosen yet
@@ -131,8 +125,8 @@ QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRu
             if (current) {
                 // A sequence due at the LF of a line break lands after its
                 // indent, which the CR before it has written.
-                out.reserve(EscapeCodeLength);
-                out.put(current->data(), EscapeCodeLength);
+                reserve(EscapeCodeLength);
+                at = put<EscapeCodeLength>(at, current->data());
             }
         }
         copyUpTo(end);
@@ -140,7 +134,7 @@ QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRu
     // The runs cover the text; should they stop short, the rest keeps the last colour.
     Q_ASSERT(position == length);
     copyUpTo(length);
-    return out.take();
+    return out.take(at);
 }
 
 QString EncodeComment(const editor::CommentDocument& document)

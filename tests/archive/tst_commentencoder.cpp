@@ -51,6 +51,7 @@ private slots:
     void examples();
     void colourDueAtLineFeedFollowsTheIndent();
     void emptyComment();
+    void lineBreaksOnly();
     void lettersOutsideAscii_data();
     void lettersOutsideAscii();
     void agreesWithSelectionWalk();
@@ -144,6 +145,20 @@ void TestCommentEncoder::emptyComment()
     model.SetSelColor(Red); // a colour picked on the empty editor writes nothing
     QCOMPARE(archive::EncodeComment(model), archive::IndentSequence.toString());
     QCOMPARE(archive::EncodeCommentInEditor(rtbChief), QByteArray("\x1b[4C"));
+}
+
+void TestCommentEncoder::lineBreaksOnly()
+{
+    // Far more line breaks than the output buffer is first sized for.
+    editor::CommentEditor rtbChief;
+    CommentDocument& model = rtbChief.model();
+    type(model, {QStringLiteral("\r\n").repeated(500)}, {Red});
+    QCOMPARE(archive::EncodeCommentInEditor(rtbChief),
+             QByteArray("\x1b[4C" "\x1b[1;31m") + QByteArray("\r\n" "\x1b[4C").repeated(500));
+    const QString crs(700, QLatin1Char('\r'));
+    const std::vector<CommentDocument::ColorRun> runs{{0, 700, Red}};
+    QCOMPARE(archive::EncodeComment(crs, runs),
+             QStringLiteral("\x1b[4C\x1b[1;31m") + QStringLiteral("\r\n\x1b[4C").repeated(700));
 }
 
 void TestCommentEncoder::lettersOutsideAscii_data()

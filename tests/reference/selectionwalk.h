@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace reference {
 
 inline qint32 SelColorValue(const editor::CommentDocument& rtb)
@@ -20,9 +22,10 @@ inline qint32 SelColorValue(const editor::CommentDocument& rtb)
 }
 
 // `text` is the editor's Text as read before the walk; `view`, when given, is
-// hidden during the walk and shown after it.
+// hidden during the walk and shown after it. `iterations`, when not negative,
+// stops the walk early (the benchmark times a part of a long walk).
 inline QString WalkSelection(editor::CommentDocument& rtb, const QString& text,
-                             QWidget* view = nullptr)
+                             QWidget* view = nullptr, int iterations = -1)
 {
     const QString indent = QStringLiteral("\x1b[4C");
     const int length = int(rtb.Text().size());
@@ -33,7 +36,8 @@ inline QString WalkSelection(editor::CommentDocument& rtb, const QString& text,
     QString code;
     QString accumulator = indent;
 
-    for (int i = 0; i <= length; ++i) {
+    const int last = iterations < 0 ? length : std::min(length, iterations - 1);
+    for (int i = 0; i <= last; ++i) {
         const qint32 back = SelColorValue(rtb);
         rtb.SetSelStart(i);
         rtb.SetSelLength(1);
