@@ -1,7 +1,8 @@
 // Times the comment encoder on a 256 KiB comment (a colour change every 8
 // characters, a line break every 64) held by the live editor widget, against
 // the one-character selection walk over the same editor and against memcpy of
-// the output's size. Prints a table; exits 0.
+// the output's size. Prints a table; exits 1 only when the encoder and the walk
+// disagree.
 
 #include "archive/commentencoder.h"
 #include "archive/encodeineditor.h"
@@ -25,7 +26,8 @@ namespace {
 // colour changing every 8 characters (palette colours, now and then grey).
 void fill(editor::CommentEditor& rtbChief, int lines)
 {
-    const QString letters = QStringLiteral("Tintnote colours comments. Цветной комментарий для архива! ");
+    const QString letters =
+        QStringLiteral("Tintnote colours comments. Цветной комментарий для архива! ");
     rtbChief.clear();
     QTextCursor cursor(rtbChief.document());
     cursor.beginEditBlock();
@@ -121,8 +123,10 @@ int main(int argc, char** argv)
     // reads, so each of its L + 1 iterations costs about the same: time the
     // first iterations and scale up.
     const int sample = 200;
+    QString walked;
     const double walkSample =
-        medianNs(3, [&] { (void)reference::WalkSelection(model, text, rtbChief, sample); });
+        medianNs(3, [&] { walked = reference::WalkSelection(model, text, rtbChief, sample); });
+    const bool prefixAgrees = encoded.startsWith(walked);
     const double walkEstimate = walkSample / sample * double(text.size() + 1);
 
     std::printf("Comment encoder, %lld characters (%d lines, %zu colour runs); output %lld "
@@ -145,13 +149,19 @@ int main(int argc, char** argv)
     const int smallLines = 64; // 4096 characters
     fill(*rtbChief, smallLines);
     const QString smallText = model.Text();
+    QString smallWalked;
     const double smallWalk =
-        medianNs(3, [&] { (void)reference::WalkSelection(model, smallText, rtbChief); });
+        medianNs(3, [&] { smallWalked = reference::WalkSelection(model, smallText, rtbChief); });
+    QByteArray smallBytes;
     const double smallFast =
-        medianNs(51, [&] { (void)archive::EncodeCommentInEditor(*rtbChief); });
+        medianNs(51, [&] { smallBytes = archive::EncodeCommentInEditor(*rtbChief); });
+    const bool smallAgrees = archive::ConvertToOem(smallWalked) == smallBytes;
     std::printf("\n  on %lld characters:\n", static_cast<long long>(smallText.size()));
     row("selection walk, whole", smallWalk);
     row("EncodeCommentInEditor", smallFast);
+
+    std::printf("  outputs agree: %s (256 KiB, walked part), %s (small, whole)\n",
+                prefixAgrees ? "yes" : "NO", smallAgrees ? "yes" : "NO");
 
     std::printf("\nRatios (256 KiB)\n");
     std::printf("  walk / EncodeCommentInEditor            %12.0f x  (goal >= 100)\n",
@@ -161,7 +171,8 @@ int main(int argc, char** argv)
     std::printf("  EncodeComment(document) / memcpy        %12.1f x\n", fromModel / copy);
     std::printf("  pass + ConvertToOem / memcpy            %12.1f x\n", (onePass + convert) / copy);
     std::printf("  pass alone / memcpy of its UTF-16       %12.1f x\n", onePass / copyUtf16);
-    std::printf("Ratio (%lld characters, walk run whole)\n", static_cast<long long>(smallText.size()));
+    std::printf("Ratio (%lld characters, walk run whole)\n",
+                static_cast<long long>(smallText.size()));
     std::printf("  walk / EncodeCommentInEditor            %12.0f x\n", smallWalk / smallFast);
-    return 0;
+    return prefixAgrees && smallAgrees ? 0 : 1;
 }

@@ -14,7 +14,8 @@ QImage Swatch(int colorIndex)
     QImage image(SwatchSize, SwatchSize, QImage::Format_ARGB32);
     for (int y = 0; y < SwatchSize; ++y) {
         for (int x = 0; x < SwatchSize; ++x) {
-            const int ring = std::min(std::min(x, y), std::min(SwatchSize - 1 - x, SwatchSize - 1 - y));
+            const int ring =
+                std::min(std::min(x, y), std::min(SwatchSize - 1 - x, SwatchSize - 1 - y));
             QRgb pixel;
             if (IsSwatchFillPixel(x, y))
                 pixel = fill;
