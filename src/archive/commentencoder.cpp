@@ -1,0 +1,152 @@
+#include "archive/commentencoder.h"
+
+#include "editor/palette.h"
+#include "platform/codepage.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace archive {
+
+namespace {
+
+using editor::ColorValue;
+using editor::CommentDocument;
+
+constexpr qsizetype EscapeCodeLength = 7;
+constexpr qsizetype IndentLength = IndentSequence.size();
+
+using EscapeCode = std::array<char16_t, EscapeCodeLength>;
+
+// The palette's colour sequences as UTF-16, in ColorIndex order.
+const std::array<EscapeCode, editor::PaletteSize>& escapeCodes()
+{
+    static const auto codes = [] {
+        std::array<EscapeCode, editor::PaletteSize> result{};
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            const char* code = editor::Palette[i].EscapeCode;
+            Q_ASSERT(std::strlen(code) == std::size_t(EscapeCodeLength));
+            for (qsizetype k = 0; k < EscapeCodeLength; ++k)
+                result[i][std::size_t(k)] = char16_t(uchar(code[k]));
+        }
+        return result;
+    }();
+    return codes;
+}
+
+// The output buffer: sized ahead from an estimate, grown only when that falls
+// short. The pass keeps its write position in a local pointer.
+class Output {
+public:
+    explicit Output(qsizetype estimate)
+        : m_text(std::max<qsizetype>(estimate, 16), Qt::Uninitialized)
+    {
+    }
+    char16_t* begin() { return reinterpret_cast<char16_t*>(m_text.data()); }
+    char16_t* end() { return begin() + m_text.size(); }
+
+    // Makes room for `count` more characters after `at`; gives the new `at`.
+    Q_NEVER_INLINE char16_t* grow(char16_t* at, qsizetype count)
+    {
+        const qsizetype used = at - begin();
+        m_text.resize(std::max(m_text.size() * 2, used + count));
+        return begin() + used;
+    }
+
+    QString take(const char16_t* at)
+    {
+        m_text.truncate(at - begin());
+        return std::move(m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+template <qsizetype N>
+inline char16_t* put(char16_t* at, const char16_t* from)
+{
+    std::memcpy(at, from, N * sizeof(char16_t));
+    return at + N;
+}
+
+} // namespace
+
+QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRun> runs)
+{
+    const qsizetype length = text.size();
+    const char16_t* const chars = text.utf16();
+    const auto& codes = escapeCodes();
+    const char16_t* const indent = IndentSequence.utf16();
+
+    // Room for the text, one sequence per run and a line break every 16 characters.
+    Output out(IndentLength + length + EscapeCodeLength * qsizetype(runs.size()) + length / 4);
+    char16_t* at = put<IndentLength>(out.begin(), indent);
+    char16_t* limit = out.end();
+    auto reserve = [&](qsizetype count) {
+        if (limit - at < count) {
+            at = out.grow(at, count);
+            limit = out.end();
+        }
+    };
+
+    // Writes characters [position, end) with their line breaks.
+    qsizetype position = 0;
+    auto copyUpTo = [&](const qsizetype end) {
+        reserve(end - position);
+        for (; position < end; ++position) {
+            const char16_t c = chars[position];
+            if (c > u'\r' || (c != u'\r' && c != u'\n')) [[likely]] {
+                *at++ = c;
+            } else if (c == u'\r') {
+                // The line break, written once: CR LF and the next line's indent.
+                reserve(2 + IndentLength + (end - position));
+                *at++ = u'\r';
+                *at++ = u'\n';
+                at = put<IndentLength>(at, indent);
+            } else if (position == 0 || chars[position - 1] != u'\r') {
+                *at++ = u'\n'; // a lone LF stays as it is
+            }
+        }
+    };
+
+    const EscapeCode* current = nullptr; // none chosen yet
+    ColorValue previous = 0;             // the first character changes unless black
+    for (const CommentDocument::ColorRun& run : runs) {
+        Q_ASSERT(run.start == position);
+        const qsizetype end = std::min<qsizetype>(length, qsizetype(run.start) + run.length);
+        if (end <= position)
+            continue;
+        if (run.color != previous) {
+            previous = run.color;
+            if (const int index = editor::FindPaletteEntry(run.color))
+                current = &codes[std::size_t(index - 1)];
+            if (current) {
+                // A sequence due at the LF of a line break lands after its
+                // indent, which the CR before it has written.
+                reserve(EscapeCodeLength);
+                at = put<EscapeCodeLength>(at, current->data());
+            }
+        }
+        copyUpTo(end);
+    }
+    // The runs cover the text; should they stop short, the rest keeps the last colour.
+    Q_ASSERT(position == length);
+    copyUpTo(length);
+    return out.take(at);
+}
+
+QString EncodeComment(const editor::CommentDocument& document)
+{
+    const QString text = document.Text();
+    const std::vector<CommentDocument::ColorRun> runs = document.ColorRuns();
+    return EncodeComment(text, runs);
+}
+
+QByteArray ConvertToOem(QStringView encoded)
+{
+    return platform::codepage::FromUnicode(platform::codepage::CommentCodePage(), encoded);
+}
+
+} // namespace archive

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "editor/commentdocument.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <span>
+
+namespace archive {
+
+// The archive comment as the archiver shows it: the comment's characters in
+// order, each line indented by the cursor-forward sequence ESC "[4C", and the
+// colour sequence of the palette (ESC "[1;3" digit "m") in front of every
+// character at which the colour changes.
+//
+// - A change is a colour different from the character before; the first
+//   character counts as a change unless it is black (0).
+// - On a change to a palette colour that colour's sequence becomes current;
+//   on a change to any other colour the current sequence stays. Either way the
+//   current sequence is written (nothing while none has been chosen yet).
+// - A line break (CR LF) is written once as CR LF ESC "[4C". A sequence due at
+//   its CR stands before the CR LF, one due at its LF after the ESC "[4C". A CR
+//   without an LF is a line break as well; an LF without a CR is copied as it is.
+// - No reset sequence is written, and nothing after the last character.
+//
+// The result of an empty comment is the indent alone.
+
+// The cursor-forward sequence at the start of every line.
+inline constexpr QStringView IndentSequence = u"\x1b[4C";
+
+// Encodes `text` whose characters carry the colours of `runs`: runs in order,
+// each starting where the one before ends, together covering the whole text
+// (as CommentDocument::ColorRuns gives them). Linear in the text's length.
+QString EncodeComment(QStringView text, std::span<const editor::CommentDocument::ColorRun> runs);
+
+// Encodes the comment held by `document`, read through Text() and ColorRuns().
+// The document, its selection included, is left as it is.
+QString EncodeComment(const editor::CommentDocument& document);
+
+// The bytes of the archiver's comment file for an encoded comment: the OEM
+// code page on Windows (a character it lacks becomes "?"), UTF-8 without a
+// byte-order mark elsewhere. The escape sequences, CR and LF keep their bytes.
+QByteArray ConvertToOem(QStringView encoded);
+
+} // namespace archive
