@@ -1,0 +1,99 @@
+#include "extras/banner.h"
+
+#include "platform/shell.h"
+
+#include <QtGlobal>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <utility>
+
+namespace extras {
+
+QString BannerReferralId()
+{
+    return QStringLiteral("tintnote");
+}
+
+const std::array<BannerEntry, BannerCount>& BannerEntries()
+{
+    static const std::array<BannerEntry, BannerCount> entries = {{
+        {1, QStringLiteral(":/banner/banner101.bmp"),
+         QStringLiteral("https://www.rarlab.com/download.htm?ref=tintnote"),
+         QStringLiteral("Скачайте WinRAR с сайта разработчика: без архиватора комментарий в архив не "
+                        "добавить")},
+        {2, QStringLiteral(":/banner/banner102.bmp"),
+         QStringLiteral("https://www.rarlab.com/rarnew.htm?ref=tintnote"),
+         QStringLiteral("Что нового в WinRAR: список изменений в последних версиях архиватора")},
+        {3, QStringLiteral(":/banner/banner103.bmp"),
+         QStringLiteral("https://www.rarlab.com/themes.htm?ref=tintnote"),
+         QStringLiteral("Темы оформления для WinRAR: новые значки и кнопки для вашего архиватора")},
+        {4, QStringLiteral(":/banner/banner104.bmp"),
+         QStringLiteral("https://www.rarlab.com/rar_add.htm?ref=tintnote"),
+         QStringLiteral("Дополнения к WinRAR на сайте разработчика: полезные программы для работы с "
+                        "архивами")},
+        {5, QStringLiteral(":/banner/banner105.bmp"),
+         QStringLiteral("https://www.rarlab.com/technote.htm?ref=tintnote"),
+         QStringLiteral("Формат архива RAR в подробностях: техническое описание от разработчика (на "
+                        "английском)")},
+        {6, QStringLiteral(":/banner/banner106.bmp"),
+         QStringLiteral("https://ru.wikipedia.org/wiki/RAR?ref=tintnote"),
+         QStringLiteral("Формат RAR в Википедии: история, возможности, комментарии к архивам")},
+        {7, QStringLiteral(":/banner/banner107.bmp"),
+         QStringLiteral("https://en.wikipedia.org/wiki/ANSI_escape_code?ref=tintnote"),
+         QStringLiteral("Как устроены цвета комментария: управляющие последовательности ANSI (Википедия, "
+                        "на английском)")},
+        {8, QStringLiteral(":/banner/banner108.bmp"),
+         QStringLiteral("https://ru.wikipedia.org/wiki/Rich_Text_Format?ref=tintnote"),
+         QStringLiteral("Файлы комментариев .mcw — это документы RTF: о формате в Википедии")},
+    }};
+    return entries;
+}
+
+int BannerNumber(float r)
+{
+    const double n = std::floor(static_cast<double>(r) * 8.0 + 1.0);
+    if (!(n >= 1.0)) // also NaN
+        return 1;
+    return n > BannerCount ? BannerCount : static_cast<int>(n);
+}
+
+float DrawFromTimer()
+{
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    std::mt19937 generator(static_cast<std::mt19937::result_type>(ticks ^ (ticks >> 32)));
+    // 24 random bits: every value is exact in a float and below 1.
+    return static_cast<float>(generator() >> 8) / static_cast<float>(1u << 24);
+}
+
+Banner::Banner(RandomSource random)
+    : m_random(random ? std::move(random) : RandomSource(DrawFromTimer))
+{
+}
+
+int Banner::Rotate()
+{
+    m_current = BannerNumber(m_random());
+    return m_current;
+}
+
+const BannerEntry* Banner::CurrentEntry() const
+{
+    return m_current >= 1 && m_current <= BannerCount ? &BannerEntries()[m_current - 1] : nullptr;
+}
+
+QString Banner::Link() const
+{
+    const BannerEntry* entry = CurrentEntry();
+    return entry ? entry->link : QString();
+}
+
+void Banner::OpenLink(platform::Shell& shell) const
+{
+    const QString link = Link();
+    if (!link.isEmpty())
+        shell.OpenUrl(link);
+}
+
+} // namespace extras

@@ -1,0 +1,59 @@
+#include "extras/about.h"
+#include "extras/helpcommand.h"
+#include "fakes.h"
+
+#include <QTest>
+#include <QUrl>
+
+class TestAbout : public QObject {
+    Q_OBJECT
+private slots:
+    void aboutBoxShowsFiveLines();
+    void programPageOpensOnePage();
+    void helpViewerCommandKeepsThePathWhole();
+};
+
+void TestAbout::aboutBoxShowsFiveLines()
+{
+    extras_tests::RecordingPrompts prompts;
+    extras::ShowAbout(prompts);
+    QCOMPARE(prompts.boxes.size(), 1);
+    const auto& box = prompts.boxes.first();
+    QCOMPARE(box.style, 64);
+    QCOMPARE(box.title, QStringLiteral("О программе..."));
+    QCOMPARE(box.prompt,
+             QStringLiteral("Tintnote, Версия 1.0.0\r\n"
+                            "\r\n"
+                            "Программа для создания цветных текстовых комментариев к архивам WinRAR.\r\n"
+                            "\r\n") +
+                 extras::RightsNotice());
+    QVERIFY(!extras::RightsNotice().isEmpty());
+    QVERIFY(!extras::RightsNotice().contains(u'\n'));
+}
+
+void TestAbout::programPageOpensOnePage()
+{
+    extras_tests::RecordingShell shell;
+    extras::OpenProgramPage(shell);
+    QCOMPARE(shell.urls, QStringList{extras::ProgramPageUrl()});
+    const QUrl url(extras::ProgramPageUrl(), QUrl::StrictMode);
+    QVERIFY(url.isValid());
+    QCOMPARE(url.scheme(), QStringLiteral("https"));
+}
+
+void TestAbout::helpViewerCommandKeepsThePathWhole()
+{
+    const extras::ViewerCommand command =
+        extras::HelpViewerCommand(QStringLiteral("C:\\WINDOWS"), QStringLiteral("C:/Program Files/Tintnote"));
+    QCOMPARE(command.program, QStringLiteral("C:\\WINDOWS\\hh.exe"));
+#ifdef Q_OS_WIN
+    QCOMPARE(command.arguments, QStringList{QStringLiteral("C:\\Program Files\\Tintnote\\pallix.chm")});
+#else
+    QCOMPARE(command.arguments, QStringList{QStringLiteral("C:/Program Files/Tintnote/pallix.chm")});
+#endif
+    QCOMPARE(extras::HelpViewerCommand(QStringLiteral("C:\\WINDOWS\\"), QStringLiteral("D:/x")).program,
+             QStringLiteral("C:\\WINDOWS\\hh.exe"));
+}
+
+QTEST_GUILESS_MAIN(TestAbout)
+#include "tst_about.moc"
