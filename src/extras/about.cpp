@@ -20,9 +20,10 @@ QString RightsNotice()
 QString AboutText()
 {
     const QString crlf = QStringLiteral("\r\n");
+    const QString description =
+        QStringLiteral("Программа для создания цветных текстовых комментариев к архивам WinRAR.");
     return platform::AppTitle() + QStringLiteral(", Версия ") + platform::AppVersion() + crlf +
-           crlf + QStringLiteral("Программа для создания цветных текстовых комментариев к архивам WinRAR.") +
-           crlf + crlf + RightsNotice();
+           crlf + description + crlf + crlf + RightsNotice();
 }
 
 void ShowAbout(platform::Prompts& prompts)

@@ -16,38 +16,40 @@ QString BannerReferralId()
     return QStringLiteral("tintnote");
 }
 
+namespace {
+
+BannerEntry Entry(int number, const char16_t* link, const char16_t* toolTip)
+{
+    return {number, QStringLiteral(":/banner/banner%1.bmp").arg(100 + number),
+            QString::fromUtf16(link), QString::fromUtf16(toolTip)};
+}
+
+} // namespace
+
 const std::array<BannerEntry, BannerCount>& BannerEntries()
 {
-    static const std::array<BannerEntry, BannerCount> entries = {{
-        {1, QStringLiteral(":/banner/banner101.bmp"),
-         QStringLiteral("https://www.rarlab.com/download.htm?ref=tintnote"),
-         QStringLiteral("Скачайте WinRAR с сайта разработчика: без архиватора комментарий в архив не "
-                        "добавить")},
-        {2, QStringLiteral(":/banner/banner102.bmp"),
-         QStringLiteral("https://www.rarlab.com/rarnew.htm?ref=tintnote"),
-         QStringLiteral("Что нового в WinRAR: список изменений в последних версиях архиватора")},
-        {3, QStringLiteral(":/banner/banner103.bmp"),
-         QStringLiteral("https://www.rarlab.com/themes.htm?ref=tintnote"),
-         QStringLiteral("Темы оформления для WinRAR: новые значки и кнопки для вашего архиватора")},
-        {4, QStringLiteral(":/banner/banner104.bmp"),
-         QStringLiteral("https://www.rarlab.com/rar_add.htm?ref=tintnote"),
-         QStringLiteral("Дополнения к WinRAR на сайте разработчика: полезные программы для работы с "
-                        "архивами")},
-        {5, QStringLiteral(":/banner/banner105.bmp"),
-         QStringLiteral("https://www.rarlab.com/technote.htm?ref=tintnote"),
-         QStringLiteral("Формат архива RAR в подробностях: техническое описание от разработчика (на "
-                        "английском)")},
-        {6, QStringLiteral(":/banner/banner106.bmp"),
-         QStringLiteral("https://ru.wikipedia.org/wiki/RAR?ref=tintnote"),
-         QStringLiteral("Формат RAR в Википедии: история, возможности, комментарии к архивам")},
-        {7, QStringLiteral(":/banner/banner107.bmp"),
-         QStringLiteral("https://en.wikipedia.org/wiki/ANSI_escape_code?ref=tintnote"),
-         QStringLiteral("Как устроены цвета комментария: управляющие последовательности ANSI (Википедия, "
-                        "на английском)")},
-        {8, QStringLiteral(":/banner/banner108.bmp"),
-         QStringLiteral("https://ru.wikipedia.org/wiki/Rich_Text_Format?ref=tintnote"),
-         QStringLiteral("Файлы комментариев .mcw — это документы RTF: о формате в Википедии")},
-    }};
+    static const std::array<BannerEntry, BannerCount> entries = {
+        Entry(1, u"https://www.rarlab.com/download.htm?ref=tintnote",
+              u"Скачайте WinRAR с сайта разработчика: без архиватора комментарий в архив "
+              u"не добавить"),
+        Entry(2, u"https://www.rarlab.com/rarnew.htm?ref=tintnote",
+              u"Что нового в WinRAR: список изменений в последних версиях архиватора"),
+        Entry(3, u"https://www.rarlab.com/themes.htm?ref=tintnote",
+              u"Темы оформления для WinRAR: новые значки и кнопки для вашего архиватора"),
+        Entry(4, u"https://www.rarlab.com/rar_add.htm?ref=tintnote",
+              u"Дополнения к WinRAR на сайте разработчика: полезные программы для работы "
+              u"с архивами"),
+        Entry(5, u"https://www.rarlab.com/technote.htm?ref=tintnote",
+              u"Формат архива RAR в подробностях: техническое описание от разработчика "
+              u"(на английском)"),
+        Entry(6, u"https://ru.wikipedia.org/wiki/RAR?ref=tintnote",
+              u"Формат RAR в Википедии: история, возможности, комментарии к архивам"),
+        Entry(7, u"https://en.wikipedia.org/wiki/ANSI_escape_code?ref=tintnote",
+              u"Как устроены цвета комментария: управляющие последовательности ANSI "
+              u"(Википедия, на английском)"),
+        Entry(8, u"https://ru.wikipedia.org/wiki/Rich_Text_Format?ref=tintnote",
+              u"Файлы комментариев .mcw — это документы RTF: о формате в Википедии"),
+    };
     return entries;
 }
 

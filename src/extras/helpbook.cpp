@@ -77,11 +77,12 @@ QString DecodeEntities(QString text)
     return out;
 }
 
-// Attribute values of one tag, names in lower case.
+// The value of attribute `name` (in any case) in the attribute text of a tag.
 QString Attribute(const QString& attributes, QStringView name)
 {
     static const QRegularExpression attribute(
-        QStringLiteral(R"re(([A-Za-z_:][-A-Za-z0-9_:.]*)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re"));
+        QStringLiteral(R"re(([A-Za-z_:][-A-Za-z0-9_:.]*)\s*=\s*)re"
+                       R"re((?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re"));
     auto it = attribute.globalMatch(attributes);
     while (it.hasNext()) {
         const auto m = it.next();
@@ -265,7 +266,8 @@ QList<HelpTopic> HelpBook::ParseSitemap(const QString& html)
             // An index entry may name several pages; the first one is taken.
             if (paramName.compare(u"Name", Qt::CaseInsensitive) == 0 && current.title.isEmpty())
                 current.title = value.trimmed();
-            else if (paramName.compare(u"Local", Qt::CaseInsensitive) == 0 && current.page.isEmpty())
+            else if (paramName.compare(u"Local", Qt::CaseInsensitive) == 0 &&
+                     current.page.isEmpty())
                 current.page = ObjectPath(value.trimmed());
         }
     }

@@ -24,7 +24,8 @@ void TestAbout::aboutBoxShowsFiveLines()
     QCOMPARE(box.prompt,
              QStringLiteral("Tintnote, Версия 1.0.0\r\n"
                             "\r\n"
-                            "Программа для создания цветных текстовых комментариев к архивам WinRAR.\r\n"
+                            "Программа для создания цветных текстовых комментариев к архивам "
+                            "WinRAR.\r\n"
                             "\r\n") +
                  extras::RightsNotice());
     QVERIFY(!extras::RightsNotice().isEmpty());
@@ -43,15 +44,18 @@ void TestAbout::programPageOpensOnePage()
 
 void TestAbout::helpViewerCommandKeepsThePathWhole()
 {
+    const QString windows = QStringLiteral("C:\\WINDOWS");
     const extras::ViewerCommand command =
-        extras::HelpViewerCommand(QStringLiteral("C:\\WINDOWS"), QStringLiteral("C:/Program Files/Tintnote"));
+        extras::HelpViewerCommand(windows, QStringLiteral("C:/Program Files/Tintnote"));
     QCOMPARE(command.program, QStringLiteral("C:\\WINDOWS\\hh.exe"));
+    // One argument, spaces and all: no shell splits it.
 #ifdef Q_OS_WIN
-    QCOMPARE(command.arguments, QStringList{QStringLiteral("C:\\Program Files\\Tintnote\\pallix.chm")});
+    const QString helpFile = QStringLiteral("C:\\Program Files\\Tintnote\\pallix.chm");
 #else
-    QCOMPARE(command.arguments, QStringList{QStringLiteral("C:/Program Files/Tintnote/pallix.chm")});
+    const QString helpFile = QStringLiteral("C:/Program Files/Tintnote/pallix.chm");
 #endif
-    QCOMPARE(extras::HelpViewerCommand(QStringLiteral("C:\\WINDOWS\\"), QStringLiteral("D:/x")).program,
+    QCOMPARE(command.arguments, QStringList{helpFile});
+    QCOMPARE(extras::HelpViewerCommand(windows + u'\\', QStringLiteral("D:/x")).program,
              QStringLiteral("C:\\WINDOWS\\hh.exe"));
 }
 

@@ -60,7 +60,7 @@ void TestBannerLabel::clickOpensTheLinkAndKeepsThePicture()
     const QImage before = label.pixmap().toImage();
 
     QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(20, 20));
-    QCOMPARE(shell.urls, QStringList{extras::BannerEntries()[6].link});
+    QCOMPARE(shell.urls, QStringList{extras::BannerEntries()[5].link}); // entry 6
     QCOMPARE(clicked.size(), 1);
     QCOMPARE(draws, 1);
     QCOMPARE(banner.Current(), 6);

@@ -70,15 +70,18 @@ void TestHelpBook::pagesLinkOnlyToWhatTheFileHolds()
     extras::HelpBook book;
     QCOMPARE(book.Open(BuiltHelpFile()), extras::HelpBook::Status::Opened);
     static const QRegularExpression reference(
-        QStringLiteral("(?:href|src)\\s*=\\s*\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("(?:href|src)\\s*=\\s*\"([^\"]+)\""),
+        QRegularExpression::CaseInsensitiveOption);
     for (const QString& page : book.ContentsPages()) {
         const QString html = QString::fromUtf8(*book.Read(page));
         auto it = reference.globalMatch(html);
         while (it.hasNext()) {
-            const QUrl target = QUrl(QStringLiteral("chm:") + page).resolved(QUrl(it.next().captured(1)));
+            const QUrl link(it.next().captured(1));
+            const QUrl target = QUrl(QStringLiteral("chm:") + page).resolved(link);
             if (target.scheme() != u"chm")
                 continue; // a web page
-            QVERIFY2(book.Contains(target.path()), qPrintable(page + QStringLiteral(" -> ") + target.path()));
+            QVERIFY2(book.Contains(target.path()),
+                     qPrintable(page + QStringLiteral(" -> ") + target.path()));
         }
     }
 }
@@ -86,9 +89,11 @@ void TestHelpBook::pagesLinkOnlyToWhatTheFileHolds()
 void TestHelpBook::sitemapNestingAndEntities()
 {
     const QString html = QStringLiteral(R"(<UL>
-      <LI><OBJECT type="text/sitemap"><param name="Name" value="A &amp; B"><param name="Local" value="a.htm"></OBJECT>
+      <LI><OBJECT type="text/sitemap">
+        <param name="Name" value="A &amp; B"><param name="Local" value="a.htm"></OBJECT>
       <UL>
-        <LI><object type="text/sitemap"><param name="Name" value="Deep"><param name="Local" value="ms-its:x.chm::/sub\d.htm#p"></object>
+        <LI><object type="text/sitemap"><param name="Name" value="Deep">
+          <param name="Local" value="ms-its:x.chm::/sub\d.htm#p"></object>
       </UL>
       <LI><OBJECT type="text/sitemap"><param name="Name" value='C'></OBJECT>
       <LI><OBJECT type="text/site properties"><param name="Name" value="ignored"></OBJECT>
@@ -108,7 +113,8 @@ void TestHelpBook::missingAndBrokenFilesAreTold()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     extras::HelpBook book;
-    QCOMPARE(book.Open(dir.filePath(QStringLiteral("pallix.chm"))), extras::HelpBook::Status::Missing);
+    QCOMPARE(book.Open(dir.filePath(QStringLiteral("pallix.chm"))),
+             extras::HelpBook::Status::Missing);
 
     QFile broken(dir.filePath(QStringLiteral("broken.chm")));
     QVERIFY(broken.open(QIODevice::WriteOnly));
