@@ -32,14 +32,20 @@ public:
     void Start();
 
     // The help window once it has been opened (never on Windows).
+#ifdef Q_OS_WIN
+    HelpWindow* window() const { return nullptr; }
+#else
     HelpWindow* window() const { return m_window.get(); }
+#endif
 
 private:
     platform::Prompts& m_prompts;
     platform::Shell& m_shell;
     QString m_programFolder;
     std::function<QString()> m_windowsFolder;
+#ifndef Q_OS_WIN
     std::unique_ptr<HelpWindow> m_window;
+#endif
 };
 
 } // namespace extras

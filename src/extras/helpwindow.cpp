@@ -32,6 +32,8 @@ HelpWindow::HelpWindow(platform::Shell& shell, QWidget* parent) : QMainWindow(pa
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Справка Tintnote"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Closing the main window ends the program even while help is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     m_contents = new QTreeWidget(splitter);

@@ -43,6 +43,7 @@ void TestHelpWindow::showsTheFirstPageMaximisedAndNotModal()
     QVERIFY(window->isVisible());
     QVERIFY(window->windowState() & Qt::WindowMaximized);
     QVERIFY(!window->isModal());
+    QVERIFY(!window->testAttribute(Qt::WA_QuitOnClose));
     QCOMPARE(window->browser()->source(), QUrl(QStringLiteral("chm:/index.htm")));
     QVERIFY(window->browser()->toPlainText().contains(
         QStringLiteral("программа для создания цветных текстовых комментариев")));
