@@ -1,0 +1,122 @@
+#include "extras/helpwindow.h"
+
+#include "extras/helpbrowser.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace extras {
+
+namespace {
+
+constexpr int PageRole = Qt::UserRole;
+
+void AddTopics(const QList<HelpTopic>& topics, QTreeWidgetItem* parent, QTreeWidget* tree)
+{
+    for (const HelpTopic& topic : topics) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        item->setText(0, topic.title.isEmpty() ? topic.page : topic.title);
+        item->setData(0, PageRole, topic.page);
+        AddTopics(topic.children, item, tree);
+    }
+}
+
+} // namespace
+
+HelpWindow::HelpWindow(platform::Shell& shell, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("Справка Tintnote"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    // Closing the main window ends the program even while help is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    m_contents = new QTreeWidget(splitter);
+    m_contents->setObjectName(QStringLiteral("contents"));
+    m_contents->setHeaderHidden(true);
+    m_contents->setColumnCount(1);
+    m_browser = new HelpBrowser(m_book, shell, splitter);
+    m_browser->setObjectName(QStringLiteral("page"));
+    splitter->addWidget(m_contents);
+    splitter->addWidget(m_browser);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({240, 760});
+    setCentralWidget(splitter);
+
+    auto* bar = addToolBar(QStringLiteral("Переходы"));
+    bar->setMovable(false);
+    QAction* back = bar->addAction(QStringLiteral("Назад"), m_browser, &QTextBrowser::backward);
+    QAction* forward = bar->addAction(QStringLiteral("Вперёд"), m_browser, &QTextBrowser::forward);
+    QAction* home = bar->addAction(QStringLiteral("В начало"), m_browser, [this] {
+        ShowPage(m_book.DefaultPage());
+    });
+    back->setShortcut(QKeySequence::Back);
+    forward->setShortcut(QKeySequence::Forward);
+    home->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+
+    connect(m_contents, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const QString page = item->data(0, PageRole).toString();
+        if (!page.isEmpty())
+            ShowPage(page);
+    });
+    connect(m_contents, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        const QString page = item->data(0, PageRole).toString();
+        if (!page.isEmpty())
+            ShowPage(page);
+    });
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::SelectPageInContents);
+}
+
+HelpWindow::~HelpWindow() = default;
+
+HelpBook::Status HelpWindow::Open(const QString& path)
+{
+    const HelpBook::Status status = m_book.Open(path);
+    m_browser->clearHistory();
+    FillContents();
+    if (status == HelpBook::Status::Opened) {
+        const QUrl first = HelpBrowser::PageUrl(m_book.DefaultPage());
+        if (m_browser->source() == first)
+            m_browser->reload();
+        else
+            m_browser->setSource(first);
+    }
+    return status;
+}
+
+void HelpWindow::ShowPage(const QString& page)
+{
+    m_browser->setSource(HelpBrowser::PageUrl(page));
+}
+
+void HelpWindow::FillContents()
+{
+    m_contents->clear();
+    AddTopics(m_book.Contents(), nullptr, m_contents);
+    m_contents->expandAll();
+}
+
+void HelpWindow::SelectPageInContents(const QUrl& url)
+{
+    const QString page = HelpBrowser::PageOf(url);
+    for (QTreeWidgetItemIterator it(m_contents); *it; ++it) {
+        const QString itemPage = (*it)->data(0, PageRole).toString().section(u'#', 0, 0);
+        if (itemPage.compare(page, Qt::CaseInsensitive) == 0) {
+            const QSignalBlocker blocker(m_contents);
+            m_contents->setCurrentItem(*it);
+            return;
+        }
+    }
+}
+
+} // namespace extras
