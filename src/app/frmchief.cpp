@@ -1,7 +1,15 @@
 #include "app/frmchief.h"
 
 #include "app/statuspanel.h"
+#include "archive/addcomment.h"
 #include "archive/detection.h"
+#include "archive/encodeineditor.h"
+#include "editor/swatch.h"
+#include "extras/about.h"
+#include "extras/banner.h"
+#include "extras/bannerlabel.h"
+#include "extras/help.h"
+#include "platform/mdlfilesystemobjects.h"
 #include "editor/commenteditor.h"
 #include "editor/formatting.h"
 #include "editor/palette.h"
@@ -10,6 +18,7 @@
 #include "platform/shell.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -40,6 +49,18 @@ frmChief::frmChief(const Services& services, QWidget* parent)
     buildMenus();
     buildToolbar();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_banner = std::make_unique<extras::Banner>();
+    if (m_services.shell)
+        m_bannerLabel = new extras::BannerLabel(*m_banner, m_picChief, *m_services.shell, this);
+    if (m_services.prompts && m_services.shell) {
+        m_help = std::make_unique<extras::Help>(*m_services.prompts, *m_services.shell,
+                                                QCoreApplication::applicationDirPath());
+        if (m_services.fso)
+            m_help->SetWindowsFolderSource([this] {
+                return m_services.fso->GetSpecialFolderPath(mdlFileSystemObjects::WindowsFolder);
+            });
+    }
 
     connect(m_rtbChief, &editor::CommentEditor::KeyUp, this, [this] { m_router.EditorKeyUp(); });
     connect(m_rtbChief, &editor::CommentEditor::Change, this, [this] { m_router.EditorChange(); });
@@ -282,12 +303,23 @@ void frmChief::RunCommand(Command command, int argument)
         // Like the close box: nothing is asked, nothing is saved.
         close();
         break;
+    case Command::AddComment:
+        AddComments();
+        break;
+    case Command::Help:
+        if (m_help)
+            m_help->Start();
+        break;
+    case Command::ProgramPage:
+        if (m_services.shell)
+            extras::OpenProgramPage(*m_services.shell);
+        break;
+    case Command::About:
+        if (m_services.prompts)
+            extras::ShowAbout(*m_services.prompts);
+        break;
     case Command::OpenComment:
     case Command::SaveComment:
-    case Command::AddComment:
-    case Command::Help:
-    case Command::ProgramPage:
-    case Command::About:
     case Command::ColorCycle:
     case Command::None:
         break;
@@ -304,17 +336,31 @@ void frmChief::NormalizeFont()
     editor::NormalizeFont(m_rtbChief->model());
 }
 
-QIcon frmChief::swatchIcon(int colorIndex)
+void frmChief::AddComments()
 {
-    Q_UNUSED(colorIndex);
-    return {};
+    if (!m_services.fso || !m_services.dialogs || !m_services.prompts || !m_services.shell)
+        return;
+    const bool editorHadFocus = m_rtbChief->hasFocus();
+    archive::AddCommentContext context{
+        m_rtbChief->model(),
+        [this] { return archive::EncodeCommentInEditor(*m_rtbChief); },
+        *m_services.fso,
+        *m_services.dialogs,
+        *m_services.prompts,
+        *m_services.shell,
+        this,
+        WinRarExe};
+    archive::AddCommentsClick(context);
+    // Hiding the editor for the scan took the focus away from it.
+    if (editorHadFocus || !focusWidget())
+        m_rtbChief->setFocus(Qt::OtherFocusReason);
 }
 
 void frmChief::RefreshStatusBar()
 {
     const editor::StatusBarView view = editor::RefreshStatusBar(m_rtbChief->model(), ColorName);
     m_panels[1]->setText(view.lengthText);
-    m_panels[2]->setPicture(swatchIcon(view.swatchIndex));
+    m_panels[2]->setPicture(editor::SwatchIcon(view.swatchIndex));
     m_panels[2]->setText(view.colorText);
     m_swatchIndex = view.swatchIndex;
 }
@@ -372,6 +418,10 @@ void frmChief::closeEvent(QCloseEvent* event)
 {
     // Nothing is saved and nothing is asked.
     event->accept();
+    if (m_fileSystemCreated) {
+        m_services.fso->ReleaseFileSystem();
+        m_fileSystemCreated = false;
+    }
 }
 
 } // namespace app

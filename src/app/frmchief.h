@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -17,6 +19,11 @@ class QWidget;
 namespace editor {
 class CommentEditor;
 }
+namespace extras {
+class Banner;
+class BannerLabel;
+class Help;
+} // namespace extras
 
 namespace app {
 
@@ -46,6 +53,8 @@ public:
 
     // --- controls
     QWidget* client() const { return m_client; }
+    extras::Banner* banner() const { return m_banner.get(); }
+    extras::Help* help() const { return m_help.get(); }
     QToolBar* tlbChief() const { return m_tlbChief; }
     QWidget* Line1() const { return m_line1; }
     QLabel* picChief() const { return m_picChief; }
@@ -84,7 +93,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void RunCommand(Command command, int argument) override;
-    static QIcon swatchIcon(int colorIndex);
+    void AddComments();
 
     Services m_services;
     QWidget* m_client = nullptr;
@@ -95,6 +104,10 @@ private:
     QLabel* m_lblWork = nullptr;
     QStatusBar* m_stbChief = nullptr;
     StatusPanel* m_panels[3] = {};
+    std::unique_ptr<extras::Banner> m_banner;
+    extras::BannerLabel* m_bannerLabel = nullptr;
+    std::unique_ptr<extras::Help> m_help;
+    bool m_fileSystemCreated = false;
     QToolButton* m_colorButton = nullptr;
     QMenu* m_colorMenu = nullptr;
     QList<QAction*> m_buttons; // by Index - 1

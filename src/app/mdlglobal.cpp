@@ -3,6 +3,10 @@
 #include "app/frmchief.h"
 #include "archive/archiverlocator.h"
 #include "platform/appinfo.h"
+#include "platform/mdldlgbox.h"
+#include "platform/mdlfilesystemobjects.h"
+#include "platform/mdlregbas.h"
+#include "platform/qtfiledialogs.h"
 #include "platform/qtprompts.h"
 #include "platform/qtshell.h"
 
@@ -44,11 +48,19 @@ int Main(int argc, char* argv[])
     services.shell = &shell;
     archive::SystemArchiverLocator archiverLocator;
     services.archiverLocator = &archiverLocator;
+    mdlFileSystemObjects::FileSystemObjects fileSystem(prompts);
+    services.fso = &fileSystem;
+    const std::unique_ptr<mdlRegBas::Store> settings = mdlRegBas::CreateSystemStore();
+    services.settings = settings.get();
+    platform::QtFileDialogs fileDialogs;
+    mdlDlgBox::DlgBox dialogs(fileDialogs);
+    services.dialogs = &dialogs;
 
     app::frmChief window(services);
     if (!window.Load())
         return 1;
     prompts.SetParentWidget(&window);
+    fileDialogs.SetParentWidget(&window);
 
     if (qEnvironmentVariableIsSet("TINTNOTE_QUIT_AFTER_FIRST_PAINT"))
         application.installEventFilter(new FirstPaintWatcher(&application));
