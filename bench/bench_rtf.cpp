@@ -22,17 +22,18 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
+namespace
+{
 
 // A comment as users write them: lines of Russian words, coloured by palette
 // colour in runs of a few words, Courier New 8.
 QByteArray makeComment(qsizetype targetBytes, quint32 seed)
 {
     static const QStringList words = {
-        QStringLiteral("архив"),   QStringLiteral("комментарий"), QStringLiteral("цвет"),
-        QStringLiteral("Новый"),   QStringLiteral("файл"),        QStringLiteral("программа"),
-        QStringLiteral("текст"),   QStringLiteral("строка"),      QStringLiteral("сохранение"),
-        QStringLiteral("№ 42,"),   QStringLiteral("версия"),      QStringLiteral("ЖЁЛТЫЙ"),
+        QStringLiteral("архив"),    QStringLiteral("комментарий"),    QStringLiteral("цвет"),
+        QStringLiteral("Новый"),    QStringLiteral("файл"),           QStringLiteral("программа"),
+        QStringLiteral("текст"),    QStringLiteral("строка"),         QStringLiteral("сохранение"),
+        QStringLiteral("№ 42,"),    QStringLiteral("версия"),         QStringLiteral("ЖЁЛТЫЙ"),
         QStringLiteral("{скобки}"), QStringLiteral("путь\\к\\файлу"), QStringLiteral("и"),
         QStringLiteral("с")};
     QRandomGenerator random(seed);
@@ -113,9 +114,8 @@ int main(int argc, char** argv)
     QByteArray written;
     const double writeMs = bestOf(3, [&] { written = editor::WriteRtf(document); });
 
-    std::printf("RTF file: %.2f MiB, %lld characters, %zu colour runs\n",
-                big.size() / 1048576.0, static_cast<long long>(content.text.size()),
-                content.runs.size());
+    std::printf("RTF file: %.2f MiB, %lld characters, %zu colour runs\n", big.size() / 1048576.0,
+                static_cast<long long>(content.text.size()), content.runs.size());
     std::printf("  ours, parse only (file -> runs):              %8.1f ms\n", parseMs);
     std::printf("  ours, read into a QTextDocument:              %8.1f ms\n", readMs);
     std::printf("  ours, write the document back:                %8.1f ms\n", writeMs);

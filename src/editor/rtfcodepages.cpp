@@ -10,7 +10,8 @@
 #include <map>
 #include <memory>
 
-namespace editor::rtfdetail {
+namespace editor::rtfdetail
+{
 
 bool IsMultiByteCodePage(int codePage)
 {
@@ -34,7 +35,8 @@ bool IsMultiByteCodePage(int codePage)
     }
 }
 
-namespace {
+namespace
+{
 
 QMutex& tableMutex()
 {
@@ -56,7 +58,8 @@ const std::array<char16_t, 256>& SingleByteTable(int codePage)
             table[byte] = char16_t(byte);
         for (int byte = 0x80; byte < 0x100; ++byte) {
             const char raw = char(byte);
-            const QString decoded = platform::codepage::ToUnicode(codePage, QByteArrayView(&raw, 1));
+            const QString decoded =
+                platform::codepage::ToUnicode(codePage, QByteArrayView(&raw, 1));
             table[byte] = decoded.size() == 1 ? decoded.at(0).unicode() : char16_t(0xFFFD);
         }
     }

@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdint>
 
-namespace editor::rtfdetail {
+namespace editor::rtfdetail
+{
 
 // Code-page helpers shared by the RTF reader and writer.
 

@@ -15,7 +15,8 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace editor {
+namespace editor
+{
 
 static size_t qHash(const RtfCharFormat& format, size_t seed = 0)
 {
@@ -23,7 +24,8 @@ static size_t qHash(const RtfCharFormat& format, size_t seed = 0)
                       format.halfPoints);
 }
 
-namespace {
+namespace
+{
 
 // Groups nested deeper than this share the state of the deepest kept group,
 // so that a flood of "{" cannot eat memory.
@@ -50,11 +52,33 @@ struct GroupState {
 
 enum class Word : std::uint8_t {
     Unknown,
-    Ansi, Mac, Pc, Pca, AnsiCpg, Deff, Uc, U, Bin,
-    FontTable, ColorTable, F, FCharset, Cpg, Red, Green, Blue,
-    Cf, Fs, Plain,
-    Par, Line, Tab, Cell,
-    Skip, Object, Result,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    Deff,
+    Uc,
+    U,
+    Bin,
+    FontTable,
+    ColorTable,
+    F,
+    FCharset,
+    Cpg,
+    Red,
+    Green,
+    Blue,
+    Cf,
+    Fs,
+    Plain,
+    Par,
+    Line,
+    Tab,
+    Cell,
+    Skip,
+    Object,
+    Result,
     Special,      // a character of its own
     KeepOptional, // an optional destination whose text is kept
 };
@@ -68,43 +92,147 @@ const std::unordered_map<std::string_view, WordInfo>& wordTable()
 {
     static const std::unordered_map<std::string_view, WordInfo> table = [] {
         std::unordered_map<std::string_view, WordInfo> t = {
-            {"ansi", {Word::Ansi}}, {"mac", {Word::Mac}}, {"pc", {Word::Pc}},
-            {"pca", {Word::Pca}}, {"ansicpg", {Word::AnsiCpg}}, {"deff", {Word::Deff}},
-            {"uc", {Word::Uc}}, {"u", {Word::U}}, {"bin", {Word::Bin}},
-            {"fonttbl", {Word::FontTable}}, {"colortbl", {Word::ColorTable}}, {"f", {Word::F}},
-            {"fcharset", {Word::FCharset}}, {"cpg", {Word::Cpg}}, {"red", {Word::Red}},
-            {"green", {Word::Green}}, {"blue", {Word::Blue}}, {"cf", {Word::Cf}},
-            {"fs", {Word::Fs}}, {"plain", {Word::Plain}}, {"par", {Word::Par}},
-            {"sect", {Word::Par}}, {"row", {Word::Par}}, {"nestrow", {Word::Par}},
-            {"line", {Word::Line}}, {"tab", {Word::Tab}}, {"cell", {Word::Cell}},
-            {"nestcell", {Word::Cell}}, {"object", {Word::Object}}, {"result", {Word::Result}},
-            {"emdash", {Word::Special, u'\x2014'}}, {"endash", {Word::Special, u'\x2013'}},
-            {"emspace", {Word::Special, u'\x2003'}}, {"enspace", {Word::Special, u'\x2002'}},
-            {"qmspace", {Word::Special, u'\x2005'}}, {"bullet", {Word::Special, u'\x2022'}},
-            {"lquote", {Word::Special, u'\x2018'}}, {"rquote", {Word::Special, u'\x2019'}},
-            {"ldblquote", {Word::Special, u'\x201C'}}, {"rdblquote", {Word::Special, u'\x201D'}},
-            {"zwj", {Word::Special, u'\x200D'}}, {"zwnj", {Word::Special, u'\x200C'}},
-            {"zwbo", {Word::Special, u'\x200B'}}, {"zwnbo", {Word::Special, u'\x2060'}},
-            {"ltrmark", {Word::Special, u'\x200E'}}, {"rtlmark", {Word::Special, u'\x200F'}},
+            {"ansi", {Word::Ansi}},
+            {"mac", {Word::Mac}},
+            {"pc", {Word::Pc}},
+            {"pca", {Word::Pca}},
+            {"ansicpg", {Word::AnsiCpg}},
+            {"deff", {Word::Deff}},
+            {"uc", {Word::Uc}},
+            {"u", {Word::U}},
+            {"bin", {Word::Bin}},
+            {"fonttbl", {Word::FontTable}},
+            {"colortbl", {Word::ColorTable}},
+            {"f", {Word::F}},
+            {"fcharset", {Word::FCharset}},
+            {"cpg", {Word::Cpg}},
+            {"red", {Word::Red}},
+            {"green", {Word::Green}},
+            {"blue", {Word::Blue}},
+            {"cf", {Word::Cf}},
+            {"fs", {Word::Fs}},
+            {"plain", {Word::Plain}},
+            {"par", {Word::Par}},
+            {"sect", {Word::Par}},
+            {"row", {Word::Par}},
+            {"nestrow", {Word::Par}},
+            {"line", {Word::Line}},
+            {"tab", {Word::Tab}},
+            {"cell", {Word::Cell}},
+            {"nestcell", {Word::Cell}},
+            {"object", {Word::Object}},
+            {"result", {Word::Result}},
+            {"emdash", {Word::Special, u'\x2014'}},
+            {"endash", {Word::Special, u'\x2013'}},
+            {"emspace", {Word::Special, u'\x2003'}},
+            {"enspace", {Word::Special, u'\x2002'}},
+            {"qmspace", {Word::Special, u'\x2005'}},
+            {"bullet", {Word::Special, u'\x2022'}},
+            {"lquote", {Word::Special, u'\x2018'}},
+            {"rquote", {Word::Special, u'\x2019'}},
+            {"ldblquote", {Word::Special, u'\x201C'}},
+            {"rdblquote", {Word::Special, u'\x201D'}},
+            {"zwj", {Word::Special, u'\x200D'}},
+            {"zwnj", {Word::Special, u'\x200C'}},
+            {"zwbo", {Word::Special, u'\x200B'}},
+            {"zwnbo", {Word::Special, u'\x2060'}},
+            {"ltrmark", {Word::Special, u'\x200E'}},
+            {"rtlmark", {Word::Special, u'\x200F'}},
             // Some writers put the cells of nested tables into this group.
             {"nesttableprops", {Word::KeepOptional}},
         };
         // Destinations whose content is not text of the document.
-        for (std::string_view name :
-             {"stylesheet", "info", "pict", "header", "headerl", "headerr", "headerf",
-              "footer", "footerl", "footerr", "footerf", "footnote", "fldinst", "listtable",
-              "listoverridetable", "themedata", "colorschememapping", "latentstyles",
-              "datastore", "rsidtbl", "mmathPr", "nonshppict", "pntext", "listtext", "xmlnstbl",
-              "filetbl", "revtbl", "pgdsctbl", "generator", "annotation", "atnid", "atnauthor",
-              "atndate", "atnref", "bkmkstart", "bkmkend", "txe", "xe", "tc", "private", "shp",
-              "shpinst", "shprslt", "do", "background", "userprops", "template", "comment",
-              "title", "subject", "author", "operator", "keywords", "doccomm", "company",
-              "category", "manager", "hlinkbase", "objdata", "objclass", "objname", "ftnsep",
-              "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "sp", "sn", "sv",
-              "protusertbl", "fchars", "lchars", "passwordhash", "panose", "falt", "fname",
-              "formfield", "datafield", "blipuid", "picprop", "oldcprops", "oldpprops",
-              "oldsprops", "oldtprops", "pn", "pnseclvl", "expandedcolortbl", "wgrffmtfilter",
-              "mmath", "ud"}) {
+        for (std::string_view name : {"stylesheet",
+                                      "info",
+                                      "pict",
+                                      "header",
+                                      "headerl",
+                                      "headerr",
+                                      "headerf",
+                                      "footer",
+                                      "footerl",
+                                      "footerr",
+                                      "footerf",
+                                      "footnote",
+                                      "fldinst",
+                                      "listtable",
+                                      "listoverridetable",
+                                      "themedata",
+                                      "colorschememapping",
+                                      "latentstyles",
+                                      "datastore",
+                                      "rsidtbl",
+                                      "mmathPr",
+                                      "nonshppict",
+                                      "pntext",
+                                      "listtext",
+                                      "xmlnstbl",
+                                      "filetbl",
+                                      "revtbl",
+                                      "pgdsctbl",
+                                      "generator",
+                                      "annotation",
+                                      "atnid",
+                                      "atnauthor",
+                                      "atndate",
+                                      "atnref",
+                                      "bkmkstart",
+                                      "bkmkend",
+                                      "txe",
+                                      "xe",
+                                      "tc",
+                                      "private",
+                                      "shp",
+                                      "shpinst",
+                                      "shprslt",
+                                      "do",
+                                      "background",
+                                      "userprops",
+                                      "template",
+                                      "comment",
+                                      "title",
+                                      "subject",
+                                      "author",
+                                      "operator",
+                                      "keywords",
+                                      "doccomm",
+                                      "company",
+                                      "category",
+                                      "manager",
+                                      "hlinkbase",
+                                      "objdata",
+                                      "objclass",
+                                      "objname",
+                                      "ftnsep",
+                                      "ftnsepc",
+                                      "ftncn",
+                                      "aftnsep",
+                                      "aftnsepc",
+                                      "aftncn",
+                                      "sp",
+                                      "sn",
+                                      "sv",
+                                      "protusertbl",
+                                      "fchars",
+                                      "lchars",
+                                      "passwordhash",
+                                      "panose",
+                                      "falt",
+                                      "fname",
+                                      "formfield",
+                                      "datafield",
+                                      "blipuid",
+                                      "picprop",
+                                      "oldcprops",
+                                      "oldpprops",
+                                      "oldsprops",
+                                      "oldtprops",
+                                      "pn",
+                                      "pnseclvl",
+                                      "expandedcolortbl",
+                                      "wgrffmtfilter",
+                                      "mmath",
+                                      "ud"}) {
             t.emplace(name, WordInfo{Word::Skip});
         }
         return t;
@@ -136,15 +264,22 @@ int hexValue(unsigned char c)
     return -1;
 }
 
-bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isLetter(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int supportedCodePage(int codePage)
 {
     return codePage > 0 && platform::codepage::IsSupported(codePage) ? codePage : 0;
 }
 
-class Parser {
+class Parser
+{
 public:
     Parser(QByteArrayView rtf, RtfContent& out)
         : m_p(reinterpret_cast<const unsigned char*>(rtf.data())), m_end(m_p + rtf.size()),
@@ -267,8 +402,8 @@ done:
             m_out.runs.pop_back();
     }
     for (size_t i = 0; i < m_out.runs.size(); ++i) {
-        const qsizetype next = i + 1 < m_out.runs.size() ? m_out.runs[i + 1].start
-                                                          : m_out.text.size();
+        const qsizetype next =
+            i + 1 < m_out.runs.size() ? m_out.runs[i + 1].start : m_out.text.size();
         m_out.runs[i].length = next - m_out.runs[i].start;
     }
     m_out.runs.erase(std::remove_if(m_out.runs.begin(), m_out.runs.end(),
@@ -305,8 +440,8 @@ bool Parser::closeGroup()
     const Destination leaving = m_state.destination;
     if (m_fontOpen && qsizetype(m_stack.size()) <= m_fontDepth)
         endFont();
-    if (leaving == Destination::ColorTable && m_stack.back().destination != Destination::ColorTable &&
-        m_colorSet)
+    if (leaving == Destination::ColorTable &&
+        m_stack.back().destination != Destination::ColorTable && m_colorSet)
         endColor();
     m_state = m_stack.back();
     m_stack.pop_back();
@@ -473,6 +608,7 @@ void Parser::word(std::string_view name, bool hasParam, int param)
     case Word::Deff:
         m_defaultFont = std::max(param, 0);
         m_decoderValid = false;
+        m_runOpen = false;
         return;
     case Word::Uc:
         m_state.uc = std::clamp(param, 0, MaxUc);
@@ -497,6 +633,7 @@ void Parser::word(std::string_view name, bool hasParam, int param)
         destination = Destination::ColorTable;
         m_colors.clear();
         m_colorSet = false;
+        m_runOpen = false;
         m_red = m_green = m_blue = 0;
         return;
     case Word::Skip:
@@ -915,8 +1052,7 @@ void FillDocument(const RtfContent& content, QTextDocument& document)
         cursor.setBlockCharFormat(formats[size_t(content.runs.front().format)]);
     for (const RtfContent::Run& run : content.runs) {
         // '\n' in the text becomes a new block that starts with this format.
-        cursor.insertText(content.text.mid(run.start, run.length),
-                          formats[size_t(run.format)]);
+        cursor.insertText(content.text.mid(run.start, run.length), formats[size_t(run.format)]);
     }
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);

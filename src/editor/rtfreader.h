@@ -10,7 +10,8 @@
 
 class QTextDocument;
 
-namespace editor {
+namespace editor
+{
 
 // Reading of RTF documents (comment files and whatever else a user opens):
 // the text with its line breaks, and for every character its colour, font and

@@ -12,9 +12,11 @@
 #include <optional>
 #include <vector>
 
-namespace editor {
+namespace editor
+{
 
-namespace {
+namespace
+{
 
 constexpr int CodePage = 1251; // Cyrillic: \fcharset204
 constexpr char Hex[] = "0123456789abcdef";
@@ -25,7 +27,8 @@ struct Resolved {
     int halfPoints;
 };
 
-class Writer {
+class Writer
+{
 public:
     explicit Writer(const QTextDocument& document)
         : m_document(document), m_reverse(rtfdetail::SingleByteReverseTable(CodePage))
@@ -42,7 +45,11 @@ private:
     void collect(const QTextCharFormat& format);
     void switchTo(const QTextCharFormat& format);
     void text(QStringView text, bool fontName = false);
-    void word(const char* name) { m_out += name; m_delimit = true; }
+    void word(const char* name)
+    {
+        m_out += name;
+        m_delimit = true;
+    }
     void word(const char* name, int value)
     {
         m_out += name;

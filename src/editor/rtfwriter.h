@@ -4,7 +4,8 @@
 
 class QTextDocument;
 
-namespace editor {
+namespace editor
+{
 
 // Writes the whole document as RTF the way the Windows rich-edit control does
 // (\ansicpg1251, a font table in which every font carries \fcharset204, a

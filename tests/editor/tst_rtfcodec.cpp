@@ -14,7 +14,8 @@ using editor::ColorValue;
 using editor::CommentDocument;
 using editor::MakeColorValue;
 
-namespace {
+namespace
+{
 
 constexpr int Auto = -1; // no foreground brush: the editor's default colour
 
@@ -104,14 +105,17 @@ QByteArray readFixture(const QString& name)
     return file.readAll();
 }
 
-QString crlf(QString text) { return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
+QString crlf(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
 
 // A fragment of the text and what its characters must carry.
 struct Check {
-    QString fragment;        // "\n" stands for a line break
-    int color = Auto;        // Auto or a ColorValue
-    QString family = {};     // empty: not checked
-    double points = 0;       // 0: not checked
+    QString fragment;    // "\n" stands for a line break
+    int color = Auto;    // Auto or a ColorValue
+    QString family = {}; // empty: not checked
+    double points = 0;   // 0: not checked
 };
 
 QTextCharFormat format(std::optional<ColorValue> color, const QString& family, double points)
@@ -128,7 +132,8 @@ QTextCharFormat format(std::optional<ColorValue> color, const QString& family, d
 
 Q_DECLARE_METATYPE(QList<Check>)
 
-class TestRtfCodec : public QObject {
+class TestRtfCodec : public QObject
+{
     Q_OBJECT
 private slots:
     void reading_data();
@@ -163,8 +168,8 @@ void TestRtfCodec::reading_data()
         << QByteArray("{\\rtf1 a\\\nb\\\r\nc}") << QStringLiteral("a\nb\nc");
     QTest::newRow("raw CR LF ignored, NUL after end")
         << QByteArray("{\\rtf1 a\r\nb\\par\r\n}\r\n\0", 21) << QStringLiteral("ab");
-    QTest::newRow("escapes and tab") << QByteArray("{\\rtf1 \\\\ \\{x\\}\\tab y}")
-                                     << QStringLiteral("\\ {x}\ty");
+    QTest::newRow("escapes and tab")
+        << QByteArray("{\\rtf1 \\\\ \\{x\\}\\tab y}") << QStringLiteral("\\ {x}\ty");
     QTest::newRow("delimiter space eaten")
         << QByteArray("{\\rtf1\\b  two\\b0}") << QStringLiteral(" two");
     QTest::newRow("specials")
@@ -187,15 +192,13 @@ void TestRtfCodec::reading_data()
                       "\\'c7\\'d1}")
         << QStringLiteral("한");
     QTest::newRow("unicode with fallback")
-        << QByteArray("{\\rtf1 caf\\u233?s \\u-3913?\\u945a}")
-        << QStringLiteral("cafés \uF0B7α");
+        << QByteArray("{\\rtf1 caf\\u233?s \\u-3913?\\u945a}") << QStringLiteral("cafés \uF0B7α");
     QTest::newRow("uc2 group-local, uc0")
         << QByteArray("{\\rtf1 {\\uc2\\u228\\'e8a}b\\uc0\\u8804 c}") << QStringLiteral("äb≤c");
     QTest::newRow("fallback ends at brace")
         << QByteArray("{\\rtf1\\uc3\\u1046{x}y}") << QStringLiteral("Жxy");
-    QTest::newRow("surrogates")
-        << QByteArray("{\\rtf1 \\u-10179?\\u-9047?|\\u-10179?x|\\u-9047?}")
-        << QStringLiteral("\U0001F4A9|\uFFFDx|\uFFFD");
+    QTest::newRow("surrogates") << QByteArray("{\\rtf1 \\u-10179?\\u-9047?|\\u-10179?x|\\u-9047?}")
+                                << QStringLiteral("\U0001F4A9|\uFFFDx|\uFFFD");
     QTest::newRow("skipped destinations")
         << QByteArray("{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\*\\generator "
                       "G;}{\\pict\\wmetafile8 0102ff}{\\header H}{\\footnote F}{\\*\\unknown U}"
@@ -234,11 +237,12 @@ void TestRtfCodec::reading()
 
 void TestRtfCodec::formats()
 {
-    const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff1{\\fonttbl{\\f0\\fnil\\fcharset204 "
-                           "Courier New;}{\\f1\\fswiss\\fcharset204{\\*\\fname Arial;}Arial "
-                           "CYR;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                           "\r\n\\viewkind4\\uc1\\pard\\cf1\\f0\\fs16 ab\\cf0 c{\\cf2\\fs30 d\\par}"
-                           "\\plain e\\par\r\n}\r\n";
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1251\\deff1{\\fonttbl{\\f0\\fnil\\fcharset204 "
+        "Courier New;}{\\f1\\fswiss\\fcharset204{\\*\\fname Arial;}Arial "
+        "CYR;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+        "\r\n\\viewkind4\\uc1\\pard\\cf1\\f0\\fs16 ab\\cf0 c{\\cf2\\fs30 d\\par}"
+        "\\plain e\\par\r\n}\r\n";
     QTextDocument document;
     QVERIFY(editor::ReadRtf(rtf, document));
     const QList<CharInfo> chars = snapshot(document);
@@ -262,9 +266,8 @@ void TestRtfCodec::notRtf()
 {
     QTextDocument document;
     document.setPlainText(QStringLiteral("keep me"));
-    for (const QByteArray& data :
-         {QByteArray(), QByteArray("plain text"), QByteArray("{\\rt"), QByteArray("{rtf1}"),
-          QByteArray("\x89PNG\r\n\x1a\n")}) {
+    for (const QByteArray& data : {QByteArray(), QByteArray("plain text"), QByteArray("{\\rt"),
+                                   QByteArray("{rtf1}"), QByteArray("\x89PNG\r\n\x1a\n")}) {
         QString error;
         QVERIFY2(!editor::ReadRtf(data, document, &error), data.constData());
         QVERIFY(!error.isEmpty());
@@ -278,16 +281,15 @@ void TestRtfCodec::malformed_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("truncated");
 
-    QTest::newRow("deep nesting")
-        << QByteArray("{\\rtf1 ") + QByteArray(100000, '{') + "x" << QStringLiteral("x") << true;
+    QTest::newRow("deep nesting") << QByteArray("{\\rtf1 ") + QByteArray(100000, '{') + "x"
+                                  << QStringLiteral("x") << true;
     QTest::newRow("deep nesting closed")
-        << QByteArray("{\\rtf1 ") + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') +
-               "y}"
+        << QByteArray("{\\rtf1 ") + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + "y}"
         << QStringLiteral("xy") << false;
     QTest::newRow("huge bin") << QByteArray("{\\rtf1 a\\bin2147483647 xyz}") << QStringLiteral("a")
                               << true;
-    QTest::newRow("overlong number") << QByteArray("{\\rtf1 a\\bin99999999999999999999 b}")
-                                     << QStringLiteral("a") << true;
+    QTest::newRow("overlong number")
+        << QByteArray("{\\rtf1 a\\bin99999999999999999999 b}") << QStringLiteral("a") << true;
     QTest::newRow("negative bin") << QByteArray("{\\rtf1 a\\bin-5 b}") << QStringLiteral("ab")
                                   << false;
     QTest::newRow("huge uc") << QByteArray("{\\rtf1\\uc2147483647\\u1046 abc}")
@@ -297,18 +299,18 @@ void TestRtfCodec::malformed_data()
     QTest::newRow("backslash at end") << QByteArray("{\\rtf1 a\\") << QStringLiteral("a") << true;
     QTest::newRow("hex cut") << QByteArray("{\\rtf1 a\\'4") << QStringLiteral("a") << true;
     QTest::newRow("bad hex") << QByteArray("{\\rtf1 a\\'zzb}") << QStringLiteral("azzb") << false;
-    QTest::newRow("extra closing braces") << QByteArray("{\\rtf1 a}}}}") << QStringLiteral("a")
-                                          << false;
+    QTest::newRow("extra closing braces")
+        << QByteArray("{\\rtf1 a}}}}") << QStringLiteral("a") << false;
     QTest::newRow("text in font table")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f0 A;} text \\par } {\\f1 B;}}")
-        << QStringLiteral(" B;") << false;
-    QTest::newRow("unterminated font table") << QByteArray("{\\rtf1{\\fonttbl{\\f0 A")
-                                             << QString() << true;
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 A;} text \\par } {\\f1 B;}}") << QStringLiteral(" B;")
+        << false;
+    QTest::newRow("unterminated font table")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 A") << QString() << true;
     QTest::newRow("colour out of range")
         << QByteArray("{\\rtf1{\\colortbl;\\red1;}\\cf99 a\\cf-1 b}") << QStringLiteral("ab")
         << false;
-    QTest::newRow("font never defined") << QByteArray("{\\rtf1\\f7\\'e9}") << QStringLiteral("é")
-                                        << false;
+    QTest::newRow("font never defined")
+        << QByteArray("{\\rtf1\\f7\\'e9}") << QStringLiteral("é") << false;
     QTest::newRow("unsupported code pages")
         << QByteArray("{\\rtf1\\ansicpg0{\\fonttbl{\\f0\\fcharset99\\cpg77777 X;}}\\f0 \\'e9}")
         << QStringLiteral("é") << false;
@@ -372,14 +374,16 @@ void TestRtfCodec::writerOutput()
     const QString courier = QStringLiteral("Courier New");
     cursor.insertText(QStringLiteral("Привет \\{}"), format(MakeColorValue(255, 0, 0), courier, 8));
     cursor.insertText(QStringLiteral("\né€\U0001F4A9\tz"), format(std::nullopt, courier, 8));
-    cursor.insertText(QStringLiteral("q"), format(editor::DefaultTextColor, QStringLiteral("Arial"), 10.5));
+    cursor.insertText(QStringLiteral("q"),
+                      format(editor::DefaultTextColor, QStringLiteral("Arial"), 10.5));
     const QByteArray rtf = editor::WriteRtf(document);
 
-    QVERIFY2(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl"
-                            "{\\f0\\fnil\\fcharset204 Courier New;}{\\f1\\fnil\\fcharset204 Arial;}}"
-                            "\r\n{\\colortbl ;\\red255\\green0\\blue0;\\red192\\green192\\blue192;}"
-                            "\r\n\\viewkind4\\uc1\\pard\\cf1\\f0\\fs16\\'cf"),
-             rtf.constData());
+    QVERIFY2(
+        rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl"
+                       "{\\f0\\fnil\\fcharset204 Courier New;}{\\f1\\fnil\\fcharset204 Arial;}}"
+                       "\r\n{\\colortbl ;\\red255\\green0\\blue0;\\red192\\green192\\blue192;}"
+                       "\r\n\\viewkind4\\uc1\\pard\\cf1\\f0\\fs16\\'cf"),
+        rtf.constData());
     QVERIFY2(rtf.contains("\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 \\\\\\{\\}"), rtf.constData());
     // The break takes the next line's format: \cf0, no colour of its own.
     QVERIFY2(rtf.contains("\\cf0\\par\r\n\\u233?\\'88\\u-10179?\\u-9047?\\tab z"), rtf.constData());
@@ -391,14 +395,15 @@ void TestRtfCodec::writerOutput()
 void TestRtfCodec::roundTripRandom()
 {
     const QStringList pieces = {
-        QStringLiteral("a"), QStringLiteral("Z"), QStringLiteral("7"), QStringLiteral(" "),
-        QStringLiteral("  "), QStringLiteral("\\"), QStringLiteral("{"), QStringLiteral("}"),
-        QStringLiteral(";"), QStringLiteral("?"), QStringLiteral("-"), QStringLiteral("\t"),
-        QStringLiteral("\n"), QStringLiteral("\n\n"), QStringLiteral("Жёлтый"),
-        QStringLiteral("№"), QStringLiteral("é"), QStringLiteral("€"), QStringLiteral("中文"),
-        QStringLiteral("\U0001F600"), QStringLiteral("\U00010332"), QStringLiteral("\u00A0"),
-        QStringLiteral("—"), QStringLiteral("\\par"), QStringLiteral("\\u-5?"),
-        QStringLiteral("'e9")};
+        QStringLiteral("a"),      QStringLiteral("Z"),          QStringLiteral("7"),
+        QStringLiteral(" "),      QStringLiteral("  "),         QStringLiteral("\\"),
+        QStringLiteral("{"),      QStringLiteral("}"),          QStringLiteral(";"),
+        QStringLiteral("?"),      QStringLiteral("-"),          QStringLiteral("\t"),
+        QStringLiteral("\n"),     QStringLiteral("\n\n"),       QStringLiteral("Жёлтый"),
+        QStringLiteral("№"),      QStringLiteral("é"),          QStringLiteral("€"),
+        QStringLiteral("中文"),   QStringLiteral("\U0001F600"), QStringLiteral("\U00010332"),
+        QStringLiteral("\u00A0"), QStringLiteral("—"),          QStringLiteral("\\par"),
+        QStringLiteral("\\u-5?"), QStringLiteral("'e9")};
     const QStringList families = {QStringLiteral("Courier New"), QStringLiteral("Arial"),
                                   QStringLiteral("Шрифт Тест"), QStringLiteral("Odd;Name {x}\\")};
     for (quint32 seed = 1; seed <= 300; ++seed) {
@@ -426,9 +431,10 @@ void TestRtfCodec::roundTripRandom()
         QVERIFY(editor::ReadRtf(rtf, back));
         QCOMPARE(CommentDocument(&back).Text(), CommentDocument(&document).Text());
         const QString diff = difference(snapshot(document), snapshot(back));
-        QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("seed %1: %2\n%3")
-                                                 .arg(seed)
-                                                 .arg(diff, QString::fromLatin1(rtf))));
+        QVERIFY2(
+            diff.isEmpty(),
+            qPrintable(
+                QStringLiteral("seed %1: %2\n%3").arg(seed).arg(diff, QString::fromLatin1(rtf))));
     }
 }
 
@@ -445,9 +451,10 @@ void TestRtfCodec::fixtures_data()
 
     QTest::newRow("Ukrainian cp1251 RichEdit")
         << QStringLiteral("striprtf-bytes.rtf")
-        << QStringLiteral("\nУХВАЛА\n \n27 грудня 2018 року\nм. Київ\n \nсправа № 127\\7798/17\n"
-                          "провадження № 61-42473св18\n \nВерховний Суд у складі колегії суддів "
-                          "Другої судової палати Касаційного цивільного суду: ЧервинськоїМ. Є. (суд")
+        << QStringLiteral(
+               "\nУХВАЛА\n \n27 грудня 2018 року\nм. Київ\n \nсправа № 127\\7798/17\n"
+               "провадження № 61-42473св18\n \nВерховний Суд у складі колегії суддів "
+               "Другої судової палати Касаційного цивільного суду: ЧервинськоїМ. Є. (суд")
         << QStringList() << 3704 + 52 /* line breaks count twice */
         << QList<Check>{{QStringLiteral("УХВАЛА"), black, QStringLiteral("Calibri"), 12},
                         {QStringLiteral("розглянув у попередньому"), black,
@@ -465,36 +472,34 @@ void TestRtfCodec::fixtures_data()
         << QStringLiteral("tika-testRTFWordPadCzechCharacters.rtf")
         << QStringLiteral("Článek týdne\nČást svitku s textem Knihy Izajáš\nSvitky od Mrtvého "
                           "moře jsou starověké židovské náboženské texty")
-        << QStringList{QStringLiteral("př.\u2009n.\u2009l."), QStringLiteral("letopočtu.")}
-        << 471 << QList<Check>{{QStringLiteral("Článek"), Auto, QStringLiteral("Calibri"), 11}};
-    QTest::newRow("Polish cp1250")
-        << QStringLiteral("tika-testRTFWindowsCodepage1250.rtf")
-        << QStringLiteral("zażółć gęślą jaźń\nZAŻÓŁĆ GĘŚLĄ JAŹŃ") << QStringList() << -1
-        << QList<Check>{};
+        << QStringList{QStringLiteral("př.\u2009n.\u2009l."), QStringLiteral("letopočtu.")} << 471
+        << QList<Check>{{QStringLiteral("Článek"), Auto, QStringLiteral("Calibri"), 11}};
+    QTest::newRow("Polish cp1250") << QStringLiteral("tika-testRTFWindowsCodepage1250.rtf")
+                                   << QStringLiteral("zażółć gęślą jaźń\nZAŻÓŁĆ GĘŚLĄ JAŹŃ")
+                                   << QStringList() << -1 << QList<Check>{};
     QTest::newRow("colours")
         << QStringLiteral("rtfjs-colors.rtf")
         << QStringLiteral("\nNormal Line 1\nNormal Line 2\nColored Line\nHighlighted Line\n"
                           "Colored & Highlighted Line")
         << QStringList() << 90
-        << QList<Check>{
-               {QStringLiteral("Normal Line 1"), Auto, QStringLiteral("Courier New"), 8.5},
-               {QStringLiteral("Colored Line"), MakeColorValue(0, 255, 0)},
-               {QStringLiteral("Highlighted Line"), Auto},
-               {QStringLiteral("Colored & Highlighted Line"), white}};
+        << QList<Check>{{QStringLiteral("Normal Line 1"), Auto, QStringLiteral("Courier New"), 8.5},
+                        {QStringLiteral("Colored Line"), MakeColorValue(0, 255, 0)},
+                        {QStringLiteral("Highlighted Line"), Auto},
+                        {QStringLiteral("Colored & Highlighted Line"), white}};
     QTest::newRow("surrogate pair, trailing NUL")
         << QStringLiteral("rtfjs-pile-of-poo.rtf") << QStringLiteral("Iñtërnâtiônàlizætiøn☃💩")
         << QStringList() << 23
-        << QList<Check>{{QStringLiteral("Iñtërnâtiônàlizætiøn"), Auto, QStringLiteral("Calibri"),
-                         11},
-                        {QStringLiteral("☃💩"), Auto, QStringLiteral("Segoe UI Symbol"), 11}};
+        << QList<Check>{
+               {QStringLiteral("Iñtërnâtiônàlizætiøn"), Auto, QStringLiteral("Calibri"), 11},
+               {QStringLiteral("☃💩"), Auto, QStringLiteral("Segoe UI Symbol"), 11}};
     QTest::newRow("three colours")
         << QStringLiteral("rtfpipe-Issue42.rtf")
         << QStringLiteral("Overview of Policy/Claims\n") + QString(250, QLatin1Char(' '))
         << QStringList() << 277
-        << QList<Check>{{QStringLiteral("Overview of Policy/Claims"), black,
-                         QStringLiteral("Arial"), 16},
-                        {QString(250, QLatin1Char(' ')), MakeColorValue(122, 122, 122),
-                         QStringLiteral("Arial"), 12}};
+        << QList<Check>{
+               {QStringLiteral("Overview of Policy/Claims"), black, QStringLiteral("Arial"), 16},
+               {QString(250, QLatin1Char(' ')), MakeColorValue(122, 122, 122),
+                QStringLiteral("Arial"), 12}};
     QTest::newRow("Japanese DBCS pairs")
         << QStringLiteral("rtfparserkit-testMultiByteHex.rtf") << QStringLiteral("お元気ですか？")
         << QStringList() << 7 << QList<Check>{};
@@ -520,30 +525,31 @@ void TestRtfCodec::fixtures_data()
     QTest::newRow("negative unicode, hyperlink")
         << QStringLiteral("rtfparserkit-testNegativeUnicode.rtf") << QStringLiteral("From: ")
         << QStringList{QStringLiteral("\nF700\uF700\uF701"), QStringLiteral("F720\uF720")} << -1
-        << QList<Check>{
-               {QStringLiteral("http://unicode-table.com/en/#private-use-area"),
-                MakeColorValue(0, 0, 255)}};
+        << QList<Check>{{QStringLiteral("http://unicode-table.com/en/#private-use-area"),
+                         MakeColorValue(0, 0, 255)}};
     QTest::newRow("Unicode scripts")
         << QStringLiteral("rtfparserkit-testUnicode.rtf") << QStringLiteral("Արամ\nJohann Strauß")
         << QStringList{QStringLiteral("বাংলা"), QStringLiteral("中国"),
                        QStringLiteral("Česká republika")}
         << -1 << QList<Check>{};
     QTest::newRow("special characters")
-        << QStringLiteral("rtfparserkit-testSpecialChars.rtf") << QStringLiteral("Tab A\tB\nTab A\tB\nCR A\nB\nLF A\nB\n")
+        << QStringLiteral("rtfparserkit-testSpecialChars.rtf")
+        << QStringLiteral("Tab A\tB\nTab A\tB\nCR A\nB\nLF A\nB\n")
         << QStringList{QStringLiteral("Emdash: —"), QStringLiteral("Bullet: •"),
                        QStringLiteral("Rdblquote: ”")}
         << -1 << QList<Check>{};
-    QTest::newRow("Gothic surrogates") << QStringLiteral("tika-testRTFUnicodeGothic.rtf")
-                                       << QStringLiteral("𐌲𐌿𐍄𐌹𐍃𐌺") << QStringList() << 12
-                                       << QList<Check>{};
+    QTest::newRow("Gothic surrogates")
+        << QStringLiteral("tika-testRTFUnicodeGothic.rtf") << QStringLiteral("𐌲𐌿𐍄𐌹𐍃𐌺")
+        << QStringList() << 12 << QList<Check>{};
     QTest::newRow("invalid unicode")
         << QStringLiteral("tika-testRTFInvalidUnicode.rtf")
         << QStringLiteral("Unpaired hi \uFFFD here Unpaired lo \uFFFD here Mismatched pair "
                           "\uFFFD\uFFFD here")
         << QStringList() << -1 << QList<Check>{};
-    QTest::newRow("uc2 doubling")
-        << QStringLiteral("tika-testRTFUnicodeUCNControlWordCharacterDoubling.rtf")
-        << QStringLiteral("0 年 abc 念") << QStringList() << 9 << QList<Check>{};
+    QTest::newRow("uc2 doubling") << QStringLiteral(
+                                         "tika-testRTFUnicodeUCNControlWordCharacterDoubling.rtf")
+                                  << QStringLiteral("0 年 abc 念") << QStringList() << 9
+                                  << QList<Check>{};
     QTest::newRow("pandoc fallbacks")
         << QStringLiteral("pandoc-unicode.rtf") << QStringLiteral("“hi”‘hi’\uF0B7αä")
         << QStringList() << 11 << QList<Check>{};
@@ -558,26 +564,25 @@ void TestRtfCodec::fixtures_data()
         << QStringList() << 221 << QList<Check>{};
     QTest::newRow("binary png") << QStringLiteral("rtfjs-simplepngbin.rtf") << QString()
                                 << QStringList() << 0 << QList<Check>{};
-    QTest::newRow("bin with brace, object")
-        << QStringLiteral("tika-testBinControlWord.rtf") << QString() << QStringList() << 0
-        << QList<Check>{};
+    QTest::newRow("bin with brace, object") << QStringLiteral("tika-testBinControlWord.rtf")
+                                            << QString() << QStringList() << 0 << QList<Check>{};
     QTest::newRow("brace mismatch") << QStringLiteral("kota7-brace_mismatch_1.rtf")
                                     << QStringLiteral("This file contains mismatched braces.")
                                     << QStringList() << 37 << QList<Check>{};
-    QTest::newRow("junk after end") << QStringLiteral("rtfpipe-RtfParserTest_fail_1.rtf")
-                                    << QStringLiteral("Hello world in {RTF}…\n") << QStringList()
-                                    << 23 << QList<Check>{};
+    QTest::newRow("junk after end")
+        << QStringLiteral("rtfpipe-RtfParserTest_fail_1.rtf")
+        << QStringLiteral("Hello world in {RTF}…\n") << QStringList() << 23 << QList<Check>{};
     QTest::newRow("one brace too many")
         << QStringLiteral("rtfpipe-RtfParserTest_fail_2.rtf")
         << QStringLiteral("Hello world in {RTF}…\n") << QStringList() << 23 << QList<Check>{};
     QTest::newRow("truncated") << QStringLiteral("rtfpipe-RtfParserTest_fail_3.rtf")
                                << QStringLiteral("Hello world in {RTF}…") << QStringList() << 21
-                               << QList<Check>{
-                                      {QStringLiteral("Hello world"), Auto, {}, 16},
-                                      {QStringLiteral("{RTF}"), Auto, QStringLiteral("Courier New"), 16}};
-    QTest::newRow("body inside font table") << QStringLiteral("rtfpipe-Issue49.rtf")
-                                            << QStringLiteral(" Verdana;") << QStringList() << 9
-                                            << QList<Check>{};
+                               << QList<Check>{{QStringLiteral("Hello world"), Auto, {}, 16},
+                                               {QStringLiteral("{RTF}"), Auto,
+                                                QStringLiteral("Courier New"), 16}};
+    QTest::newRow("body inside font table")
+        << QStringLiteral("rtfpipe-Issue49.rtf") << QStringLiteral(" Verdana;") << QStringList()
+        << 9 << QList<Check>{};
     QTest::newRow("raw 8-bit font name, unicode body")
         << QStringLiteral("rtfpipe-Issue23.rtf") << QStringLiteral("\t\n就诊时间:")
         << QStringList{QStringLiteral("一日前无明显诱因出现发热，咳嗽。")} << -1
@@ -588,7 +593,8 @@ void TestRtfCodec::fixtures_data()
                        QStringLiteral("Les difficultés à définir"), QStringLiteral("Österreich")}
         << -1 << QList<Check>{};
     QTest::newRow("lists") << QStringLiteral("rtfpipe-List.rtf")
-                           << QStringLiteral("Paragraph\nBullet\nBullet 2\nParagraph 2\nList 1\nList 2")
+                           << QStringLiteral(
+                                  "Paragraph\nBullet\nBullet 2\nParagraph 2\nList 1\nList 2")
                            << QStringList() << 56 << QList<Check>{};
     QTest::newRow("simplified Chinese")
         << QStringLiteral("rtfpipe-RtfParserTest_8.rtf")
@@ -597,15 +603,14 @@ void TestRtfCodec::fixtures_data()
     QTest::newRow("sizes and fonts")
         << QStringLiteral("rtfparserkit-testStyles.rtf") << QStringLiteral("Test 1 - normal.\n")
         << QStringList() << -1
-        << QList<Check>{{QStringLiteral("Test 6 - Arial 11."), Auto, QStringLiteral("Arial"), 11},
-                        {QStringLiteral("Test 6 - Arial 12."), Auto, QStringLiteral("Arial"), 12},
-                        {QStringLiteral("Test 5 - Calibri 11."), Auto, QStringLiteral("Calibri"),
-                         11}};
-    QTest::newRow("two colours") << QStringLiteral("rtfjs-simple2.rtf")
-                                 << QStringLiteral("This is a simple two paragraph document.\n")
-                                 << QStringList() << 71
-                                 << QList<Check>{{QStringLiteral("second"),
-                                                  MakeColorValue(0, 77, 187), {}, 11}};
+        << QList<Check>{
+               {QStringLiteral("Test 6 - Arial 11."), Auto, QStringLiteral("Arial"), 11},
+               {QStringLiteral("Test 6 - Arial 12."), Auto, QStringLiteral("Arial"), 12},
+               {QStringLiteral("Test 5 - Calibri 11."), Auto, QStringLiteral("Calibri"), 11}};
+    QTest::newRow("two colours")
+        << QStringLiteral("rtfjs-simple2.rtf")
+        << QStringLiteral("This is a simple two paragraph document.\n") << QStringList() << 71
+        << QList<Check>{{QStringLiteral("second"), MakeColorValue(0, 77, 187), {}, 11}};
 }
 
 void TestRtfCodec::fixtures()
