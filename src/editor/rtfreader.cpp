@@ -366,7 +366,7 @@ private:
 void Parser::run()
 {
     m_out = RtfContent();
-    m_out.text.reserve((m_end - m_p) / 2);
+    m_out.text.reserve(std::min<qsizetype>((m_end - m_p) / 4, qsizetype(1) << 22));
     while (m_p < m_end) {
         const unsigned char c = *m_p++;
         switch (c) {
