@@ -1,0 +1,58 @@
+#pragma once
+
+#include "editor/colorvalue.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QTextDocument;
+
+namespace editor
+{
+
+// Reading of RTF documents (comment files and whatever else a user opens):
+// the text with its line breaks, and for every character its colour, font and
+// size. Everything else (bold, highlight, pictures, tables, ...) is dropped;
+// the text of tables and fields is kept.
+
+// The character format of one run of read text.
+struct RtfCharFormat {
+    std::optional<ColorValue> color; // no colour: the editor's default text colour
+    QString family;                  // empty: the document's default font
+    int halfPoints = 24;             // font size in half points
+    friend bool operator==(const RtfCharFormat&, const RtfCharFormat&) = default;
+};
+
+// What an RTF document holds for the editor. In `text` a line break is one
+// '\n'; it carries the format of the run it is in (the format in effect at the
+// \par), which is the format the next line starts with.
+struct RtfContent {
+    struct Run {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        int format = 0; // index into formats
+    };
+    QString text;
+    std::vector<Run> runs; // cover text from start to end, in order
+    std::vector<RtfCharFormat> formats;
+    bool truncated = false; // the data ended before the document's closing brace
+};
+
+// Parses RTF bytes. Returns false, with a reason in `error`, only when the data
+// is not an RTF document at all; damaged documents (missing or extra braces,
+// truncation, unknown words, binary garbage) are read as far as they go.
+bool ParseRtf(QByteArrayView rtf, RtfContent& content, QString* error = nullptr);
+
+// Replaces the whole content of `document` with `content` (no undo step).
+void FillDocument(const RtfContent& content, QTextDocument& document);
+
+// ParseRtf + FillDocument. On false `into` is left untouched. `truncated`, when
+// given, tells whether the document's closing brace was missing (what was
+// there has been read).
+bool ReadRtf(QByteArrayView rtf, QTextDocument& into, QString* error = nullptr,
+             bool* truncated = nullptr);
+
+} // namespace editor
