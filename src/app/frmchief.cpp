@@ -9,6 +9,7 @@
 #include "extras/banner.h"
 #include "extras/bannerlabel.h"
 #include "extras/help.h"
+#include "files/commentfiles.h"
 #include "platform/mdlfilesystemobjects.h"
 #include "editor/commenteditor.h"
 #include "editor/formatting.h"
@@ -319,7 +320,11 @@ void frmChief::RunCommand(Command command, int argument)
             extras::ShowAbout(*m_services.prompts);
         break;
     case Command::OpenComment:
+        RunFileCommand(files::OpenComment);
+        break;
     case Command::SaveComment:
+        RunFileCommand(files::SaveComment);
+        break;
     case Command::ColorCycle:
     case Command::None:
         break;
@@ -334,6 +339,21 @@ void frmChief::ApplyColor(int colorIndex)
 void frmChief::NormalizeFont()
 {
     editor::NormalizeFont(m_rtbChief->model());
+}
+
+void frmChief::RunFileCommand(void (*command)(files::CommentFilesContext&))
+{
+    if (!m_services.fso || !m_services.dialogs || !m_services.prompts || !m_services.settings)
+        return;
+    files::CommentFilesContext context{m_rtbChief->model(),
+                                       [this] { NormalizeFont(); },
+                                       SaveCount,
+                                       *m_services.settings,
+                                       *m_services.fso,
+                                       *m_services.dialogs,
+                                       *m_services.prompts,
+                                       this};
+    command(context);
 }
 
 void frmChief::AddComments()
@@ -393,6 +413,7 @@ bool frmChief::Load()
 {
     ColorStep = 1;
     DetectArchiver();
+    RunFileCommand(files::RestoreLastComment);
     NormalizeFont();
     RotateBanner();
     RefreshStatusBar();

@@ -19,6 +19,9 @@ class QWidget;
 namespace editor {
 class CommentEditor;
 }
+namespace files {
+struct CommentFilesContext;
+}
 namespace extras {
 class Banner;
 class BannerLabel;
@@ -94,6 +97,7 @@ private:
     void buildToolbar();
     void RunCommand(Command command, int argument) override;
     void AddComments();
+    void RunFileCommand(void (*command)(files::CommentFilesContext&));
 
     Services m_services;
     QWidget* m_client = nullptr;
