@@ -411,6 +411,12 @@ void frmChief::DetectArchiver()
 
 bool frmChief::Load()
 {
+    // Without its file-system service the program ends before its window shows.
+    if (m_services.fso) {
+        if (!m_services.fso->CreateFileSystem())
+            return false;
+        m_fileSystemCreated = true;
+    }
     ColorStep = 1;
     DetectArchiver();
     RunFileCommand(files::RestoreLastComment);

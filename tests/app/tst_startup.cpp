@@ -3,6 +3,7 @@
 #include "app/statuspanel.h"
 #include "archive/archiverlocator.h"
 #include "fakes.h"
+#include "platform/mdlfilesystemobjects.h"
 
 #include <QAction>
 #include <QMenu>
@@ -30,10 +31,32 @@ public:
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
+    void noFileSystemEndsBeforeTheWindow();
     void archiverFound();
     void archiverMissing_data();
     void archiverMissing();
 };
+
+void TestStartup::noFileSystemEndsBeforeTheWindow()
+{
+    fakes::ScriptedPrompts prompts;
+    fakes::RecordingShell shell;
+    FixedLocator locator;
+    mdlFileSystemObjects::FileSystemObjects fileSystem(
+        prompts, [](mdlFileSystemObjects::FsoError* error) {
+            *error = {-2147024894, QStringLiteral("Не удается найти указанный файл.")};
+            return std::unique_ptr<mdlFileSystemObjects::FileSystem>();
+        });
+    app::Services services{&prompts, &shell, &locator};
+    services.fso = &fileSystem;
+    frmChief window(services);
+    QVERIFY(!window.Load());
+    // Only the error box: no archiver lookup, no question.
+    QCOMPARE(prompts.shown.size(), 1);
+    QCOMPARE(prompts.shown[0].title, QStringLiteral("Tintnote: FSO Error -2147024894"));
+    QCOMPARE(prompts.shown[0].style, 16);
+    QCOMPARE(locator.calls, 0);
+}
 
 void TestStartup::archiverFound()
 {

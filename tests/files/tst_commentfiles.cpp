@@ -1,0 +1,352 @@
+// The comment-file commands through the real main window, with the real
+// settings files, file system and RTF codec in a temporary home and scripted
+// dialogs and message boxes.
+#include "app/frmchief.h"
+#include "app/statuspanel.h"
+#include "editor/commenteditor.h"
+#include "editor/palette.h"
+#include "fakes.h"
+#include "files/commentfiles.h"
+#include "platform/filesystem.h"
+#include "platform/mdldlgbox.h"
+#include "platform/mdlfilesystemobjects.h"
+#include "platform/mdlregbas.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using app::frmChief;
+
+namespace {
+
+class ScriptedDialogs final : public mdlDlgBox::FileDialogs {
+public:
+    QStringList answers; // "" = cancelled
+    QList<mdlDlgBox::DialogRequest> requests;
+    QString GetOpenFileName(const mdlDlgBox::DialogRequest& request) override { return answer(request); }
+    QString GetSaveFileName(const mdlDlgBox::DialogRequest& request) override { return answer(request); }
+
+private:
+    QString answer(const mdlDlgBox::DialogRequest& request)
+    {
+        requests.append(request);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
+
+// One run of the program: a main window over services rooted in `home`.
+struct Run {
+    explicit Run(const QString& home)
+        : settings(home + "/config"),
+          fileSystem(prompts,
+                     [home](mdlFileSystemObjects::FsoError*) {
+                         mdlFileSystemObjects::PosixFolders folders;
+                         folders.tempDirectory = home;
+                         folders.programsDirectory = "/usr/bin";
+                         return std::make_unique<mdlFileSystemObjects::PosixFileSystem>(folders);
+                     }),
+          dlgBox(dialogs)
+    {
+        app::Services services;
+        services.prompts = &prompts;
+        services.shell = &shell;
+        services.fso = &fileSystem;
+        services.settings = &settings;
+        services.dialogs = &dlgBox;
+        window = std::make_unique<frmChief>(services);
+    }
+    editor::CommentDocument& model() { return window->rtbChief()->model(); }
+    qint32 savedCounter()
+    {
+        return settings.RegReadDword(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
+                                     mdlRegBas::SaveCounterValue());
+    }
+    QString lastProj()
+    {
+        return settings.RegReadString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
+                                      mdlRegBas::LastProjValue());
+    }
+    void type(const QString& text)
+    {
+        QTextCursor cursor = model().cursor();
+        cursor.insertText(text);
+    }
+    void menu(const char* item) { window->menuItem(QString::fromLatin1(item))->trigger(); }
+    QString defaultName(int request) { return dialogs.requests.at(request).fileName; }
+
+    fakes::ScriptedPrompts prompts;
+    fakes::RecordingShell shell;
+    mdlRegBas::FileStore settings;
+    mdlFileSystemObjects::FileSystemObjects fileSystem;
+    ScriptedDialogs dialogs;
+    mdlDlgBox::DlgBox dlgBox;
+    std::unique_ptr<frmChief> window;
+};
+
+const QString SaveCancelled = QStringLiteral("Сохранение данных отменено пользователем!");
+
+} // namespace
+
+class TestCommentFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultNames_data();
+    void defaultNames();
+    void saveThenRestoreAtNextStart();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
+    void emptyCommentIsRefused();
+    void openReplacesTheCommentAndNormalises();
+    void openFailures_data();
+    void openFailures();
+    void failedSaveKeepsTheOldFile();
+    void restoreOfAMissingFileIsSilent();
+};
+
+void TestCommentFiles::defaultNames_data()
+{
+    QTest::addColumn<int>("stored"); // -2: no setting at all
+    QTest::addColumn<int>("cancels");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<int>("written");
+    QTest::newRow("first start") << -2 << 0 << "Новый0.mcw" << 0;
+    QTest::newRow("cancel twice, then save") << -2 << 2 << "Новый2.mcw" << 2;
+    QTest::newRow("stored 7") << 7 << 0 << "Новый8.mcw" << 8;
+    QTest::newRow("largest number does not wrap") << 2147483647 << 0 << "Новый2147483647.mcw"
+                                                  << 2147483647;
+}
+
+void TestCommentFiles::defaultNames()
+{
+    QFETCH(int, stored);
+    QFETCH(int, cancels);
+    QFETCH(QString, proposed);
+    QFETCH(int, written);
+    QTemporaryDir home;
+    Run run(home.path());
+    if (stored != -2)
+        run.settings.RegWriteDword(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
+                                   mdlRegBas::SaveCounterValue(), stored);
+    QVERIFY(run.window->Load());
+    run.type("x");
+    for (int i = 0; i < cancels; ++i)
+        run.dialogs.answers << QString();
+    const QString target = home.filePath("comment"); // saved as typed: no extension added
+    run.dialogs.answers << target;
+    for (int i = 0; i <= cancels; ++i)
+        run.menu("mnuFile_Save");
+    QCOMPARE(run.defaultName(cancels), proposed);
+    QCOMPARE(run.dialogs.requests.at(cancels).filter, files::CommentFileFilter());
+    QCOMPARE(run.prompts.prompts(), QStringList(QList<QString>(cancels, SaveCancelled)));
+    QCOMPARE(run.savedCounter(), written);
+    QCOMPARE(run.lastProj(), target);
+    QVERIFY(QFile::exists(target));
+    QVERIFY(run.dlgBox.DialogFile().isEmpty());
+}
+
+void TestCommentFiles::saveThenRestoreAtNextStart()
+{
+    QTemporaryDir home;
+    const QString path = home.filePath("note.mcw");
+    {
+        Run run(home.path());
+        QVERIFY(run.window->Load());
+        run.type("Жёлтая строка\nвторая");
+        run.model().SetSelStart(0);
+        run.model().SetSelLength(6);
+        run.menu("mnuEdit_Yellow");
+        run.model().SetSelStart(15);
+        run.model().SetSelLength(6);
+        run.menu("mnuEdit_Red");
+        run.dialogs.answers << path;
+        run.window->colorButton(); // nothing: the toolbar is not involved
+        run.window->button(2)->trigger();
+        QVERIFY(run.prompts.shown.isEmpty());
+    }
+    Run next(home.path());
+    QVERIFY(next.window->Load());
+    editor::CommentDocument& model = next.model();
+    QCOMPARE(model.Text(), QStringLiteral("Жёлтая строка\r\nвторая"));
+    QCOMPARE(model.ColorAt(0), editor::PaletteAt(3).ColorValue);
+    QCOMPARE(model.ColorAt(7), editor::DefaultTextColor);
+    QCOMPARE(model.ColorAt(15), editor::PaletteAt(2).ColorValue);
+    QCOMPARE(model.SelStart(), model.TextLength()); // caret at the end, nothing selected
+    QCOMPARE(model.SelLength(), 0);
+    QVERIFY(next.prompts.shown.isEmpty());
+    // The next save goes on from the stored number.
+    next.dialogs.answers << QString();
+    next.menu("mnuFile_Save");
+    QCOMPARE(next.defaultName(0), QStringLiteral("Новый1.mcw"));
+}
+
+void TestCommentFiles::overwriteQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("yes") << int(platform::AnswerYes) << true;
+    QTest::newRow("no") << int(platform::AnswerNo) << false;
+}
+
+void TestCommentFiles::overwriteQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    QTemporaryDir home;
+    const QString path = home.filePath("old.mcw");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("{\\rtf1 old\\par}");
+    old.close();
+    Run run(home.path());
+    QVERIFY(run.window->Load());
+    run.type("new");
+    run.dialogs.answers << path;
+    run.prompts.answers << answer;
+    run.menu("mnuFile_Save");
+    QCOMPARE(run.prompts.shown.first().prompt,
+             QStringLiteral("В текущей директории имеется файл с таким именем. \r\n"
+                            "- Если Вы хотите перезаписать существующий файл, нажмите [Да]\r\n"
+                            "- Для отмены сохранения, нажмите [Нет]"));
+    QCOMPARE(run.prompts.shown.first().style, 52);
+    QCOMPARE(run.prompts.shown.size(), replaced ? 1 : 2);
+    if (!replaced)
+        QCOMPARE(run.prompts.shown.last().prompt, SaveCancelled);
+    // The settings point at the file either way.
+    QCOMPARE(run.lastProj(), path);
+    QTextDocument reread;
+    QString error;
+    QVERIFY(files::LoadFile(reread, path, &error));
+    QCOMPARE(reread.toPlainText(), replaced ? QStringLiteral("new") : QStringLiteral("old"));
+    QVERIFY(run.dlgBox.DialogFile().isEmpty());
+}
+
+void TestCommentFiles::emptyCommentIsRefused()
+{
+    QTemporaryDir home;
+    Run run(home.path());
+    QVERIFY(run.window->Load());
+    run.menu("mnuFile_Save");
+    QCOMPARE(run.prompts.prompts(), QStringList{"Невозможно сохранить пустой комментарий!"});
+    QCOMPARE(run.prompts.shown.first().style, 48);
+    QVERIFY(run.dialogs.requests.isEmpty());
+    // A single space is a comment.
+    run.type(" ");
+    run.dialogs.answers << home.filePath("space.mcw");
+    run.menu("mnuFile_Save");
+    QCOMPARE(run.dialogs.requests.size(), 1);
+    QVERIFY(QFile::exists(home.filePath("space.mcw")));
+}
+
+void TestCommentFiles::openReplacesTheCommentAndNormalises()
+{
+    QTemporaryDir home;
+    const QString path = home.filePath("wordpad.rtf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // As the Windows rich-edit control writes it: CR LF between lines, a NUL
+    // after the closing brace.
+    file.write("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}\r\n"
+               "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+               "\\pard\\cf1\\f0\\fs40 \\'cf\\'f0\\'e8\\cf0 x\\par\r\nb\\par\r\n}\r\n");
+    file.write(QByteArray(1, '\0'));
+    file.close();
+    Run run(home.path());
+    QVERIFY(run.window->Load());
+    run.type("old text");
+    run.dialogs.answers << path;
+    run.window->button(1)->trigger();
+    editor::CommentDocument& model = run.model();
+    QCOMPARE(model.Text(), QStringLiteral("При") + "x\r\nb");
+    QCOMPARE(model.ColorAt(0), editor::MakeColorValue(255, 0, 0));
+    QCOMPARE(model.ColorAt(3), editor::DefaultTextColor);
+    for (QTextBlock block = model.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            QCOMPARE(it.fragment().charFormat().fontFamilies().toStringList(),
+                     QStringList{"Courier New"});
+            QCOMPARE(it.fragment().charFormat().fontPointSize(), 8.0);
+        }
+    QCOMPARE(model.SelStart(), model.TextLength());
+    QVERIFY(run.prompts.shown.isEmpty());
+    // Opening changes no setting.
+    QCOMPARE(run.lastProj(), mdlRegBas::FixErr());
+}
+
+void TestCommentFiles::openFailures_data()
+{
+    QTest::addColumn<QString>("answer"); // relative to home; "" = cancel
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cancelled") << "" << QByteArray() << "Загрузка отменена пользователем!";
+    QTest::newRow("missing") << "nothing.mcw" << QByteArray() << "nothing.mcw";
+    QTest::newRow("not RTF") << "plain.mcw" << QByteArray("just text") << "plain.mcw";
+    QTest::newRow("cut short") << "cut.mcw" << QByteArray("{\\rtf1\\ansi abc\\par de") << "cut.mcw";
+}
+
+void TestCommentFiles::openFailures()
+{
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QTemporaryDir home;
+    if (!content.isEmpty()) {
+        QFile file(home.filePath(answer));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    Run run(home.path());
+    QVERIFY(run.window->Load());
+    run.type("keep me");
+    run.dialogs.answers << (answer.isEmpty() ? QString() : home.filePath(answer));
+    run.menu("mnuFile_Open");
+    QCOMPARE(run.prompts.shown.size(), 1);
+    QVERIFY2(run.prompts.shown[0].prompt.contains(message), qPrintable(run.prompts.shown[0].prompt));
+    QCOMPARE(run.prompts.shown[0].style, 48);
+    QCOMPARE(run.model().Text(), QStringLiteral("keep me"));
+    QCOMPARE(run.lastProj(), mdlRegBas::FixErr());
+}
+
+void TestCommentFiles::failedSaveKeepsTheOldFile()
+{
+    if (geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+    QTemporaryDir home;
+    const QString folder = home.filePath("locked");
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + "/old.mcw";
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("{\\rtf1 old\\par}");
+    old.close();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    Run run(home.path());
+    QVERIFY(run.window->Load());
+    run.type("new");
+    run.dialogs.answers << path;
+    run.prompts.answers << platform::AnswerYes;
+    run.menu("mnuFile_Save");
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
+    QCOMPARE(run.prompts.shown.size(), 2);
+    QCOMPARE(run.prompts.shown[1].style, 16);
+    QVERIFY(run.prompts.shown[1].prompt.contains("old.mcw"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("{\\rtf1 old\\par}"));
+}
+
+void TestCommentFiles::restoreOfAMissingFileIsSilent()
+{
+    QTemporaryDir home;
+    Run run(home.path());
+    run.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
+                                mdlRegBas::LastProjValue(), home.filePath("deleted.mcw"));
+    QVERIFY(run.window->Load());
+    QCOMPARE(run.model().Text(), QString());
+    QCOMPARE(run.window->SaveCount, -1);
+    QVERIFY(run.prompts.shown.isEmpty());
+}
+
+QTEST_MAIN(TestCommentFiles)
+#include "tst_commentfiles.moc"
