@@ -387,6 +387,8 @@ void frmChief::RefreshStatusBar()
 
 void frmChief::RotateBanner()
 {
+    if (m_bannerLabel)
+        m_bannerLabel->RotateBanner();
     emit bannerRotated();
 }
 

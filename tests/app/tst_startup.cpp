@@ -6,6 +6,7 @@
 #include "platform/mdlfilesystemobjects.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -72,6 +73,9 @@ void TestStartup::archiverFound()
     QVERIFY(window.menuItem(QStringLiteral("mnuFile_AddComments"))->isVisible());
     QVERIFY(window.button(3)->isVisible());
     QVERIFY(prompts.shown.isEmpty());
+    // The banner shows one of its pictures from the start.
+    QCOMPARE(window.picChief()->pixmap().size(), QSize(160, 40));
+    QVERIFY(!window.picChief()->toolTip().isEmpty());
 }
 
 void TestStartup::archiverMissing_data()
