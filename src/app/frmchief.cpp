@@ -399,6 +399,10 @@ void frmChief::DetectArchiver()
     const archive::Detection detection = archive::DetectArchiver(*m_services.archiverLocator);
     m_panels[0]->setText(detection.panelText);
     WinRarExe = detection.winRarExe;
+    if (detection.versionPending)
+        m_services.archiverLocator->ReadVersion(WinRarExe, this, [this](const QString& version) {
+            m_panels[0]->setText(archive::FoundArchiverText(version));
+        });
     if (detection.hideCommand) {
         menuItem(QStringLiteral("mnuFile_AddComments"))->setVisible(false);
         menuItem(QStringLiteral("mnuFile_Line3"))->setVisible(false);

@@ -8,6 +8,7 @@
 #else
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #endif
 
 namespace archive {
@@ -20,6 +21,11 @@ QString StripLastComponent(const QString& text, QChar separator)
         if (text.at(k) == separator)
             return text.left(k);
     return {};
+}
+
+void ArchiverLocator::ReadVersion(const QString&, QObject*, std::function<void(const QString&)> ready)
+{
+    ready(QString());
 }
 
 QString VersionFromBanner(const QByteArray& banner)
@@ -102,20 +108,36 @@ ArchiverInfo SystemArchiverLocator::Locate()
         return info;
     info.found = true;
     info.executable = executable;
-    // Without a command the archiver prints its banner and usage and exits.
-    QProcess process;
-    process.setProgram(executable);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QIODevice::ReadOnly);
-    if (process.waitForStarted(2000)) {
-        if (!process.waitForFinished(3000)) {
-            process.kill();
-            process.waitForFinished(1000);
-        }
-        info.version = VersionFromBanner(process.readAll());
-    }
     return info;
+}
+
+void SystemArchiverLocator::ReadVersion(const QString& executable, QObject* context,
+                                        std::function<void(const QString&)> ready)
+{
+    // Without a command the archiver prints its banner and usage and exits.
+    // It runs while the window comes up; a hung archiver is stopped.
+    auto* process = new QProcess(context);
+    process->setProgram(executable);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    auto* timeout = new QTimer(process);
+    timeout->setSingleShot(true);
+    QObject::connect(timeout, &QTimer::timeout, process, [process] { process->kill(); });
+    auto finish = [process, ready] {
+        if (process->property("reported").toBool())
+            return;
+        process->setProperty("reported", true);
+        ready(VersionFromBanner(process->readAll()));
+        process->deleteLater();
+    };
+    QObject::connect(process, &QProcess::finished, process, finish);
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, finish](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                             finish();
+                     });
+    timeout->start(3000);
+    process->start(QIODevice::ReadOnly);
 }
 
 #endif

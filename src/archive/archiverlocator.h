@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 namespace archive {
 
 // The folder part of `text`: everything before the right-most `separator`
@@ -19,7 +23,14 @@ struct ArchiverInfo {
 class ArchiverLocator {
 public:
     virtual ~ArchiverLocator() = default;
+    // Whether and where the archiver is. The version may be left empty when
+    // it has to be asked of the archiver itself: ReadVersion() does that.
     virtual ArchiverInfo Locate() = 0;
+    // Finds out the version of `executable` without blocking and hands it to
+    // `ready` (empty when it cannot be told), on the thread of `context`,
+    // unless `context` is gone by then.
+    virtual void ReadVersion(const QString& executable, QObject* context,
+                             std::function<void(const QString&)> ready);
 };
 
 // The archiver's download page, offered when it is missing.
@@ -38,6 +49,8 @@ public:
 class SystemArchiverLocator final : public ArchiverLocator {
 public:
     ArchiverInfo Locate() override;
+    void ReadVersion(const QString& executable, QObject* context,
+                     std::function<void(const QString&)> ready) override;
 };
 #endif
 

@@ -6,9 +6,13 @@ Detection DetectArchiver(ArchiverLocator& locator)
 {
     const ArchiverInfo info = locator.Locate();
     if (!info.found)
-        return {QString(), QStringLiteral("Архиватор WinRAR не обнаружен!"), true, true};
-    return {info.executable, QStringLiteral("На компьютере установлен WinRAR версии ") + info.version,
-            false, false};
+        return {QString(), QStringLiteral("Архиватор WinRAR не обнаружен!"), true, true, false};
+    return {info.executable, FoundArchiverText(info.version), false, false, info.version.isEmpty()};
+}
+
+QString FoundArchiverText(const QString& version)
+{
+    return QStringLiteral("На компьютере установлен WinRAR версии ") + version;
 }
 
 QString MissingArchiverQuestion()

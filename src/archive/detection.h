@@ -12,7 +12,11 @@ struct Detection {
     QString panelText;   // text of the status bar's information panel
     bool hideCommand;    // hide the add-comment item, its separator and button 3
     bool offerDownload;  // ask whether to open the download page
+    bool versionPending; // found, but its version is still to be read
 };
+
+// Text of the information panel when the archiver was found.
+QString FoundArchiverText(const QString& version);
 
 Detection DetectArchiver(ArchiverLocator& locator);
 

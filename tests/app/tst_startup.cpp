@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using app::frmChief;
@@ -25,6 +26,13 @@ public:
         ++calls;
         return info;
     }
+    void ReadVersion(const QString& executable, QObject* context,
+                     std::function<void(const QString&)> ready) override
+    {
+        asked << executable;
+        QTimer::singleShot(0, context, [ready] { ready(QStringLiteral("6.24")); });
+    }
+    QStringList asked;
 };
 
 } // namespace
@@ -34,6 +42,7 @@ class TestStartup : public QObject {
 private slots:
     void noFileSystemEndsBeforeTheWindow();
     void archiverFound();
+    void versionReadAfterStart();
     void archiverMissing_data();
     void archiverMissing();
 };
@@ -76,6 +85,20 @@ void TestStartup::archiverFound()
     // The banner shows one of its pictures from the start.
     QCOMPARE(window.picChief()->pixmap().size(), QSize(160, 40));
     QVERIFY(!window.picChief()->toolTip().isEmpty());
+}
+
+void TestStartup::versionReadAfterStart()
+{
+    fakes::ScriptedPrompts prompts;
+    fakes::RecordingShell shell;
+    FixedLocator locator;
+    locator.info = {true, QStringLiteral("/usr/bin/rar"), QString()};
+    frmChief window({&prompts, &shell, &locator});
+    QVERIFY(window.Load());
+    QCOMPARE(locator.asked, QStringList{"/usr/bin/rar"});
+    QTRY_COMPARE(window.panel(1)->text(),
+                 QStringLiteral("На компьютере установлен WinRAR версии 6.24"));
+    QCOMPARE(window.WinRarExe, QStringLiteral("/usr/bin/rar"));
 }
 
 void TestStartup::archiverMissing_data()

@@ -99,7 +99,16 @@ void TestDetection::findsRarOnPath()
     const ArchiverInfo info = locator.Locate();
     QVERIFY(info.found);
     QCOMPARE(info.executable, QStringLiteral(FAKE_RAR_DIR "/rar"));
-    QCOMPARE(info.version, QStringLiteral("7.01"));
+    // The version comes from the archiver's banner, read without blocking.
+    QObject context;
+    QStringList versions;
+    locator.ReadVersion(info.executable, &context, [&versions](const QString& v) { versions << v; });
+    QTRY_COMPARE(versions, QStringList{"7.01"});
+    const Detection detection = DetectArchiver(locator);
+    QVERIFY(detection.versionPending);
+    // A program that cannot be started reports an empty version.
+    locator.ReadVersion("/nonexistent/rar", &context, [&versions](const QString& v) { versions << v; });
+    QTRY_COMPARE(versions, QStringList({"7.01", ""}));
 
     qputenv("PATH", "/nonexistent");
     QVERIFY(!locator.Locate().found);
