@@ -1,4 +1,15 @@
-# tintnote_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI])
+# Shared test data lives beside the project, not in it.
+if(NOT DEFINED TINTNOTE_FIXTURES_DIR)
+    if(EXISTS "${PROJECT_SOURCE_DIR}/../shared/fixtures")
+        get_filename_component(TINTNOTE_FIXTURES_DIR "${PROJECT_SOURCE_DIR}/../shared/fixtures" ABSOLUTE)
+    elseif(EXISTS "/work/shared/fixtures")
+        set(TINTNOTE_FIXTURES_DIR "/work/shared/fixtures")
+    else()
+        set(TINTNOTE_FIXTURES_DIR "")
+    endif()
+endif()
+
+# tintnote_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One QtTest executable per unit, registered with CTest. Tests run on the
 # offscreen platform plugin unless they need nothing from Qt Gui at all.
 function(tintnote_add_test name)
@@ -8,7 +19,7 @@ function(tintnote_add_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TINTNOTE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TINTNOTE_FIXTURES=${PROJECT_SOURCE_DIR}/../shared/fixtures")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TINTNOTE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TINTNOTE_FIXTURES=${TINTNOTE_FIXTURES_DIR}")
 endfunction()
 
 # tintnote_add_library(<name> [WIDGETS] SOURCES ... LIBS ...)
