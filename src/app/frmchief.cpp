@@ -391,6 +391,13 @@ void frmChief::DetectArchiver()
 
 bool frmChief::Load()
 {
+    // Without the file-system service the program cannot run: its error box
+    // has been shown, and the window is never shown.
+    if (m_services.fso) {
+        if (!m_services.fso->CreateFileSystem())
+            return false;
+        m_fileSystemCreated = true;
+    }
     ColorStep = 1;
     DetectArchiver();
     NormalizeFont();
