@@ -25,6 +25,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QToolButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -400,9 +401,12 @@ void frmChief::DetectArchiver()
     m_panels[0]->setText(detection.panelText);
     WinRarExe = detection.winRarExe;
     if (detection.versionPending)
-        m_services.archiverLocator->ReadVersion(WinRarExe, this, [this](const QString& version) {
-            m_panels[0]->setText(archive::FoundArchiverText(version));
-        });
+        m_services.archiverLocator->ReadVersion(
+            WinRarExe, this, [panel = QPointer<StatusPanel>(m_panels[0])](const QString& version) {
+                // The window may be going away while the archiver answers.
+                if (panel)
+                    panel->setText(archive::FoundArchiverText(version));
+            });
     if (detection.hideCommand) {
         menuItem(QStringLiteral("mnuFile_AddComments"))->setVisible(false);
         menuItem(QStringLiteral("mnuFile_Line3"))->setVisible(false);
