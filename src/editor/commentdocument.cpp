@@ -4,6 +4,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <vector>
 
 namespace editor {
 
@@ -12,6 +13,77 @@ namespace {
 constexpr QChar ParagraphSeparator(0x2029);
 
 int textStartOf(const QTextBlock& block) { return block.position() + block.blockNumber(); }
+
+// Colours of the character formats met so far, by format index. A document has
+// few distinct formats however many fragments it has, and reading the brush
+// out of a format is the costly part of a walk over the fragments.
+class FormatColors {
+public:
+    ColorValue of(const QTextFragment& fragment)
+    {
+        return lookup(fragment.charFormatIndex(), [&] { return fragment.charFormat(); });
+    }
+    // The colour of a paragraph separator: the format the block starts with.
+    ColorValue ofBlock(const QTextBlock& block)
+    {
+        return lookup(block.charFormatIndex(), [&] { return block.charFormat(); });
+    }
+
+private:
+    template <typename ReadFormat>
+    ColorValue lookup(int index, ReadFormat readFormat)
+    {
+        if (index == m_lastIndex)
+            return m_lastColor;
+        if (index < 0)
+            return CommentDocument::ColorOf(readFormat());
+        const auto slot = std::size_t(index);
+        if (slot >= m_known.size()) {
+            m_known.resize(slot + 1, false);
+            m_colors.resize(slot + 1);
+        }
+        if (!m_known[slot]) {
+            m_colors[slot] = CommentDocument::ColorOf(readFormat());
+            m_known[slot] = true;
+        }
+        m_lastIndex = index;
+        m_lastColor = m_colors[slot];
+        return m_lastColor;
+    }
+
+    std::vector<ColorValue> m_colors;
+    std::vector<bool> m_known;
+    int m_lastIndex = -1;
+    ColorValue m_lastColor = 0;
+};
+
+// Calls visit(start, length, color) for the pieces of one colour from the
+// block `block` to the end of the document, in order, with start and length
+// in Text() positions; the CR LF of a line break is one piece of two. Stops
+// when visit returns false.
+template <typename Visit>
+void forEachColorPiece(QTextBlock block, Visit visit)
+{
+    FormatColors colors;
+    int shift = block.blockNumber();
+    for (; block.isValid(); ++shift) {
+        // The fragments of a block lie end to end from the block's position.
+        int start = block.position() + shift;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int length = fragment.length();
+            Q_ASSERT(fragment.position() + shift == start);
+            if (!visit(start, length, colors.of(fragment)))
+                return;
+            start += length;
+        }
+        Q_ASSERT(start == block.position() + block.length() - 1 + shift);
+        const QTextBlock next = block.next();
+        if (next.isValid() && !visit(start, 2, colors.ofBlock(next)))
+            return;
+        block = next;
+    }
+}
 
 } // namespace
 
@@ -28,16 +100,26 @@ CommentDocument::CommentDocument(QTextDocument* document, QObject* parent)
 
 QString CommentDocument::Text() const
 {
-    QString raw = m_document->toRawText();
-    QString text;
-    text.reserve(raw.size() + m_document->blockCount());
-    for (const QChar ch : std::as_const(raw)) {
-        if (ch == ParagraphSeparator) {
-            text += QLatin1Char('\r');
-            text += QLatin1Char('\n');
-        } else {
-            text += ch;
+    const QString raw = m_document->toRawText();
+    const QChar* from = raw.constData();
+    const qsizetype rawSize = raw.size();
+    const qsizetype breaks = raw.count(ParagraphSeparator);
+    if (breaks == 0)
+        return raw;
+    QString text(rawSize + breaks, Qt::Uninitialized);
+    QChar* to = text.data();
+    qsizetype done = 0;
+    while (done < rawSize) {
+        qsizetype next = QStringView(raw).indexOf(ParagraphSeparator, done);
+        if (next < 0)
+            next = rawSize;
+        std::copy(from + done, from + next, to);
+        to += next - done;
+        if (next < rawSize) {
+            *to++ = QLatin1Char('\r');
+            *to++ = QLatin1Char('\n');
         }
+        done = next + 1;
     }
     return text;
 }
@@ -156,25 +238,18 @@ ColorValue CommentDocument::ColorAt(int position) const
 std::vector<CommentDocument::ColorRun> CommentDocument::ColorRuns() const
 {
     std::vector<ColorRun> runs;
-    auto add = [&runs](int start, int length, ColorValue color) {
+    // At least one run a line; more where the colour changes inside lines.
+    runs.reserve(std::size_t(m_document->blockCount()) * 2);
+    forEachColorPiece(m_document->begin(), [&runs](int start, int length, ColorValue color) {
         if (length <= 0)
-            return;
+            return true;
         if (!runs.empty() && runs.back().color == color &&
             runs.back().start + runs.back().length == start)
             runs.back().length += length;
         else
             runs.push_back({start, length, color});
-    };
-    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
-        const int shift = block.blockNumber();
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            add(fragment.position() + shift, fragment.length(), ColorOf(fragment.charFormat()));
-        }
-        const QTextBlock next = block.next();
-        if (next.isValid())
-            add(block.position() + block.length() - 1 + shift, 2, ColorOf(next.charFormat()));
-    }
+        return true;
+    });
     return runs;
 }
 
@@ -190,15 +265,23 @@ std::optional<ColorValue> CommentDocument::SelColor() const
     }
     const ColorValue first = ColorAt(m_selStart);
     const int end = m_selStart + m_selLength;
-    // Walk the runs that overlap the selection; stop at the first other colour.
-    for (const ColorRun& run : ColorRuns()) {
-        if (run.start + run.length <= m_selStart)
-            continue;
-        if (run.start >= end)
-            break;
-        if (run.color != first)
-            return std::nullopt;
-    }
+    // Walk the pieces from the block the selection starts in up to its end;
+    // stop at the first other colour.
+    bool mixed = false;
+    forEachColorPiece(blockForTextPosition(m_selStart),
+                      [&](int start, int pieceLength, ColorValue color) {
+                          if (start >= end)
+                              return false;
+                          if (pieceLength <= 0 || start + pieceLength <= m_selStart)
+                              return true;
+                          if (color != first) {
+                              mixed = true;
+                              return false;
+                          }
+                          return true;
+                      });
+    if (mixed)
+        return std::nullopt;
     return first;
 }
 

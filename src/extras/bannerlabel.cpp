@@ -17,7 +17,7 @@ void ShowBannerEntry(QLabel& label, const BannerEntry& entry)
 }
 
 BannerLabel::BannerLabel(Banner& banner, QLabel* label, platform::Shell& shell, QObject* parent)
-    : QObject(parent), m_banner(banner), m_label(label), m_shell(shell)
+    : QObject(parent), m_banner(banner), m_label(label), m_watched(label), m_shell(shell)
 {
     if (m_label)
         m_label->installEventFilter(this);
@@ -43,7 +43,7 @@ void BannerLabel::Click()
 
 bool BannerLabel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_label)
+    if (watched != m_watched || m_label.isNull())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -42,6 +42,10 @@ private:
 
     Banner& m_banner;
     QPointer<QLabel> m_label;
+    // The label as the event filter sees it: compared only, never used. The
+    // label's last events come while it is a QWidget no longer a QLabel, when
+    // reading m_label would cast it to what it has stopped being.
+    const QObject* m_watched = nullptr;
     platform::Shell& m_shell;
     bool m_pressed = false;
 };

@@ -1,12 +1,13 @@
 #include "platform/codepage.h"
 
-#include <QHash>
-
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #else
 #include <cerrno>
 #include <iconv.h>
+
+#include <memory>
+#include <unordered_map>
 #endif
 
 namespace platform::codepage {
@@ -118,23 +119,28 @@ private:
     iconv_t m_handle;
 };
 
-const Converter& decoder(int codePage)
+// The converters opened so far, by code page; closed when the program exits.
+// Used from the GUI thread only.
+using ConverterCache = std::unordered_map<int, std::unique_ptr<Converter>>;
+
+enum class Direction { ToUnicode, FromUnicode };
+
+template <Direction direction>
+const Converter& converter(int codePage)
 {
-    static QHash<int, Converter*> cache;
-    Converter*& slot = cache[codePage];
-    if (!slot)
-        slot = new Converter("UTF-16LE", iconvName(codePage));
+    static ConverterCache cache;
+    std::unique_ptr<Converter>& slot = cache[codePage];
+    if (!slot) {
+        const QByteArray unicode = QByteArrayLiteral("UTF-16LE");
+        slot = direction == Direction::ToUnicode
+                   ? std::make_unique<Converter>(unicode, iconvName(codePage))
+                   : std::make_unique<Converter>(iconvName(codePage), unicode);
+    }
     return *slot;
 }
 
-const Converter& encoder(int codePage)
-{
-    static QHash<int, Converter*> cache;
-    Converter*& slot = cache[codePage];
-    if (!slot)
-        slot = new Converter(iconvName(codePage), "UTF-16LE");
-    return *slot;
-}
+const Converter& decoder(int codePage) { return converter<Direction::ToUnicode>(codePage); }
+const Converter& encoder(int codePage) { return converter<Direction::FromUnicode>(codePage); }
 
 } // namespace
 
@@ -192,18 +198,26 @@ QByteArray FromUnicode(int codePage, QStringView text, bool* lossless)
     if (text.isEmpty())
         return {};
     if (codePage == 65001) {
-        // Lone surrogates cannot be written in UTF-8; they become "?".
+        // Lone surrogates cannot be written in UTF-8; they become "?". The
+        // text is copied only when it has one.
+        const auto isLone = [&text](qsizetype i) {
+            const QChar ch = text.at(i);
+            if (ch.isHighSurrogate())
+                return i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate();
+            return ch.isLowSurrogate() && (i == 0 || !text.at(i - 1).isHighSurrogate());
+        };
+        qsizetype first = 0;
+        while (first < text.size() && !isLone(first))
+            ++first;
+        if (first == text.size())
+            return text.toUtf8();
         QString copy = text.toString();
-        for (qsizetype i = 0; i < copy.size(); ++i) {
-            const QChar ch = copy.at(i);
-            if (ch.isHighSurrogate() && i + 1 < copy.size() && copy.at(i + 1).isLowSurrogate()) {
-                ++i;
-            } else if (ch.isSurrogate()) {
+        for (qsizetype i = first; i < copy.size(); ++i) {
+            if (isLone(i))
                 copy[i] = QLatin1Char('?');
-                if (lossless)
-                    *lossless = false;
-            }
         }
+        if (lossless)
+            *lossless = false;
         return copy.toUtf8();
     }
     if (!IsSupported(codePage))

@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 using editor::ColorValue;
 using editor::CommentDocument;
 
@@ -45,6 +47,7 @@ private slots:
     void setSelColorAtCaretColoursTypedText();
     void fontWritesKeepColours();
     void colorRunsCoverTheText();
+    void colorRunsAndSelColorAgreeWithColorAt();
 };
 
 void TestCommentDocument::textAndLength()
@@ -223,6 +226,59 @@ void TestCommentDocument::colorRunsCoverTheText()
     const std::vector<CommentDocument::ColorRun> expected{
         {0, 2, Grey}, {2, 2, Red}, {4, 1, Yellow}};
     QCOMPARE(model.ColorRuns(), expected);
+}
+
+void TestCommentDocument::colorRunsAndSelColorAgreeWithColorAt()
+{
+    // Several lines, an empty one, a colour running over a line break, two
+    // fragments of one colour side by side with another format.
+    QTextDocument document;
+    CommentDocument model(&document);
+    QTextCursor cursor(&document);
+    auto coloured = [](ColorValue color) {
+        QTextCharFormat format;
+        format.setForeground(editor::ToQColor(color));
+        return format;
+    };
+    cursor.insertText(QStringLiteral("ab"), coloured(Red));
+    cursor.insertText(QStringLiteral("cd"), coloured(Green));
+    cursor.insertBlock(QTextBlockFormat(), coloured(Green));
+    cursor.insertText(QStringLiteral("ef"), coloured(Green));
+    cursor.insertBlock(QTextBlockFormat(), coloured(Yellow));
+    cursor.insertBlock(QTextBlockFormat(), coloured(Red));
+    QTextCharFormat bold = coloured(Red);
+    bold.setFontWeight(QFont::Bold);
+    cursor.insertText(QStringLiteral("g"), coloured(Red));
+    cursor.insertText(QStringLiteral("h"), bold);
+    cursor.insertText(QStringLiteral("ij"), QTextCharFormat());
+    const int length = model.TextLength();
+    QCOMPARE(model.Text(), QStringLiteral("abcd\r\nef\r\n\r\nghij"));
+
+    // The runs cover the text end to end and match the colour of every character.
+    const std::vector<CommentDocument::ColorRun> runs = model.ColorRuns();
+    std::vector<ColorValue> perCharacter;
+    for (const CommentDocument::ColorRun& run : runs) {
+        QCOMPARE(run.start, int(perCharacter.size()));
+        perCharacter.insert(perCharacter.end(), std::size_t(run.length), run.color);
+    }
+    QCOMPARE(int(perCharacter.size()), length);
+    for (int position = 0; position < length; ++position)
+        QCOMPARE(model.ColorAt(position), perCharacter[std::size_t(position)]);
+    QCOMPARE(runs.size(), std::size_t(5)); // Red, Green, Yellow, Red, Grey
+
+    // Every selection: one colour when all its characters share it.
+    for (int start = 0; start < length; ++start) {
+        for (int count = 1; start + count <= length; ++count) {
+            model.SetSelStart(start);
+            model.SetSelLength(count);
+            const auto first = perCharacter.begin() + start;
+            const bool single =
+                std::all_of(first, first + count, [&](ColorValue c) { return c == *first; });
+            const std::optional<ColorValue> reported = model.SelColor();
+            const bool agrees = single ? reported == *first : !reported.has_value();
+            QVERIFY2(agrees, qPrintable(QStringLiteral("selection %1+%2").arg(start).arg(count)));
+        }
+    }
 }
 
 QTEST_MAIN(TestCommentDocument)

@@ -44,6 +44,16 @@ void TestCodePage::missingCharactersBecomeQuestionMarks()
     bool lossless = true;
     QCOMPARE(FromUnicode(866, QStringLiteral("a€😀b"), &lossless), QByteArray("a??b"));
     QVERIFY(!lossless);
+    // UTF-8 has no form for a lone surrogate; a proper pair is kept.
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    QString lone = QStringLiteral("a") + high + QStringLiteral("b") + low + high + low + low;
+    lossless = true;
+    QCOMPARE(FromUnicode(65001, lone, &lossless), QByteArray("a?b?\xF0\x9F\x98\x80?"));
+    QVERIFY(!lossless);
+    lossless = true;
+    QCOMPARE(FromUnicode(65001, QString(high), &lossless), QByteArray("?"));
+    QVERIFY(!lossless);
     QVERIFY(!CanEncode(1251, U'ř'));
     QVERIFY(CanEncode(1251, U'Ж'));
 }

@@ -170,7 +170,7 @@ void TestRegBas::damagedFileReadsAbsent_data()
                                                            {LastProjValue(), lastProj}}}})
             .toJson();
     };
-    QTest::newRow("garbage") << QByteArray("\x00\xFF{{not json", 14);
+    QTest::newRow("garbage") << QByteArray("\x00\xFF{{not json", 12);
     QTest::newRow("truncated") << entry(7, QStringLiteral("x")).left(30);
     QTest::newRow("array") << QByteArray("[1, 2, 3]");
     QTest::newRow("key is not an object")
