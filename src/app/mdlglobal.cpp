@@ -1,5 +1,6 @@
 #include "app/mdlglobal.h"
 
+#include "app/firstpaintwatcher.h"
 #include "app/frmchief.h"
 #include "archive/archiverlocator.h"
 #include "platform/appinfo.h"
@@ -11,27 +12,9 @@
 #include "platform/qtshell.h"
 
 #include <QApplication>
-#include <QTimer>
 
 namespace mdlGlobal {
 
-namespace {
-
-// For the start-up benchmark: quit as soon as the first frame is painted.
-class FirstPaintWatcher final : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-            qApp->removeEventFilter(this);
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 int Main(int argc, char* argv[])
 {
@@ -63,7 +46,7 @@ int Main(int argc, char* argv[])
     fileDialogs.SetParentWidget(&window);
 
     if (qEnvironmentVariableIsSet("TINTNOTE_QUIT_AFTER_FIRST_PAINT"))
-        application.installEventFilter(new FirstPaintWatcher(&application));
+        application.installEventFilter(new app::FirstPaintWatcher(&application));
 
     window.show();
     return QApplication::exec();

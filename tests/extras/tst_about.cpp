@@ -15,10 +15,10 @@ private slots:
 
 void TestAbout::aboutBoxShowsFiveLines()
 {
-    extras_tests::RecordingPrompts prompts;
+    fakes::ScriptedPrompts prompts;
     extras::ShowAbout(prompts);
-    QCOMPARE(prompts.boxes.size(), 1);
-    const auto& box = prompts.boxes.first();
+    QCOMPARE(prompts.shown.size(), 1);
+    const auto& box = prompts.shown.first();
     QCOMPARE(box.style, 64);
     QCOMPARE(box.title, QStringLiteral("О программе..."));
     QCOMPARE(box.prompt,
@@ -34,7 +34,7 @@ void TestAbout::aboutBoxShowsFiveLines()
 
 void TestAbout::programPageOpensOnePage()
 {
-    extras_tests::RecordingShell shell;
+    fakes::RecordingShell shell;
     extras::OpenProgramPage(shell);
     QCOMPARE(shell.urls, QStringList{extras::ProgramPageUrl()});
     const QUrl url(extras::ProgramPageUrl(), QUrl::StrictMode);

@@ -83,7 +83,7 @@ void TestBanner::clickOpensTheLinkOnShowAndDoesNotRotate()
         return 0.5f;
     });
     banner.Rotate();
-    extras_tests::RecordingShell shell;
+    fakes::RecordingShell shell;
     banner.OpenLink(shell);
     QCOMPARE(shell.urls, QStringList{extras::BannerEntries()[4].link});
     QCOMPARE(draws, 1);

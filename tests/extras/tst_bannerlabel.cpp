@@ -30,7 +30,7 @@ void TestBannerLabel::rotateShowsPictureAndToolTipOfOneEntry()
     extras::Banner banner([r] { return r; });
     QLabel label;
     label.setVisible(false);
-    extras_tests::RecordingShell shell;
+    fakes::RecordingShell shell;
     extras::BannerLabel view(banner, &label, shell);
     view.RotateBanner();
 
@@ -51,7 +51,7 @@ void TestBannerLabel::clickOpensTheLinkAndKeepsThePicture()
     });
     QLabel label;
     label.resize(161, 41);
-    extras_tests::RecordingShell shell;
+    fakes::RecordingShell shell;
     extras::BannerLabel view(banner, &label, shell);
     QSignalSpy clicked(&view, &extras::BannerLabel::clicked);
     view.RotateBanner();

@@ -32,12 +32,12 @@ private slots:
 
 void TestHelpWindow::showsTheFirstPageMaximisedAndNotModal()
 {
-    extras_tests::RecordingPrompts prompts;
-    extras_tests::RecordingShell shell;
+    fakes::ScriptedPrompts prompts;
+    fakes::RecordingShell shell;
     extras::Help help(prompts, shell, BuiltHelpFolder());
     help.Start();
 
-    QVERIFY(prompts.boxes.isEmpty());
+    QVERIFY(prompts.shown.isEmpty());
     extras::HelpWindow* window = help.window();
     QVERIFY(window);
     QVERIFY(window->isVisible());
@@ -54,8 +54,8 @@ void TestHelpWindow::showsTheFirstPageMaximisedAndNotModal()
 
 void TestHelpWindow::linksPicturesAndContentsWork()
 {
-    extras_tests::RecordingPrompts prompts;
-    extras_tests::RecordingShell shell;
+    fakes::ScriptedPrompts prompts;
+    fakes::RecordingShell shell;
     extras::Help help(prompts, shell, BuiltHelpFolder());
     help.Start();
     extras::HelpBrowser* browser = help.window()->browser();
@@ -96,8 +96,8 @@ void TestHelpWindow::linksPicturesAndContentsWork()
 
 void TestHelpWindow::oneWindowIsReused()
 {
-    extras_tests::RecordingPrompts prompts;
-    extras_tests::RecordingShell shell;
+    fakes::ScriptedPrompts prompts;
+    fakes::RecordingShell shell;
     extras::Help help(prompts, shell, BuiltHelpFolder());
     help.Start();
     extras::HelpWindow* first = help.window();
@@ -133,16 +133,16 @@ void TestHelpWindow::missingOrBrokenFileGivesAMessage()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    extras_tests::RecordingPrompts prompts;
-    extras_tests::RecordingShell shell;
+    fakes::ScriptedPrompts prompts;
+    fakes::RecordingShell shell;
     extras::Help help(prompts, shell, dir.path());
     help.Start();
 
-    QCOMPARE(prompts.boxes.size(), 1);
-    QVERIFY2(prompts.boxes[0].prompt.contains(says), qPrintable(prompts.boxes[0].prompt));
-    QVERIFY(prompts.boxes[0].prompt.contains(QStringLiteral("pallix.chm")));
-    QCOMPARE(prompts.boxes[0].style, 48);
-    QCOMPARE(prompts.boxes[0].title, QStringLiteral("Tintnote"));
+    QCOMPARE(prompts.shown.size(), 1);
+    QVERIFY2(prompts.shown[0].prompt.contains(says), qPrintable(prompts.shown[0].prompt));
+    QVERIFY(prompts.shown[0].prompt.contains(QStringLiteral("pallix.chm")));
+    QCOMPARE(prompts.shown[0].style, 48);
+    QCOMPARE(prompts.shown[0].title, QStringLiteral("Tintnote"));
     QVERIFY(!help.window() || !help.window()->isVisible());
 }
 
