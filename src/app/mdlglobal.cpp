@@ -12,6 +12,8 @@
 #include "platform/qtshell.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace mdlGlobal {
 
@@ -23,6 +25,12 @@ int Main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(platform::AppTitle());
     QApplication::setApplicationVersion(platform::AppVersion());
     QApplication::setOrganizationName(QStringLiteral("Vestrel Soft"));
+
+    // The interface is Russian, and so are Qt's own dialogs and menus.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
 
     platform::QtPrompts prompts;
     platform::QtShell shell;
