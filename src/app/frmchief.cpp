@@ -234,18 +234,18 @@ void frmChief::buildToolbar()
         {"", u"О программе..."},
     };
     int index = 0;
-    for (const Button& spec : buttons) {
+    for (const Button& tool : buttons) {
         ++index;
-        if (!spec.picture) {
+        if (!tool.picture) {
             QAction* separator = m_tlbChief->addSeparator();
             separator->setObjectName(QStringLiteral("Button%1").arg(index));
             m_buttons.append(separator);
             continue;
         }
-        const QString toolTip = QString::fromUtf16(spec.toolTip);
+        const QString toolTip = QString::fromUtf16(tool.toolTip);
         QIcon icon;
-        if (*spec.picture)
-            icon = QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(spec.picture)));
+        if (*tool.picture)
+            icon = QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(tool.picture)));
         if (index == 5) {
             // The colour button: its face runs the colour cycle, its arrow
             // opens the drop-down of the seven colours.
