@@ -21,6 +21,9 @@ void TestCodePage::roundTrip_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("1251") << 1251 << QStringLiteral("Жёлтый") << QByteArray("\xC6\xB8\xEB\xF2\xFB\xE9");
     QTest::newRow("866") << 866 << QStringLiteral("Жёлтый") << QByteArray("\x86\xF1\xAB\xE2\xEB\xA9");
+    QTest::newRow("866 greeting") << 866 << QStringLiteral("Привет")
+                                  << QByteArray("\x8F\xE0\xA8\xA2\xA5\xE2");
+    QTest::newRow("437") << 437 << QStringLiteral("café ½") << QByteArray("caf\x82 \xAB");
     QTest::newRow("1250") << 1250 << QStringLiteral("čř") << QByteArray("\xE8\xF8");
     QTest::newRow("932 double-byte") << 932 << QStringLiteral("日本") << QByteArray("\x93\xFA\x96\x7B");
     QTest::newRow("utf-8 outside the BMP") << 65001 << QStringLiteral("a😀")
