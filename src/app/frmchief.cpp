@@ -4,17 +4,17 @@
 #include "archive/addcomment.h"
 #include "archive/detection.h"
 #include "archive/encodeineditor.h"
+#include "editor/commenteditor.h"
+#include "editor/formatting.h"
+#include "editor/palette.h"
 #include "editor/swatch.h"
 #include "extras/about.h"
 #include "extras/banner.h"
 #include "extras/bannerlabel.h"
 #include "extras/help.h"
 #include "files/commentfiles.h"
-#include "platform/mdlfilesystemobjects.h"
-#include "editor/commenteditor.h"
-#include "editor/formatting.h"
-#include "editor/palette.h"
 #include "platform/appinfo.h"
+#include "platform/mdlfilesystemobjects.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
 
@@ -26,10 +26,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QToolButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace app {
 
