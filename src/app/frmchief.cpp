@@ -413,8 +413,8 @@ void frmChief::DetectArchiver()
         button(3)->setVisible(false);
     }
     if (detection.offerDownload && m_services.prompts &&
-        m_services.prompts->MsgBox(archive::MissingArchiverQuestion(), platform::MsgQuestion,
-                                   platform::AppTitle()) == platform::AnswerYes &&
+        m_services.prompts->AppMsgBox(archive::MissingArchiverQuestion(),
+                                      platform::MsgQuestion) == platform::AnswerYes &&
         m_services.shell)
         m_services.shell->OpenUrl(archive::ArchiverDownloadPage());
 }

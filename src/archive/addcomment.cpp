@@ -1,7 +1,6 @@
 #include "archive/addcomment.h"
 
 #include "editor/commentdocument.h"
-#include "platform/appinfo.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/prompts.h"
@@ -16,17 +15,12 @@ namespace {
 
 using mdlFileSystemObjects::FsoError;
 
-void notice(platform::Prompts& prompts, const QString& text)
-{
-    prompts.MsgBox(text, platform::MsgNotice, platform::AppTitle());
-}
-
 void failure(platform::Prompts& prompts, const QString& text, const FsoError& error)
 {
     QString message = text;
     if (!error.description.isEmpty())
         message += QStringLiteral("\r\n") + error.description;
-    prompts.MsgBox(message, platform::MsgError, platform::AppTitle());
+    prompts.AppMsgBox(message, platform::MsgError);
 }
 
 } // namespace
@@ -41,7 +35,8 @@ void AddCommentsClick(AddCommentContext& context)
 {
     // Spaces or line breaks alone are a comment too; only no text at all is refused.
     if (context.document.TextLength() == 0) {
-        notice(context.prompts, QStringLiteral("Невозможно добавить пустой комментарий!"));
+        context.prompts.AppMsgBox(QStringLiteral("Невозможно добавить пустой комментарий!"),
+                                  platform::MsgNotice);
         return;
     }
     AddCommentToArchive(context);
@@ -68,25 +63,27 @@ void AddCommentToArchive(AddCommentContext& context)
     FsoError error;
     std::unique_ptr<mdlFileSystemObjects::TextStream> stream =
         fso.Fso()->OpenTextFile(path, mdlFileSystemObjects::ForWriting, true, &error);
+    const QString writeFailed =
+        QStringLiteral("Не удалось записать файл комментария \"%1\".").arg(shownPath);
     if (!stream) {
-        failure(context.prompts,
-                QStringLiteral("Не удалось записать файл комментария \"%1\".").arg(shownPath), error);
+        failure(context.prompts, writeFailed, error);
         return;
     }
     const QByteArray bytes = context.encode();
     if (!stream->Write(bytes, &error) || !stream->Close(&error)) {
-        failure(context.prompts,
-                QStringLiteral("Не удалось записать файл комментария \"%1\".").arg(shownPath), error);
+        failure(context.prompts, writeFailed, error);
         return;
     }
-    fso.Fso()->SetAttributes(path, mdlFileSystemObjects::AttrHidden | mdlFileSystemObjects::AttrArchive);
+    fso.Fso()->SetAttributes(path,
+                             mdlFileSystemObjects::AttrHidden | mdlFileSystemObjects::AttrArchive);
 
     mdlDlgBox::DlgBox& dialogs = context.dialogs;
     dialogs.PrepareFileDialog(context.owner, QStringLiteral("Архивы RAR (*.rar)|*.rar"), QString(),
                               QString());
     dialogs.ShowOpenDialog();
     if (dialogs.DialogFile().isEmpty()) {
-        notice(context.prompts, QStringLiteral("Операция отменена пользователем!"));
+        context.prompts.AppMsgBox(QStringLiteral("Операция отменена пользователем!"),
+                                  platform::MsgNotice);
         return;
     }
     // An absolute path can never be taken for one of the archiver's switches.

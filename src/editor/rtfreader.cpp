@@ -316,6 +316,12 @@ private:
     void beginFont(int index);
     void endFont();
     void flushFontBytes();
+    // The document's code page (\ansi, \mac, \pc, \pca, \ansicpg).
+    void setDocumentCodePage(int codePage)
+    {
+        m_codePage = codePage;
+        m_decoderValid = false;
+    }
     void endColor();
 
     const unsigned char* m_p;
@@ -584,26 +590,16 @@ void Parser::word(std::string_view name, bool hasParam, int param)
 
     switch (info.word) {
     case Word::Ansi:
-        m_codePage = 1252;
-        m_decoderValid = false;
-        return;
+        return setDocumentCodePage(1252);
     case Word::Mac:
-        m_codePage = 10000;
-        m_decoderValid = false;
-        return;
+        return setDocumentCodePage(10000);
     case Word::Pc:
-        m_codePage = 437;
-        m_decoderValid = false;
-        return;
+        return setDocumentCodePage(437);
     case Word::Pca:
-        m_codePage = 850;
-        m_decoderValid = false;
-        return;
+        return setDocumentCodePage(850);
     case Word::AnsiCpg:
-        if (const int cp = supportedCodePage(param)) {
-            m_codePage = cp;
-            m_decoderValid = false;
-        }
+        if (const int cp = supportedCodePage(param))
+            setDocumentCodePage(cp);
         return;
     case Word::Deff:
         m_defaultFont = std::max(param, 0);

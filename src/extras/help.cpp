@@ -62,8 +62,7 @@ void Help::Start()
     const QString windowsFolder = m_windowsFolder ? m_windowsFolder() : SystemWindowsFolder();
     const ViewerCommand command = HelpViewerCommand(windowsFolder, m_programFolder);
     if (!StartMaximized(command, m_programFolder))
-        m_prompts.MsgBox(HelpViewerFailedMessage(command.program), platform::MsgNotice,
-                         platform::AppTitle());
+        m_prompts.AppMsgBox(HelpViewerFailedMessage(command.program), platform::MsgNotice);
 #else
     if (!m_window)
         m_window = std::make_unique<HelpWindow>(m_shell);
@@ -72,10 +71,10 @@ void Help::Start()
         switch (m_window->Open(path)) {
         case HelpBook::Status::Opened: break;
         case HelpBook::Status::Missing:
-            m_prompts.MsgBox(HelpMissingMessage(path), platform::MsgNotice, platform::AppTitle());
+            m_prompts.AppMsgBox(HelpMissingMessage(path), platform::MsgNotice);
             return;
         default:
-            m_prompts.MsgBox(HelpBrokenMessage(path), platform::MsgNotice, platform::AppTitle());
+            m_prompts.AppMsgBox(HelpBrokenMessage(path), platform::MsgNotice);
             return;
         }
     }

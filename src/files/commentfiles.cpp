@@ -3,7 +3,6 @@
 #include "editor/commentdocument.h"
 #include "editor/rtfreader.h"
 #include "editor/rtfwriter.h"
-#include "platform/appinfo.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/mdlregbas.h"
@@ -21,12 +20,12 @@ namespace files {
 
 namespace {
 
-void notice(platform::Prompts& prompts, const QString& text)
+QString shown(const QString& path)
 {
-    prompts.MsgBox(text, platform::MsgNotice, platform::AppTitle());
+    return QDir::toNativeSeparators(path);
 }
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString SaveCancelled() { return QStringLiteral("Сохранение данных отменено пользователем!"); }
 
 // Comment files are small; anything bigger than this is not one of ours and
 // is refused rather than read into memory.
@@ -96,14 +95,16 @@ void OpenComment(CommentFilesContext& context)
     dialogs.PrepareFileDialog(context.owner, CommentFileFilter(), QString(), QString());
     dialogs.ShowOpenDialog();
     if (dialogs.DialogFile().isEmpty()) {
-        notice(context.prompts, QStringLiteral("Загрузка отменена пользователем!"));
+        context.prompts.AppMsgBox(QStringLiteral("Загрузка отменена пользователем!"),
+                                  platform::MsgNotice);
         return;
     }
     QString error;
     if (!LoadFile(*context.document.document(), dialogs.DialogFile(), &error)) {
-        context.prompts.MsgBox(QStringLiteral("Не удалось открыть файл комментария \"%1\".\r\n%2")
-                                   .arg(shown(dialogs.DialogFile()), error),
-                               platform::MsgNotice, platform::AppTitle());
+        context.prompts.AppMsgBox(
+            QStringLiteral("Не удалось открыть файл комментария \"%1\".\r\n%2")
+                .arg(shown(dialogs.DialogFile()), error),
+            platform::MsgNotice);
         return;
     }
     context.normalizeFont();
@@ -113,7 +114,8 @@ void SaveComment(CommentFilesContext& context)
 {
     // A single space or line break is a comment; only no text is refused.
     if (context.document.TextLength() == 0) {
-        notice(context.prompts, QStringLiteral("Невозможно сохранить пустой комментарий!"));
+        context.prompts.AppMsgBox(QStringLiteral("Невозможно сохранить пустой комментарий!"),
+                                  platform::MsgNotice);
         return;
     }
     context.normalizeFont();
@@ -126,7 +128,8 @@ void SaveComment(CommentFilesContext& context)
                               DefaultCommentFileName(context.saveCount), QString());
     dialogs.ShowSaveDialog();
     if (dialogs.DialogFile().isEmpty()) {
-        notice(context.prompts, QStringLiteral("Сохранение данных отменено пользователем!"));
+        context.prompts.AppMsgBox(SaveCancelled(),
+                                  platform::MsgNotice);
         return;
     }
     context.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
@@ -146,9 +149,9 @@ void SaveCommentFile(CommentFilesContext& context)
             QStringLiteral("В текущей директории имеется файл с таким именем. \r\n"
                            "- Если Вы хотите перезаписать существующий файл, нажмите [Да]\r\n"
                            "- Для отмены сохранения, нажмите [Нет]");
-        if (context.prompts.MsgBox(question, platform::MsgQuestion, platform::AppTitle()) !=
-            platform::AnswerYes) {
-            notice(context.prompts, QStringLiteral("Сохранение данных отменено пользователем!"));
+        if (context.prompts.AppMsgBox(question, platform::MsgQuestion) != platform::AnswerYes) {
+            context.prompts.AppMsgBox(SaveCancelled(),
+                                      platform::MsgNotice);
             dialogs.ClearDialogFile();
             return;
         }
@@ -157,9 +160,10 @@ void SaveCommentFile(CommentFilesContext& context)
     }
     QString error;
     if (!SaveFile(*context.document.document(), path, &error))
-        context.prompts.MsgBox(QStringLiteral("Не удалось сохранить файл комментария \"%1\".\r\n%2")
-                                   .arg(shown(path), error),
-                               platform::MsgError, platform::AppTitle());
+        context.prompts.AppMsgBox(
+            QStringLiteral("Не удалось сохранить файл комментария \"%1\".\r\n%2")
+                .arg(shown(path), error),
+            platform::MsgError);
     dialogs.ClearDialogFile();
 }
 

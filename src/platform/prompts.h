@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/appinfo.h"
+
 #include <QString>
 
 namespace platform {
@@ -12,10 +14,10 @@ enum MsgStyle : int {
     MsgQuestionIcon = 32,
     MsgExclamation = 48,
     MsgInformation = 64,
-    MsgNotice = MsgExclamation,                // 48
-    MsgQuestion = MsgExclamation | MsgYesNo,   // 52, Yes is the default
-    MsgError = MsgCritical,                    // 16
-    MsgAbout = MsgInformation,                 // 64
+    MsgNotice = MsgExclamation,              // 48
+    MsgQuestion = MsgExclamation | MsgYesNo, // 52, Yes is the default
+    MsgError = MsgCritical,                  // 16
+    MsgAbout = MsgInformation,               // 64
 };
 
 // Answers of a message box.
@@ -29,6 +31,9 @@ public:
     // Shows `prompt` (lines separated by "\r\n" or "\n") with the given style
     // and title and returns the answer (one of MsgAnswer).
     virtual int MsgBox(const QString& prompt, int style, const QString& title) = 0;
+
+    // A message box under the program's own title, as nearly all of them are.
+    int AppMsgBox(const QString& prompt, int style) { return MsgBox(prompt, style, AppTitle()); }
 };
 
 } // namespace platform
