@@ -422,11 +422,8 @@ void frmChief::DetectArchiver()
 bool frmChief::Load()
 {
     // Without its file-system service the program ends before its window shows.
-    if (m_services.fso) {
-        if (!m_services.fso->CreateFileSystem())
-            return false;
-        m_fileSystemCreated = true;
-    }
+    if (m_services.fso && !m_services.fso->CreateFileSystem())
+        return false;
     ColorStep = 1;
     DetectArchiver();
     RunFileCommand(files::RestoreLastComment);
@@ -455,10 +452,8 @@ void frmChief::closeEvent(QCloseEvent* event)
 {
     // Nothing is saved and nothing is asked.
     event->accept();
-    if (m_fileSystemCreated) {
+    if (m_services.fso && m_services.fso->Fso())
         m_services.fso->ReleaseFileSystem();
-        m_fileSystemCreated = false;
-    }
 }
 
 } // namespace app

@@ -111,7 +111,6 @@ private:
     std::unique_ptr<extras::Banner> m_banner;
     extras::BannerLabel* m_bannerLabel = nullptr;
     std::unique_ptr<extras::Help> m_help;
-    bool m_fileSystemCreated = false;
     QToolButton* m_colorButton = nullptr;
     QMenu* m_colorMenu = nullptr;
     QList<QAction*> m_buttons; // by Index - 1
