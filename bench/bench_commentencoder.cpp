@@ -20,7 +20,8 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Fills the editor with `lines` lines of 62 characters and a line break, the
 // colour changing every 8 characters (palette colours, now and then grey).
@@ -72,13 +73,14 @@ double memcpyNs(qsizetype bytes)
     std::vector<char> from(std::size_t(bytes), 'x');
     std::vector<char> to(std::size_t(bytes), 0);
     const int copiesPerRun = 50;
-    return medianNs(21, [&] {
-               for (int i = 0; i < copiesPerRun; ++i) {
-                   from[std::size_t(i)] = char(i);
-                   std::memcpy(to.data(), from.data(), from.size());
-                   asm volatile("" : : "r"(to.data()) : "memory");
-               }
-           }) /
+    return medianNs(21,
+                    [&] {
+                        for (int i = 0; i < copiesPerRun; ++i) {
+                            from[std::size_t(i)] = char(i);
+                            std::memcpy(to.data(), from.data(), from.size());
+                            asm volatile("" : : "r"(to.data()) : "memory");
+                        }
+                    }) /
            copiesPerRun;
 }
 

@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 
 double runOnce(const QString& program, const QProcessEnvironment& environment)
 {

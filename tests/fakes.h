@@ -7,10 +7,12 @@
 #include <QList>
 #include <QStringList>
 
-namespace fakes {
+namespace fakes
+{
 
 // Answers message boxes from a script and records what was shown.
-class ScriptedPrompts final : public platform::Prompts {
+class ScriptedPrompts final : public platform::Prompts
+{
 public:
     struct Shown {
         QString prompt;
@@ -37,7 +39,8 @@ public:
 };
 
 // Records addresses and programs instead of opening or starting them.
-class RecordingShell final : public platform::Shell {
+class RecordingShell final : public platform::Shell
+{
 public:
     QStringList urls;
     QList<QStringList> started; // program followed by its arguments

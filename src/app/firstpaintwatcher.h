@@ -5,11 +5,13 @@
 #include <QObject>
 #include <QTimer>
 
-namespace app {
+namespace app
+{
 
 // For start-up measurements: installed on the application, it quits the
 // event loop right after the first widget has been painted.
-class FirstPaintWatcher final : public QObject {
+class FirstPaintWatcher final : public QObject
+{
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -31,7 +31,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace app {
+namespace app
+{
 
 frmChief::frmChief(const Services& services, QWidget* parent)
     : QMainWindow(parent), m_services(services)
@@ -138,8 +139,8 @@ void frmChief::buildControls()
     m_panels[0] = new StatusPanel(QStringLiteral("Информационная панель"), Qt::AlignLeft);
     m_panels[0]->setPicture(QIcon(QStringLiteral(":/status/archive.png")));
     m_panels[0]->setText(QStringLiteral("Установлен WinRAR версии 3.80"));
-    m_panels[1] = new StatusPanel(QStringLiteral("Количество символов в комментарии"),
-                                  Qt::AlignHCenter);
+    m_panels[1] =
+        new StatusPanel(QStringLiteral("Количество символов в комментарии"), Qt::AlignHCenter);
     m_panels[1]->setPicture(QIcon(QStringLiteral(":/status/document.png")));
     m_panels[1]->setMinimumWidth(50);
     m_panels[2] = new StatusPanel(QStringLiteral("Установленный цвет текста"), Qt::AlignLeft);
@@ -167,7 +168,8 @@ void frmChief::buildMenus()
         const char16_t* caption; // "-" for a separator
         QKeySequence shortcut;
     };
-    auto addMenu = [this](const char* name, const char16_t* caption, std::initializer_list<Item> items) {
+    auto addMenu = [this](const char* name, const char16_t* caption,
+                          std::initializer_list<Item> items) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf16(caption));
         menu->setObjectName(QLatin1String(name));
         for (const Item& item : items) {
@@ -204,7 +206,8 @@ void frmChief::buildMenus()
         action->setShortcut(QKeySequence(entry.ShortcutKey));
         action->setShortcutContext(Qt::WindowShortcut);
         const QString objectName = action->objectName();
-        connect(action, &QAction::triggered, this, [this, objectName] { m_router.MenuClick(objectName); });
+        connect(action, &QAction::triggered, this,
+                [this, objectName] { m_router.MenuClick(objectName); });
     }
 
     addMenu("mnuHelp", u"&Помощь",
@@ -265,7 +268,8 @@ void frmChief::buildToolbar()
             m_colorButton->setMenu(m_colorMenu);
             m_colorButton->setPopupMode(QToolButton::MenuButtonPopup);
             m_colorButton->setAutoRaise(true);
-            connect(m_colorButton, &QToolButton::clicked, this, [this] { m_router.ButtonClick(5); });
+            connect(m_colorButton, &QToolButton::clicked, this,
+                    [this] { m_router.ButtonClick(5); });
             QAction* holder = m_tlbChief->addWidget(m_colorButton);
             holder->setObjectName(QStringLiteral("Button5"));
             holder->setToolTip(toolTip);
@@ -346,14 +350,9 @@ void frmChief::RunFileCommand(void (*command)(files::CommentFilesContext&))
 {
     if (!m_services.fso || !m_services.dialogs || !m_services.prompts || !m_services.settings)
         return;
-    files::CommentFilesContext context{m_rtbChief->model(),
-                                       [this] { NormalizeFont(); },
-                                       SaveCount,
-                                       *m_services.settings,
-                                       *m_services.fso,
-                                       *m_services.dialogs,
-                                       *m_services.prompts,
-                                       this};
+    files::CommentFilesContext context{
+        m_rtbChief->model(), [this] { NormalizeFont(); }, SaveCount,           *m_services.settings,
+        *m_services.fso,     *m_services.dialogs,         *m_services.prompts, this};
     command(context);
 }
 
@@ -413,8 +412,8 @@ void frmChief::DetectArchiver()
         button(3)->setVisible(false);
     }
     if (detection.offerDownload && m_services.prompts &&
-        m_services.prompts->AppMsgBox(archive::MissingArchiverQuestion(),
-                                      platform::MsgQuestion) == platform::AnswerYes &&
+        m_services.prompts->AppMsgBox(archive::MissingArchiverQuestion(), platform::MsgQuestion) ==
+            platform::AnswerYes &&
         m_services.shell)
         m_services.shell->OpenUrl(archive::ArchiverDownloadPage());
 }

@@ -16,25 +16,30 @@ class QToolBar;
 class QStatusBar;
 class QWidget;
 
-namespace editor {
+namespace editor
+{
 class CommentEditor;
 }
-namespace files {
+namespace files
+{
 struct CommentFilesContext;
 }
-namespace extras {
+namespace extras
+{
 class Banner;
 class BannerLabel;
 class Help;
 } // namespace extras
 
-namespace app {
+namespace app
+{
 
 class StatusPanel;
 
 // The main window: fixed layout of its controls, the start-up sequence and
 // the window-level fields.
-class frmChief final : public QMainWindow, private CommandTarget {
+class frmChief final : public QMainWindow, private CommandTarget
+{
     Q_OBJECT
 public:
     // Client area of the window, below the menu bar.

@@ -15,8 +15,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace mdlGlobal {
-
+namespace mdlGlobal
+{
 
 int Main(int argc, char* argv[])
 {

@@ -2,17 +2,33 @@
 
 #include <cstring>
 
-namespace app {
+namespace app
+{
 
-namespace {
+namespace
+{
 
-constexpr Step run(Command command, int argument = 0) { return {StepKind::Run, command, argument}; }
+constexpr Step run(Command command, int argument = 0)
+{
+    return {StepKind::Run, command, argument};
+}
 constexpr Step banner{StepKind::RotateBanner};
 constexpr Step status{StepKind::RefreshStatusBar};
 
-constexpr Route menu(const char* item, Step step) { return {{EntryKind::MenuItem, item, 0}, {step}, 1}; }
-constexpr Route button(int index, Step step) { return {{EntryKind::ToolbarButton, nullptr, index}, {step, banner}, 2}; }
-constexpr Route dropDown(int index) { return {{EntryKind::DropDownEntry, nullptr, index}, {run(Command::ApplyColor, index), banner, status}, 3}; }
+constexpr Route menu(const char* item, Step step)
+{
+    return {{EntryKind::MenuItem, item, 0}, {step}, 1};
+}
+constexpr Route button(int index, Step step)
+{
+    return {{EntryKind::ToolbarButton, nullptr, index}, {step, banner}, 2};
+}
+constexpr Route dropDown(int index)
+{
+    return {{EntryKind::DropDownEntry, nullptr, index},
+            {run(Command::ApplyColor, index), banner, status},
+            3};
+}
 
 // The routing table: menu items run their command and nothing else; toolbar
 // buttons change the banner after their command; drop-down picks also refresh
@@ -41,7 +57,13 @@ constexpr std::array AllRoutes{
     button(8, run(Command::ProgramPage)),
     button(9, run(Command::About)),
 
-    dropDown(1), dropDown(2), dropDown(3), dropDown(4), dropDown(5), dropDown(6), dropDown(7),
+    dropDown(1),
+    dropDown(2),
+    dropDown(3),
+    dropDown(4),
+    dropDown(5),
+    dropDown(6),
+    dropDown(7),
 
     Route{{EntryKind::EditorKeyUp}, {status}, 1},
     Route{{EntryKind::EditorChange}, {status}, 1},
@@ -50,7 +72,10 @@ constexpr std::array AllRoutes{
 
 } // namespace
 
-std::span<const Route> Routes() { return AllRoutes; }
+std::span<const Route> Routes()
+{
+    return AllRoutes;
+}
 
 const Route* FindRoute(EntryKind kind, int index)
 {
@@ -63,7 +88,8 @@ const Route* FindRoute(EntryKind kind, int index)
 const Route* FindMenuRoute(const QString& menuItem)
 {
     for (const Route& route : AllRoutes)
-        if (route.entry.kind == EntryKind::MenuItem && menuItem == QLatin1String(route.entry.menuItem))
+        if (route.entry.kind == EntryKind::MenuItem &&
+            menuItem == QLatin1String(route.entry.menuItem))
             return &route;
     return nullptr;
 }
@@ -84,17 +110,39 @@ void Router::run(const Route* route)
                 m_target.RunCommand(step.command, step.argument);
             }
             break;
-        case StepKind::RotateBanner: m_target.RotateBanner(); break;
-        case StepKind::RefreshStatusBar: m_target.RefreshStatusBar(); break;
+        case StepKind::RotateBanner:
+            m_target.RotateBanner();
+            break;
+        case StepKind::RefreshStatusBar:
+            m_target.RefreshStatusBar();
+            break;
         }
     }
 }
 
-void Router::MenuClick(const QString& menuItem) { run(FindMenuRoute(menuItem)); }
-void Router::ButtonClick(int index) { run(FindRoute(EntryKind::ToolbarButton, index)); }
-void Router::ButtonMenuClick(int index) { run(FindRoute(EntryKind::DropDownEntry, index)); }
-void Router::EditorKeyUp() { run(FindRoute(EntryKind::EditorKeyUp, 0)); }
-void Router::EditorChange() { run(FindRoute(EntryKind::EditorChange, 0)); }
-void Router::EditorClick() { run(FindRoute(EntryKind::EditorClick, 0)); }
+void Router::MenuClick(const QString& menuItem)
+{
+    run(FindMenuRoute(menuItem));
+}
+void Router::ButtonClick(int index)
+{
+    run(FindRoute(EntryKind::ToolbarButton, index));
+}
+void Router::ButtonMenuClick(int index)
+{
+    run(FindRoute(EntryKind::DropDownEntry, index));
+}
+void Router::EditorKeyUp()
+{
+    run(FindRoute(EntryKind::EditorKeyUp, 0));
+}
+void Router::EditorChange()
+{
+    run(FindRoute(EntryKind::EditorChange, 0));
+}
+void Router::EditorClick()
+{
+    run(FindRoute(EntryKind::EditorClick, 0));
+}
 
 } // namespace app

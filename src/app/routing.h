@@ -5,17 +5,18 @@
 #include <array>
 #include <span>
 
-namespace app {
+namespace app
+{
 
 // What a user action starts.
 enum class Command {
     None,
     OpenComment,
     SaveComment,
-    AddComment,  // the empty-comment check, then attaching to an archive
+    AddComment, // the empty-comment check, then attaching to an archive
     Exit,
-    ApplyColor,  // with a ColorIndex
-    ColorCycle,  // the face of the toolbar's colour button
+    ApplyColor, // with a ColorIndex
+    ColorCycle, // the face of the toolbar's colour button
     Help,
     ProgramPage,
     About,
@@ -32,7 +33,14 @@ struct Step {
 };
 
 // Where a user action comes from.
-enum class EntryKind { MenuItem, ToolbarButton, DropDownEntry, EditorKeyUp, EditorChange, EditorClick };
+enum class EntryKind {
+    MenuItem,
+    ToolbarButton,
+    DropDownEntry,
+    EditorKeyUp,
+    EditorChange,
+    EditorClick
+};
 
 struct EntryPoint {
     EntryKind kind;
@@ -57,7 +65,8 @@ const Route* FindRoute(EntryKind kind, int index);
 const Route* FindMenuRoute(const QString& menuItem);
 
 // Receives the steps of a route.
-class CommandTarget {
+class CommandTarget
+{
 public:
     virtual ~CommandTarget() = default;
     virtual void RunCommand(Command command, int argument) = 0;
@@ -67,7 +76,8 @@ public:
 
 // Runs routes. It owns nothing but the colour cycle's position (ColorStep,
 // 1..7), which it keeps in the field it is given.
-class Router {
+class Router
+{
 public:
     Router(CommandTarget& target, int& colorStep) : m_target(target), m_colorStep(colorStep) {}
 

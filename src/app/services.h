@@ -1,25 +1,31 @@
 #pragma once
 
-namespace platform {
+namespace platform
+{
 class Prompts;
 class Shell;
 } // namespace platform
 
-namespace archive {
+namespace archive
+{
 class ArchiverLocator;
 } // namespace archive
 
-namespace mdlRegBas {
+namespace mdlRegBas
+{
 class Store;
 }
-namespace mdlFileSystemObjects {
+namespace mdlFileSystemObjects
+{
 class FileSystemObjects;
 }
-namespace mdlDlgBox {
+namespace mdlDlgBox
+{
 class DlgBox;
 }
 
-namespace app {
+namespace app
+{
 
 // The platform services the main window works through. The program passes
 // the real ones; tests pass scripted ones.

@@ -3,7 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace app {
+namespace app
+{
 
 StatusPanel::StatusPanel(const QString& toolTip, Qt::Alignment alignment, QWidget* parent)
     : QFrame(parent), m_icon(new QLabel(this)), m_text(new QLabel(this))
@@ -25,9 +26,15 @@ StatusPanel::StatusPanel(const QString& toolTip, Qt::Alignment alignment, QWidge
         row->addStretch(1);
 }
 
-void StatusPanel::setText(const QString& text) { m_text->setText(text); }
+void StatusPanel::setText(const QString& text)
+{
+    m_text->setText(text);
+}
 
-QString StatusPanel::text() const { return m_text->text(); }
+QString StatusPanel::text() const
+{
+    return m_text->text();
+}
 
 void StatusPanel::setPicture(const QIcon& picture)
 {

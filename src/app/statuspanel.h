@@ -5,14 +5,17 @@
 
 class QLabel;
 
-namespace app {
+namespace app
+{
 
 // One panel of the status bar: a small picture and a text, sunken like the
 // panels of a classic status bar.
-class StatusPanel final : public QFrame {
+class StatusPanel final : public QFrame
+{
     Q_OBJECT
 public:
-    explicit StatusPanel(const QString& toolTip, Qt::Alignment alignment, QWidget* parent = nullptr);
+    explicit StatusPanel(const QString& toolTip, Qt::Alignment alignment,
+                         QWidget* parent = nullptr);
 
     void setText(const QString& text);
     QString text() const;

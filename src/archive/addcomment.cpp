@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace archive {
+namespace archive
+{
 
-namespace {
+namespace
+{
 
 using mdlFileSystemObjects::FsoError;
 

@@ -8,24 +8,32 @@
 
 class QObject;
 
-namespace editor {
+namespace editor
+{
 class CommentDocument;
 }
-namespace mdlFileSystemObjects {
+namespace mdlFileSystemObjects
+{
 class FileSystemObjects;
 }
-namespace mdlDlgBox {
+namespace mdlDlgBox
+{
 class DlgBox;
 }
-namespace platform {
+namespace platform
+{
 class Prompts;
 class Shell;
 } // namespace platform
 
-namespace archive {
+namespace archive
+{
 
 // Name of the temporary comment file in the private temporary folder.
-inline QString CommentFileName() { return QStringLiteral("zv.tmp"); }
+inline QString CommentFileName()
+{
+    return QStringLiteral("zv.tmp");
+}
 
 // The archiver's arguments: its comment command C, the switch -z with the
 // comment file, and the archive.

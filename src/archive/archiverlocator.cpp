@@ -11,7 +11,8 @@
 #include <QTimer>
 #endif
 
-namespace archive {
+namespace archive
+{
 
 QString StripLastComponent(const QString& text, QChar separator)
 {
@@ -23,7 +24,8 @@ QString StripLastComponent(const QString& text, QChar separator)
     return {};
 }
 
-void ArchiverLocator::ReadVersion(const QString&, QObject*, std::function<void(const QString&)> ready)
+void ArchiverLocator::ReadVersion(const QString&, QObject*,
+                                  std::function<void(const QString&)> ready)
 {
     ready(QString());
 }
@@ -43,12 +45,14 @@ QString VersionFromBanner(const QByteArray& banner)
 
 #ifdef Q_OS_WIN
 
-namespace {
+namespace
+{
 
 QString ReadUninstallString()
 {
     HKEY key = nullptr;
-    const wchar_t* path = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WinRAR archiver";
+    const wchar_t* path =
+        L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WinRAR archiver";
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return QStringLiteral("fix_err");
     wchar_t buffer[1024] = {};

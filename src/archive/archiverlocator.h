@@ -6,7 +6,8 @@
 
 class QObject;
 
-namespace archive {
+namespace archive
+{
 
 // The folder part of `text`: everything before the right-most `separator`
 // that is not the last character. Empty when there is none.
@@ -20,7 +21,8 @@ struct ArchiverInfo {
 };
 
 // Finds the archiver installed on this machine.
-class ArchiverLocator {
+class ArchiverLocator
+{
 public:
     virtual ~ArchiverLocator() = default;
     // Whether and where the archiver is. The version may be left empty when
@@ -34,19 +36,24 @@ public:
 };
 
 // The archiver's download page, offered when it is missing.
-inline QString ArchiverDownloadPage() { return QStringLiteral("https://www.rarlab.com/download.htm"); }
+inline QString ArchiverDownloadPage()
+{
+    return QStringLiteral("https://www.rarlab.com/download.htm");
+}
 
 #ifdef Q_OS_WIN
 // Windows: the archiver's uninstall entry names its folder; the version is
 // the executable's version resource.
-class SystemArchiverLocator final : public ArchiverLocator {
+class SystemArchiverLocator final : public ArchiverLocator
+{
 public:
     ArchiverInfo Locate() override;
 };
 #else
 // Elsewhere: the `rar` executable on PATH; its version is the one its banner
 // ("RAR 7.01 ...") reports when it is run without a command.
-class SystemArchiverLocator final : public ArchiverLocator {
+class SystemArchiverLocator final : public ArchiverLocator
+{
 public:
     ArchiverInfo Locate() override;
     void ReadVersion(const QString& executable, QObject* context,

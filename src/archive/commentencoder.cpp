@@ -7,9 +7,11 @@
 #include <array>
 #include <cstring>
 
-namespace archive {
+namespace archive
+{
 
-namespace {
+namespace
+{
 
 using editor::ColorValue;
 using editor::CommentDocument;
@@ -37,7 +39,8 @@ const std::array<EscapeCode, editor::PaletteSize>& escapeCodes()
 
 // The output buffer: sized ahead from an estimate, grown only when that falls
 // short. The pass keeps its write position in a local pointer.
-class Output {
+class Output
+{
 public:
     explicit Output(qsizetype estimate)
         : m_text(std::max<qsizetype>(estimate, 16), Qt::Uninitialized)
@@ -64,8 +67,7 @@ private:
     QString m_text;
 };
 
-template <qsizetype N>
-inline char16_t* put(char16_t* at, const char16_t* from)
+template <qsizetype N> inline char16_t* put(char16_t* at, const char16_t* from)
 {
     std::memcpy(at, from, N * sizeof(char16_t));
     return at + N;

@@ -8,7 +8,8 @@
 
 #include <span>
 
-namespace archive {
+namespace archive
+{
 
 // The archive comment as the archiver shows it: the comment's characters in
 // order, each line indented by the cursor-forward sequence ESC "[4C", and the

@@ -1,6 +1,7 @@
 #include "archive/detection.h"
 
-namespace archive {
+namespace archive
+{
 
 Detection DetectArchiver(ArchiverLocator& locator)
 {

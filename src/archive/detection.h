@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace archive {
+namespace archive
+{
 
 // The outcome of the archiver detection at start-up.
 struct Detection {

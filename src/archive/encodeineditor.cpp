@@ -3,7 +3,8 @@
 #include "archive/commentencoder.h"
 #include "editor/commenteditor.h"
 
-namespace archive {
+namespace archive
+{
 
 QByteArray EncodeCommentInEditor(editor::CommentEditor& editor)
 {

@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 
-namespace editor {
+namespace editor
+{
 class CommentEditor;
 }
 
-namespace archive {
+namespace archive
+{
 
 // Encodes the comment shown in `editor` into the bytes of the archiver's
 // comment file (EncodeComment, then ConvertToOem). The editor is hidden while

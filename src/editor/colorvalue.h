@@ -3,7 +3,8 @@
 #include <QColor>
 #include <QtGlobal>
 
-namespace editor {
+namespace editor
+{
 
 // A 24-bit colour in a signed 32-bit integer, laid out 0x00BBGGRR: red in the
 // low byte, blue in the third. The editor reports and takes colours this way.

@@ -6,18 +6,24 @@
 #include <algorithm>
 #include <vector>
 
-namespace editor {
+namespace editor
+{
 
-namespace {
+namespace
+{
 
 constexpr QChar ParagraphSeparator(0x2029);
 
-int textStartOf(const QTextBlock& block) { return block.position() + block.blockNumber(); }
+int textStartOf(const QTextBlock& block)
+{
+    return block.position() + block.blockNumber();
+}
 
 // Colours of the character formats met so far, by format index. A document has
 // few distinct formats however many fragments it has, and reading the brush
 // out of a format is the costly part of a walk over the fragments.
-class FormatColors {
+class FormatColors
+{
 public:
     ColorValue of(const QTextFragment& fragment)
     {
@@ -30,8 +36,7 @@ public:
     }
 
 private:
-    template <typename ReadFormat>
-    ColorValue lookup(int index, ReadFormat readFormat)
+    template <typename ReadFormat> ColorValue lookup(int index, ReadFormat readFormat)
     {
         if (index == m_lastIndex)
             return m_lastColor;
@@ -61,8 +66,7 @@ private:
 // block `block` to the end of the document, in order, with start and length
 // in Text() positions; the CR LF of a line break is one piece of two. Stops
 // when visit returns false.
-template <typename Visit>
-void forEachColorPiece(QTextBlock block, Visit visit)
+template <typename Visit> void forEachColorPiece(QTextBlock block, Visit visit)
 {
     FormatColors colors;
     int shift = block.blockNumber();
@@ -148,7 +152,8 @@ QTextBlock CommentDocument::blockForTextPosition(int textPosition) const
 int CommentDocument::ToTextPosition(int documentPosition) const
 {
     const QTextBlock block = m_document->findBlock(documentPosition);
-    return documentPosition + (block.isValid() ? block.blockNumber() : m_document->blockCount() - 1);
+    return documentPosition +
+           (block.isValid() ? block.blockNumber() : m_document->blockCount() - 1);
 }
 
 int CommentDocument::ToDocumentPosition(int textPosition, bool roundUp) const

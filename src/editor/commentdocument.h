@@ -12,7 +12,8 @@
 class QTextDocument;
 class QTextBlock;
 
-namespace editor {
+namespace editor
+{
 
 // The comment as the rest of the program sees it: a plain text in which a line
 // break is the two characters CR and LF, with a colour, font and size for
@@ -26,7 +27,8 @@ namespace editor {
 //
 // The CR and LF of a line break both take the colour of the paragraph
 // separator, which is the character format the next block starts with.
-class CommentDocument final : public QObject {
+class CommentDocument final : public QObject
+{
     Q_OBJECT
 public:
     explicit CommentDocument(QTextDocument* document, QObject* parent = nullptr);

@@ -7,7 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace editor {
+namespace editor
+{
 
 CommentEditor::CommentEditor(QWidget* parent) : QTextEdit(parent)
 {

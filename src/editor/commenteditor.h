@@ -4,12 +4,14 @@
 
 #include <QTextEdit>
 
-namespace editor {
+namespace editor
+{
 
 // The comment editor widget (rtbChief): a QTextEdit whose content and
 // selection are reached through CommentDocument. It adds the three events the
 // window routes: KeyUp, Change and Click.
-class CommentEditor final : public QTextEdit {
+class CommentEditor final : public QTextEdit
+{
     Q_OBJECT
 public:
     explicit CommentEditor(QWidget* parent = nullptr);

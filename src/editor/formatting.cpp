@@ -3,7 +3,8 @@
 #include "editor/commentdocument.h"
 #include "editor/palette.h"
 
-namespace editor {
+namespace editor
+{
 
 void ApplyColor(CommentDocument& document, int colorIndex)
 {

@@ -2,12 +2,16 @@
 
 #include <QString>
 
-namespace editor {
+namespace editor
+{
 
 class CommentDocument;
 
 // The comment font every comment is kept in.
-inline QString CommentFontName() { return QStringLiteral("Courier New"); }
+inline QString CommentFontName()
+{
+    return QStringLiteral("Courier New");
+}
 inline constexpr double CommentFontSize = 8;
 
 // Gives the selection (or, at the caret, the text typed next) the colour of

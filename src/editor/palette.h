@@ -8,16 +8,17 @@
 #include <array>
 #include <optional>
 
-namespace editor {
+namespace editor
+{
 
 // One of the seven comment colours.
 struct PaletteEntry {
-    int ColorIndex;            // 1..7: menu item, drop-down entry and swatch number
-    const char* Entry;         // entry name: "White", "Red", ...
-    qint32 ColorValue;         // 0x00BBGGRR
-    const char* EscapeCode;    // ESC "[1;3" digit "m"
+    int ColorIndex;              // 1..7: menu item, drop-down entry and swatch number
+    const char* Entry;           // entry name: "White", "Red", ...
+    qint32 ColorValue;           // 0x00BBGGRR
+    const char* EscapeCode;      // ESC "[1;3" digit "m"
     const char16_t* StatusName;  // status panel 3 and the drop-down entry
-    const char* MenuItem;      // object name of the colours-menu item
+    const char* MenuItem;        // object name of the colours-menu item
     const char16_t* MenuCaption; // with "&" before the accelerator letter
     Qt::Key ShortcutKey;
 

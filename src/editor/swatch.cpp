@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-namespace editor {
+namespace editor
+{
 
 QImage Swatch(int colorIndex)
 {

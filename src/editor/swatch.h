@@ -4,7 +4,8 @@
 #include <QImage>
 #include <QRgb>
 
-namespace editor {
+namespace editor
+{
 
 // The small colour pictures of the palette (the image list imlColors): 12 x 12
 // pixels, an 8 x 8 square of the entry's colour in the middle without its four

@@ -4,7 +4,8 @@
 #include "platform/prompts.h"
 #include "platform/shell.h"
 
-namespace extras {
+namespace extras
+{
 
 QString ProgramPageUrl()
 {

@@ -2,12 +2,14 @@
 
 #include <QString>
 
-namespace platform {
+namespace platform
+{
 class Prompts;
 class Shell;
 } // namespace platform
 
-namespace extras {
+namespace extras
+{
 
 // The program's page on the web, opened by "Страница программы в интернете".
 QString ProgramPageUrl();

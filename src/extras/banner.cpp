@@ -9,14 +9,16 @@
 #include <random>
 #include <utility>
 
-namespace extras {
+namespace extras
+{
 
 QString BannerReferralId()
 {
     return QStringLiteral("tintnote");
 }
 
-namespace {
+namespace
+{
 
 BannerEntry Entry(int number, const char16_t* link, const char16_t* toolTip)
 {

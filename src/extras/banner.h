@@ -5,19 +5,21 @@
 #include <array>
 #include <functional>
 
-namespace platform {
+namespace platform
+{
 class Shell;
 }
 
-namespace extras {
+namespace extras
+{
 
 // One advertisement of the banner: picture 100 + n, link 100 + n and tooltip
 // line 200 + n of the program's banner set.
 struct BannerEntry {
-    int number;       // n, 1..8
-    QString picture;  // resource path of the 160 x 40 bitmap
-    QString link;     // https address with the program's referral identifier
-    QString toolTip;  // one line of Russian text
+    int number;      // n, 1..8
+    QString picture; // resource path of the 160 x 40 bitmap
+    QString link;    // https address with the program's referral identifier
+    QString toolTip; // one line of Russian text
 };
 
 inline constexpr int BannerCount = 8;
@@ -39,7 +41,8 @@ int BannerNumber(float r);
 float DrawFromTimer();
 
 // The banner's state: which entry is on show. The widget side draws it.
-class Banner final {
+class Banner final
+{
 public:
     using RandomSource = std::function<float()>;
 

@@ -7,7 +7,8 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
-namespace extras {
+namespace extras
+{
 
 void ShowBannerEntry(QLabel& label, const BannerEntry& entry)
 {
@@ -66,7 +67,8 @@ bool BannerLabel::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -5,11 +5,13 @@
 
 class QLabel;
 
-namespace platform {
+namespace platform
+{
 class Shell;
 }
 
-namespace extras {
+namespace extras
+{
 
 class Banner;
 struct BannerEntry;
@@ -20,7 +22,8 @@ void ShowBannerEntry(QLabel& label, const BannerEntry& entry);
 // Ties a Banner to the picture box that shows it: RotateBanner() draws and
 // shows a new entry; a left click (or Enter/Space while the box has the
 // focus) opens the link of the entry on show and leaves the banner as it is.
-class BannerLabel final : public QObject {
+class BannerLabel final : public QObject
+{
     Q_OBJECT
 public:
     BannerLabel(Banner& banner, QLabel* label, platform::Shell& shell, QObject* parent = nullptr);

@@ -4,9 +4,11 @@
 
 #include <chm_lib.h>
 
-namespace extras {
+namespace extras
+{
 
-namespace {
+namespace
+{
 
 // Largest object read in one piece; help pages and pictures are far smaller.
 constexpr LONGUINT64 MaxObjectSize = 64 * 1024 * 1024;
@@ -56,8 +58,7 @@ std::optional<QByteArray> ChmFile::Read(const QString& objectPath) const
     if (!m_handle)
         return std::nullopt;
     chmUnitInfo unit{};
-    if (chm_resolve_object(m_handle, objectPath.toUtf8().constData(), &unit) !=
-        CHM_RESOLVE_SUCCESS)
+    if (chm_resolve_object(m_handle, objectPath.toUtf8().constData(), &unit) != CHM_RESOLVE_SUCCESS)
         return std::nullopt;
     if (unit.length > MaxObjectSize)
         return std::nullopt;

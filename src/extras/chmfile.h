@@ -8,11 +8,13 @@
 
 struct chmFile;
 
-namespace extras {
+namespace extras
+{
 
 // Read access to a compiled HTML help file (.chm) through chmlib. Object
 // paths are the file's own: absolute, with "/" separators ("/index.htm").
-class ChmFile final {
+class ChmFile final
+{
 public:
     ChmFile() = default;
     ~ChmFile();

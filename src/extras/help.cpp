@@ -13,9 +13,11 @@
 
 #include <utility>
 
-namespace extras {
+namespace extras
+{
 
-namespace {
+namespace
+{
 
 #ifdef Q_OS_WIN
 QString SystemWindowsFolder()
@@ -69,7 +71,8 @@ void Help::Start()
     if (!m_window->isVisible()) {
         const QString path = HelpFilePath(m_programFolder);
         switch (m_window->Open(path)) {
-        case HelpBook::Status::Opened: break;
+        case HelpBook::Status::Opened:
+            break;
         case HelpBook::Status::Missing:
             m_prompts.AppMsgBox(HelpMissingMessage(path), platform::MsgNotice);
             return;

@@ -5,19 +5,22 @@
 #include <functional>
 #include <memory>
 
-namespace platform {
+namespace platform
+{
 class Prompts;
 class Shell;
 } // namespace platform
 
-namespace extras {
+namespace extras
+{
 
 class HelpWindow;
 
 // The help command (mnuHelp_Start, F1, toolbar button 7). On Windows it starts
 // the system's HTML help viewer on "pallix.chm" in the program's folder; on
 // other systems it shows the file in the program's own help window.
-class Help final {
+class Help final
+{
 public:
     Help(platform::Prompts& prompts, platform::Shell& shell, QString programFolder);
     ~Help();
@@ -33,9 +36,15 @@ public:
 
     // The help window once it has been opened (never on Windows).
 #ifdef Q_OS_WIN
-    HelpWindow* window() const { return nullptr; }
+    HelpWindow* window() const
+    {
+        return nullptr;
+    }
 #else
-    HelpWindow* window() const { return m_window.get(); }
+    HelpWindow* window() const
+    {
+        return m_window.get();
+    }
 #endif
 
 private:

@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
-namespace extras {
+namespace extras
+{
 
-namespace {
+namespace
+{
 
 struct FlatTopic {
     int depth;
@@ -216,14 +218,21 @@ void HelpBook::ReadSystem()
         if (at + length > data.size())
             break;
         switch (code) {
-        case 0: m_contentsPath = ObjectPath(text(at, length)); break;
-        case 1: m_indexPath = ObjectPath(text(at, length)); break;
-        case 2: m_defaultPage = ObjectPath(text(at, length)); break;
+        case 0:
+            m_contentsPath = ObjectPath(text(at, length));
+            break;
+        case 1:
+            m_indexPath = ObjectPath(text(at, length));
+            break;
+        case 2:
+            m_defaultPage = ObjectPath(text(at, length));
+            break;
         case 4:
             if (length >= 4)
                 m_lcid = qFromLittleEndian<quint32>(data.constData() + at);
             break;
-        default: break;
+        default:
+            break;
         }
         at += length;
     }
@@ -252,8 +261,8 @@ QList<HelpTopic> HelpBook::ParseSitemap(const QString& html)
             depth += closing ? -1 : 1;
         } else if (name == u"object") {
             if (!closing) {
-                inTopic = Attribute(m.captured(3), u"type").compare(u"text/sitemap",
-                                                                    Qt::CaseInsensitive) == 0;
+                inTopic = Attribute(m.captured(3), u"type")
+                              .compare(u"text/sitemap", Qt::CaseInsensitive) == 0;
                 current = {};
             } else if (inTopic) {
                 inTopic = false;

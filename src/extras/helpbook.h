@@ -9,7 +9,8 @@
 
 #include <optional>
 
-namespace extras {
+namespace extras
+{
 
 // One entry of a help file's table of contents. A heading without a page of
 // its own has an empty `page`.
@@ -21,7 +22,8 @@ struct HelpTopic {
 
 // A compiled help file opened for reading: its pages, its table of contents
 // and its index.
-class HelpBook final {
+class HelpBook final
+{
 public:
     enum class Status { Closed, Opened, Missing, Unreadable, NoContents };
 

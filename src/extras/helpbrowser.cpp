@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QTextDocument>
 
-namespace extras {
+namespace extras
+{
 
-namespace {
+namespace
+{
 
 const QString Scheme = QStringLiteral("chm");
 

@@ -3,17 +3,20 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-namespace platform {
+namespace platform
+{
 class Shell;
 }
 
-namespace extras {
+namespace extras
+{
 
 class HelpBook;
 
 // Shows the pages of a help file. Pages, style sheets and pictures come from
 // the file itself under addresses "chm:/page.htm"; web links go to the browser.
-class HelpBrowser final : public QTextBrowser {
+class HelpBrowser final : public QTextBrowser
+{
     Q_OBJECT
 public:
     HelpBrowser(const HelpBook& book, platform::Shell& shell, QWidget* parent = nullptr);

@@ -2,7 +2,8 @@
 
 #include <QDir>
 
-namespace extras {
+namespace extras
+{
 
 QString HelpFilePath(const QString& programFolder)
 {

@@ -3,10 +3,14 @@
 #include <QString>
 #include <QStringList>
 
-namespace extras {
+namespace extras
+{
 
 // Name of the help file, kept in the program's folder.
-inline QString HelpFileName() { return QStringLiteral("pallix.chm"); }
+inline QString HelpFileName()
+{
+    return QStringLiteral("pallix.chm");
+}
 
 // Full path of the help file in `programFolder`.
 QString HelpFilePath(const QString& programFolder);

@@ -9,9 +9,11 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-namespace extras {
+namespace extras
+{
 
-namespace {
+namespace
+{
 
 constexpr int PageRole = Qt::UserRole;
 
@@ -53,9 +55,8 @@ HelpWindow::HelpWindow(platform::Shell& shell, QWidget* parent) : QMainWindow(pa
     bar->setMovable(false);
     QAction* back = bar->addAction(QStringLiteral("Назад"), m_browser, &QTextBrowser::backward);
     QAction* forward = bar->addAction(QStringLiteral("Вперёд"), m_browser, &QTextBrowser::forward);
-    QAction* home = bar->addAction(QStringLiteral("В начало"), m_browser, [this] {
-        ShowPage(m_book.DefaultPage());
-    });
+    QAction* home = bar->addAction(QStringLiteral("В начало"), m_browser,
+                                   [this] { ShowPage(m_book.DefaultPage()); });
     back->setShortcut(QKeySequence::Back);
     forward->setShortcut(QKeySequence::Forward);
     home->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));

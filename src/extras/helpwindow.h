@@ -7,17 +7,20 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace platform {
+namespace platform
+{
 class Shell;
 }
 
-namespace extras {
+namespace extras
+{
 
 class HelpBrowser;
 
 // The program's own help viewer: the contents of the help file on the left,
 // the page on the right, back and forward on a toolbar.
-class HelpWindow final : public QMainWindow {
+class HelpWindow final : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit HelpWindow(platform::Shell& shell, QWidget* parent = nullptr);

@@ -16,16 +16,21 @@
 
 #include <limits>
 
-namespace files {
+namespace files
+{
 
-namespace {
+namespace
+{
 
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
 
-QString SaveCancelled() { return QStringLiteral("Сохранение данных отменено пользователем!"); }
+QString SaveCancelled()
+{
+    return QStringLiteral("Сохранение данных отменено пользователем!");
+}
 
 // Comment files are small; anything bigger than this is not one of ours and
 // is refused rather than read into memory.
@@ -128,8 +133,7 @@ void SaveComment(CommentFilesContext& context)
                               DefaultCommentFileName(context.saveCount), QString());
     dialogs.ShowSaveDialog();
     if (dialogs.DialogFile().isEmpty()) {
-        context.prompts.AppMsgBox(SaveCancelled(),
-                                  platform::MsgNotice);
+        context.prompts.AppMsgBox(SaveCancelled(), platform::MsgNotice);
         return;
     }
     context.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
@@ -150,8 +154,7 @@ void SaveCommentFile(CommentFilesContext& context)
                            "- Если Вы хотите перезаписать существующий файл, нажмите [Да]\r\n"
                            "- Для отмены сохранения, нажмите [Нет]");
         if (context.prompts.AppMsgBox(question, platform::MsgQuestion) != platform::AnswerYes) {
-            context.prompts.AppMsgBox(SaveCancelled(),
-                                      platform::MsgNotice);
+            context.prompts.AppMsgBox(SaveCancelled(), platform::MsgNotice);
             dialogs.ClearDialogFile();
             return;
         }

@@ -8,26 +8,35 @@
 class QObject;
 class QTextDocument;
 
-namespace editor {
+namespace editor
+{
 class CommentDocument;
 }
-namespace mdlRegBas {
+namespace mdlRegBas
+{
 class Store;
 }
-namespace mdlFileSystemObjects {
+namespace mdlFileSystemObjects
+{
 class FileSystemObjects;
 }
-namespace mdlDlgBox {
+namespace mdlDlgBox
+{
 class DlgBox;
 }
-namespace platform {
+namespace platform
+{
 class Prompts;
 }
 
-namespace files {
+namespace files
+{
 
 // Filter of the comment-file dialogs.
-inline QString CommentFileFilter() { return QStringLiteral("Файл комментария (*.mcw)|*.mcw"); }
+inline QString CommentFileFilter()
+{
+    return QStringLiteral("Файл комментария (*.mcw)|*.mcw");
+}
 
 // Default name the save dialog proposes: "Новый" followed by the number and ".mcw".
 QString DefaultCommentFileName(qint32 saveCount);

@@ -10,31 +10,52 @@
 #include <unordered_map>
 #endif
 
-namespace platform::codepage {
+namespace platform::codepage
+{
 
 int CodePageOfCharset(int charset)
 {
     switch (charset) {
-    case 0: return 1252;    // ANSI
-    case 2: return 0;       // symbol: no code page
-    case 77: return 10000;  // Mac Roman
-    case 128: return 932;   // Shift-JIS
-    case 129: return 949;   // Hangul
-    case 130: return 1361;  // Johab
-    case 134: return 936;   // GB2312
-    case 136: return 950;   // Big5
-    case 161: return 1253;  // Greek
-    case 162: return 1254;  // Turkish
-    case 163: return 1258;  // Vietnamese
-    case 177: return 1255;  // Hebrew
-    case 178: return 1256;  // Arabic
-    case 186: return 1257;  // Baltic
-    case 204: return 1251;  // Cyrillic
-    case 222: return 874;   // Thai
-    case 238: return 1250;  // Eastern European
-    case 254: return 437;   // PC 437
-    case 255: return 850;   // OEM
-    default: return 0;
+    case 0:
+        return 1252; // ANSI
+    case 2:
+        return 0; // symbol: no code page
+    case 77:
+        return 10000; // Mac Roman
+    case 128:
+        return 932; // Shift-JIS
+    case 129:
+        return 949; // Hangul
+    case 130:
+        return 1361; // Johab
+    case 134:
+        return 936; // GB2312
+    case 136:
+        return 950; // Big5
+    case 161:
+        return 1253; // Greek
+    case 162:
+        return 1254; // Turkish
+    case 163:
+        return 1258; // Vietnamese
+    case 177:
+        return 1255; // Hebrew
+    case 178:
+        return 1256; // Arabic
+    case 186:
+        return 1257; // Baltic
+    case 204:
+        return 1251; // Cyrillic
+    case 222:
+        return 874; // Thai
+    case 238:
+        return 1250; // Eastern European
+    case 254:
+        return 437; // PC 437
+    case 255:
+        return 850; // OEM
+    default:
+        return 0;
     }
 }
 
@@ -70,8 +91,8 @@ QByteArray FromUnicode(int codePage, QStringView text, bool* lossless)
     BOOL usedDefault = FALSE;
     BOOL* usedDefaultPtr = codePage == CP_UTF8 ? nullptr : &usedDefault;
     const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    const int needed = WideCharToMultiByte(UINT(codePage), flags, wide, size, nullptr, 0, "?",
-                                           usedDefaultPtr);
+    const int needed =
+        WideCharToMultiByte(UINT(codePage), flags, wide, size, nullptr, 0, "?", usedDefaultPtr);
     QByteArray bytes(needed, Qt::Uninitialized);
     WideCharToMultiByte(UINT(codePage), flags, wide, size, bytes.data(), needed, "?",
                         usedDefaultPtr);
@@ -80,11 +101,15 @@ QByteArray FromUnicode(int codePage, QStringView text, bool* lossless)
     return bytes;
 }
 
-int CommentCodePage() { return int(GetOEMCP()); }
+int CommentCodePage()
+{
+    return int(GetOEMCP());
+}
 
 #else
 
-namespace {
+namespace
+{
 
 QByteArray iconvName(int codePage)
 {
@@ -98,7 +123,8 @@ QByteArray iconvName(int codePage)
 }
 
 // One open converter per direction and code page, kept for the whole run.
-class Converter {
+class Converter
+{
 public:
     Converter(const QByteArray& to, const QByteArray& from)
         : m_handle(iconv_open(to.constData(), from.constData()))
@@ -125,8 +151,7 @@ using ConverterCache = std::unordered_map<int, std::unique_ptr<Converter>>;
 
 enum class Direction { ToUnicode, FromUnicode };
 
-template <Direction direction>
-const Converter& converter(int codePage)
+template <Direction direction> const Converter& converter(int codePage)
 {
     static ConverterCache cache;
     std::unique_ptr<Converter>& slot = cache[codePage];
@@ -139,8 +164,14 @@ const Converter& converter(int codePage)
     return *slot;
 }
 
-const Converter& decoder(int codePage) { return converter<Direction::ToUnicode>(codePage); }
-const Converter& encoder(int codePage) { return converter<Direction::FromUnicode>(codePage); }
+const Converter& decoder(int codePage)
+{
+    return converter<Direction::ToUnicode>(codePage);
+}
+const Converter& encoder(int codePage)
+{
+    return converter<Direction::FromUnicode>(codePage);
+}
 
 } // namespace
 
@@ -251,8 +282,8 @@ QByteArray FromUnicode(int codePage, QStringView text, bool* lossless)
         *out++ = '?';
         --outLeft;
         const auto* unit = reinterpret_cast<const char16_t*>(in);
-        const bool pair = inLeft >= 4 && QChar::isHighSurrogate(unit[0]) &&
-                          QChar::isLowSurrogate(unit[1]);
+        const bool pair =
+            inLeft >= 4 && QChar::isHighSurrogate(unit[0]) && QChar::isLowSurrogate(unit[1]);
         in += pair ? 4 : 2;
         inLeft -= pair ? 4 : 2;
         converter.reset();
@@ -265,7 +296,10 @@ QByteArray FromUnicode(int codePage, QStringView text, bool* lossless)
     return bytes;
 }
 
-int CommentCodePage() { return 65001; }
+int CommentCodePage()
+{
+    return 65001;
+}
 
 #endif
 

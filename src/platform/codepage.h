@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringView>
 
-namespace platform::codepage {
+namespace platform::codepage
+{
 
 // Conversion between Unicode and Windows code pages (1250-1258, 874, 437,
 // 850, 866, the double-byte 932/936/949/950, and 65001 for UTF-8).

@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace platform {
+namespace platform
+{
 
 // Buttons-and-icon values of a message box, as the program has always used them.
 enum MsgStyle : int {
@@ -25,7 +26,8 @@ enum MsgAnswer : int { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo =
 
 // Seam for every modal message box the program shows. The widget side shows a
 // real QMessageBox; tests install a scripted implementation.
-class Prompts {
+class Prompts
+{
 public:
     virtual ~Prompts() = default;
     // Shows `prompt` (lines separated by "\r\n" or "\n") with the given style

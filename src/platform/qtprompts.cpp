@@ -3,7 +3,8 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
-namespace platform {
+namespace platform
+{
 
 int QtPrompts::MsgBox(const QString& prompt, int style, const QString& title)
 {
@@ -13,11 +14,21 @@ int QtPrompts::MsgBox(const QString& prompt, int style, const QString& title)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box.setText(text);
     switch (style & 0x70) {
-    case MsgCritical: box.setIcon(QMessageBox::Critical); break;
-    case MsgQuestionIcon: box.setIcon(QMessageBox::Question); break;
-    case MsgExclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgInformation: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgQuestionIcon:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     if ((style & 0x7) == MsgYesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

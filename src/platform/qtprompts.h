@@ -5,10 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace platform {
+namespace platform
+{
 
 // Real modal message boxes, parented to the main window once it exists.
-class QtPrompts final : public Prompts {
+class QtPrompts final : public Prompts
+{
 public:
     void SetParentWidget(QWidget* parent) { m_parent = parent; }
     int MsgBox(const QString& prompt, int style, const QString& title) override;

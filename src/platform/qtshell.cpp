@@ -5,7 +5,8 @@
 #include <QProcess>
 #include <QUrl>
 
-namespace platform {
+namespace platform
+{
 
 bool QtShell::OpenUrl(const QString& url)
 {

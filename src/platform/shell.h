@@ -3,11 +3,13 @@
 #include <QString>
 #include <QStringList>
 
-namespace platform {
+namespace platform
+{
 
 // Seam for what the program asks of the desktop shell: opening a web address
 // in the user's browser and starting outside programs it does not wait for.
-class Shell {
+class Shell
+{
 public:
     virtual ~Shell() = default;
     // Opens an http(s) address in the default browser. False when refused.

@@ -14,7 +14,8 @@
 
 using app::frmChief;
 
-namespace {
+namespace
+{
 
 constexpr editor::ColorValue Red = 0x0000FF;
 constexpr editor::ColorValue Green = 0x00FF00;
@@ -32,7 +33,8 @@ void typeText(QWidget* widget, const QString& text)
 
 } // namespace
 
-class TestCommands : public QObject {
+class TestCommands : public QObject
+{
     Q_OBJECT
 private slots:
     void menuBar_data();
@@ -56,11 +58,11 @@ void TestCommands::menuBar_data()
                                          "mnuFile_Line3||",
                                          "mnuFile_Exit|&Выход|Ctrl+Q"};
     QTest::newRow("colours") << "&Цвета"
-                             << QStringList{"mnuEdit_White|&Белый|F2", "mnuEdit_Red|&Красный|F3",
-                                            "mnuEdit_Yellow|&Желтый|F4", "mnuEdit_Green|&Зеленый|F5",
-                                            "mnuEdit_DarkBlue|&Синий|F6",
-                                            "mnuEdit_Violet|&Фиолетовый|F7",
-                                            "mnuEdit_Blue|&Голубой|F8"};
+                             << QStringList{
+                                    "mnuEdit_White|&Белый|F2",    "mnuEdit_Red|&Красный|F3",
+                                    "mnuEdit_Yellow|&Желтый|F4",  "mnuEdit_Green|&Зеленый|F5",
+                                    "mnuEdit_DarkBlue|&Синий|F6", "mnuEdit_Violet|&Фиолетовый|F7",
+                                    "mnuEdit_Blue|&Голубой|F8"};
     QTest::newRow("help") << "&Помощь"
                           << QStringList{"mnuHelp_Start|&Вызов справки|F1", "mnuHelp_Line1||",
                                          "mnuHelp_Support|&Страница программы в интернете|",
@@ -89,16 +91,20 @@ void TestCommands::menuBar()
 void TestCommands::toolbar()
 {
     frmChief window({});
-    const QStringList toolTips{"Открыть комментарий [Ctrl+\u041E]", "Сохранить комментарий [Ctrl+S]",
-                               "Добавить комментарий в архив [Ctrl+W]", "", "Выбор цвета", "",
-                               "Вызов справки [F1]", "Страница программы в интернете",
+    const QStringList toolTips{"Открыть комментарий [Ctrl+\u041E]",
+                               "Сохранить комментарий [Ctrl+S]",
+                               "Добавить комментарий в архив [Ctrl+W]",
+                               "",
+                               "Выбор цвета",
+                               "",
+                               "Вызов справки [F1]",
+                               "Страница программы в интернете",
                                "О программе..."};
     QCOMPARE(window.tlbChief()->actions().size(), 9);
     for (int index = 1; index <= 9; ++index) {
         QAction* button = window.button(index);
         QCOMPARE(button->isSeparator(), index == 4 || index == 6);
-        QCOMPARE(button->toolTip().isEmpty() ? QString() : button->toolTip(),
-                 toolTips[index - 1]);
+        QCOMPARE(button->toolTip().isEmpty() ? QString() : button->toolTip(), toolTips[index - 1]);
         QCOMPARE(window.tlbChief()->actions().at(index - 1), button);
     }
     QStringList entries;

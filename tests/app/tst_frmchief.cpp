@@ -9,7 +9,8 @@
 
 using app::frmChief;
 
-class TestFrmChief : public QObject {
+class TestFrmChief : public QObject
+{
     Q_OBJECT
 private slots:
     void controlsSitAtTheirPlaces_data();

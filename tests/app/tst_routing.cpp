@@ -4,16 +4,18 @@
 
 using namespace app;
 
-namespace {
+namespace
+{
 
 // Records every step a route runs, as text: "Open", "Color 3", "Banner", "Status".
-class Recorder final : public CommandTarget {
+class Recorder final : public CommandTarget
+{
 public:
     QStringList steps;
     void RunCommand(Command command, int argument) override
     {
-        static const char* names[] = {"None", "Open", "Save", "AddComment", "Exit", "Color",
-                                      "Cycle", "Help", "Page", "About"};
+        static const char* names[] = {"None",  "Open",  "Save", "AddComment", "Exit",
+                                      "Color", "Cycle", "Help", "Page",       "About"};
         QString step = QLatin1String(names[int(command)]);
         if (command == Command::ApplyColor)
             step += QLatin1Char(' ') + QString::number(argument);
@@ -25,7 +27,8 @@ public:
 
 } // namespace
 
-class TestRouting : public QObject {
+class TestRouting : public QObject
+{
     Q_OBJECT
 private slots:
     void entryPoints_data();
@@ -106,8 +109,8 @@ void TestRouting::colorCycle()
         router.ButtonClick(5);
         applied << recorder.steps.first();
     }
-    QCOMPARE(applied, QStringList({"Color 2", "Color 3", "Color 4", "Color 5", "Color 6",
-                                   "Color 7", "Color 1", "Color 2"}));
+    QCOMPARE(applied, QStringList({"Color 2", "Color 3", "Color 4", "Color 5", "Color 6", "Color 7",
+                                   "Color 1", "Color 2"}));
     QCOMPARE(colorStep, 2);
 }
 

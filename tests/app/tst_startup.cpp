@@ -15,9 +15,11 @@
 
 using app::frmChief;
 
-namespace {
+namespace
+{
 
-class FixedLocator final : public archive::ArchiverLocator {
+class FixedLocator final : public archive::ArchiverLocator
+{
 public:
     archive::ArchiverInfo info;
     int calls = 0;
@@ -37,7 +39,8 @@ public:
 
 } // namespace
 
-class TestStartup : public QObject {
+class TestStartup : public QObject
+{
     Q_OBJECT
 private slots:
     void noFileSystemEndsBeforeTheWindow();
@@ -78,7 +81,8 @@ void TestStartup::archiverFound()
     QVERIFY(window.Load());
     QCOMPARE(locator.calls, 1);
     QCOMPARE(window.WinRarExe, QStringLiteral("/opt/rar/rar"));
-    QCOMPARE(window.panel(1)->text(), QStringLiteral("На компьютере установлен WinRAR версии 7.01"));
+    QCOMPARE(window.panel(1)->text(),
+             QStringLiteral("На компьютере установлен WinRAR версии 7.01"));
     QVERIFY(window.menuItem(QStringLiteral("mnuFile_AddComments"))->isVisible());
     QVERIFY(window.button(3)->isVisible());
     QVERIFY(prompts.shown.isEmpty());
@@ -105,7 +109,8 @@ void TestStartup::archiverMissing_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QStringList>("urls");
-    QTest::newRow("yes") << int(platform::AnswerYes) << QStringList{archive::ArchiverDownloadPage()};
+    QTest::newRow("yes") << int(platform::AnswerYes)
+                         << QStringList{archive::ArchiverDownloadPage()};
     QTest::newRow("no") << int(platform::AnswerNo) << QStringList{};
 }
 
@@ -130,7 +135,8 @@ void TestStartup::archiverMissing()
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QStringList visibleFileItems;
-    const QMenu* fileMenu = qobject_cast<QMenu*>(window.findChild<QMenu*>(QStringLiteral("mnuFile")));
+    const QMenu* fileMenu =
+        qobject_cast<QMenu*>(window.findChild<QMenu*>(QStringLiteral("mnuFile")));
     QVERIFY(fileMenu);
     for (QAction* action : fileMenu->actions())
         if (action->isVisible())
@@ -141,7 +147,8 @@ void TestStartup::archiverMissing()
     QCOMPARE(window.tlbChief()->actions().indexOf(window.button(5)), 4);
 
     // Ctrl+W does nothing: no message, no process.
-    QSignalSpy triggered(window.menuItem(QStringLiteral("mnuFile_AddComments")), &QAction::triggered);
+    QSignalSpy triggered(window.menuItem(QStringLiteral("mnuFile_AddComments")),
+                         &QAction::triggered);
     QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
     QCOMPARE(triggered.count(), 0);
     QCOMPARE(prompts.shown.size(), 1);

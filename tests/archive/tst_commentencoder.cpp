@@ -13,7 +13,8 @@
 using editor::ColorValue;
 using editor::CommentDocument;
 
-namespace {
+namespace
+{
 
 constexpr int NoColor = -1; // text typed before any colour command (no brush)
 constexpr ColorValue Black = 0;
@@ -40,11 +41,15 @@ void type(CommentDocument& model, const QStringList& pieces, const QList<int>& c
     }
 }
 
-QByteArray fromUtf16(const QString& text) { return text.toUtf8(); }
+QByteArray fromUtf16(const QString& text)
+{
+    return text.toUtf8();
+}
 
 } // namespace
 
-class TestCommentEncoder : public QObject {
+class TestCommentEncoder : public QObject
+{
     Q_OBJECT
 private slots:
     void examples_data();
@@ -70,41 +75,97 @@ void TestCommentEncoder::examples_data()
         << QByteArray::fromHex("1b5b34431b5b313b33316d61620d0a1b5b34431b5b313b33336d63");
     QTest::newRow("black line break repeats red, black c gets none")
         << QStringList{s("ab"), s("\r\nc")} << QList<int>{Red, Black}
-        << QByteArray("\x1b[4C" "\x1b[1;31m" "ab" "\x1b[1;31m" "\r\n" "\x1b[4C" "c");
-    QTest::newRow("black x, red y")
-        << QStringList{s("x"), s("y")} << QList<int>{Black, Red}
-        << QByteArray("\x1b[4C" "x" "\x1b[1;31m" "y");
-    QTest::newRow("grey a, red b")
-        << QStringList{s("a"), s("b")} << QList<int>{Grey, Red}
-        << QByteArray("\x1b[4C" "a" "\x1b[1;31m" "b");
-    QTest::newRow("grey a, grey b")
-        << QStringList{s("a"), s("b")} << QList<int>{Grey, Grey} << QByteArray("\x1b[4C" "ab");
+        << QByteArray("\x1b[4C"
+                      "\x1b[1;31m"
+                      "ab"
+                      "\x1b[1;31m"
+                      "\r\n"
+                      "\x1b[4C"
+                      "c");
+    QTest::newRow("black x, red y") << QStringList{s("x"), s("y")} << QList<int>{Black, Red}
+                                    << QByteArray("\x1b[4C"
+                                                  "x"
+                                                  "\x1b[1;31m"
+                                                  "y");
+    QTest::newRow("grey a, red b") << QStringList{s("a"), s("b")} << QList<int>{Grey, Red}
+                                   << QByteArray("\x1b[4C"
+                                                 "a"
+                                                 "\x1b[1;31m"
+                                                 "b");
+    QTest::newRow("grey a, grey b") << QStringList{s("a"), s("b")} << QList<int>{Grey, Grey}
+                                    << QByteArray("\x1b[4C"
+                                                  "ab");
     QTest::newRow("red a, black b, red c")
         << QStringList{s("a"), s("b"), s("c")} << QList<int>{Red, Black, Red}
-        << QByteArray("\x1b[4C" "\x1b[1;31m" "a" "\x1b[1;31m" "b" "\x1b[1;31m" "c");
-    QTest::newRow("single red a")
-        << QStringList{s("a")} << QList<int>{Red} << QByteArray("\x1b[4C" "\x1b[1;31m" "a");
+        << QByteArray("\x1b[4C"
+                      "\x1b[1;31m"
+                      "a"
+                      "\x1b[1;31m"
+                      "b"
+                      "\x1b[1;31m"
+                      "c");
+    QTest::newRow("single red a") << QStringList{s("a")} << QList<int>{Red}
+                                  << QByteArray("\x1b[4C"
+                                                "\x1b[1;31m"
+                                                "a");
 
     QTest::newRow("all seven colours in table order")
         << QStringList{s("1"), s("2"), s("3"), s("4"), s("5"), s("6"), s("7")}
         << QList<int>{White, Red, Yellow, Green, DarkBlue, Violet, Blue}
-        << QByteArray("\x1b[4C" "\x1b[1;37m" "1" "\x1b[1;31m" "2" "\x1b[1;33m" "3" "\x1b[1;32m"
-                      "4" "\x1b[1;34m" "5" "\x1b[1;35m" "6" "\x1b[1;36m" "7");
+        << QByteArray("\x1b[4C"
+                      "\x1b[1;37m"
+                      "1"
+                      "\x1b[1;31m"
+                      "2"
+                      "\x1b[1;33m"
+                      "3"
+                      "\x1b[1;32m"
+                      "4"
+                      "\x1b[1;34m"
+                      "5"
+                      "\x1b[1;35m"
+                      "6"
+                      "\x1b[1;36m"
+                      "7");
     QTest::newRow("uncoloured text, then red")
         << QStringList{s("ab"), s("c")} << QList<int>{NoColor, Red}
-        << QByteArray("\x1b[4C" "ab" "\x1b[1;31m" "c");
+        << QByteArray("\x1b[4C"
+                      "ab"
+                      "\x1b[1;31m"
+                      "c");
     QTest::newRow("grey after yellow repeats yellow")
         << QStringList{s("a"), s("b"), s("c")} << QList<int>{Yellow, Grey, Grey}
-        << QByteArray("\x1b[4C" "\x1b[1;33m" "a" "\x1b[1;33m" "bc");
+        << QByteArray("\x1b[4C"
+                      "\x1b[1;33m"
+                      "a"
+                      "\x1b[1;33m"
+                      "bc");
     QTest::newRow("colour changing at the CR goes before CR LF")
         << QStringList{s("a"), s("\r\nb")} << QList<int>{Red, Yellow}
-        << QByteArray("\x1b[4C" "\x1b[1;31m" "a" "\x1b[1;33m" "\r\n" "\x1b[4C" "b");
+        << QByteArray("\x1b[4C"
+                      "\x1b[1;31m"
+                      "a"
+                      "\x1b[1;33m"
+                      "\r\n"
+                      "\x1b[4C"
+                      "b");
     QTest::newRow("empty lines, each indented once")
         << QStringList{s("a\r\n\r\nb")} << QList<int>{Green}
-        << QByteArray("\x1b[4C" "\x1b[1;32m" "a\r\n" "\x1b[4C" "\r\n" "\x1b[4C" "b");
+        << QByteArray("\x1b[4C"
+                      "\x1b[1;32m"
+                      "a\r\n"
+                      "\x1b[4C"
+                      "\r\n"
+                      "\x1b[4C"
+                      "b");
     QTest::newRow("leading and trailing line breaks")
         << QStringList{s("\r\na\r\n")} << QList<int>{Violet}
-        << QByteArray("\x1b[4C" "\x1b[1;35m" "\r\n" "\x1b[4C" "a\r\n" "\x1b[4C");
+        << QByteArray("\x1b[4C"
+                      "\x1b[1;35m"
+                      "\r\n"
+                      "\x1b[4C"
+                      "a\r\n"
+                      "\x1b[4C");
 }
 
 void TestCommentEncoder::examples()
@@ -153,8 +214,11 @@ void TestCommentEncoder::lineBreaksOnly()
     editor::CommentEditor rtbChief;
     CommentDocument& model = rtbChief.model();
     type(model, {QStringLiteral("\r\n").repeated(500)}, {Red});
-    QCOMPARE(archive::EncodeCommentInEditor(rtbChief),
-             QByteArray("\x1b[4C" "\x1b[1;31m") + QByteArray("\r\n" "\x1b[4C").repeated(500));
+    QCOMPARE(archive::EncodeCommentInEditor(rtbChief), QByteArray("\x1b[4C"
+                                                                  "\x1b[1;31m") +
+                                                           QByteArray("\r\n"
+                                                                      "\x1b[4C")
+                                                               .repeated(500));
     const QString crs(700, QLatin1Char('\r'));
     const std::vector<CommentDocument::ColorRun> runs{{0, 700, Red}};
     QCOMPARE(archive::EncodeComment(crs, runs),
@@ -167,8 +231,8 @@ void TestCommentEncoder::lettersOutsideAscii_data()
     QTest::addColumn<QByteArray>("expected"); // UTF-8, the archiver's text here
     QTest::newRow("Cyrillic") << QStringLiteral("Привет")
                               << QByteArray::fromHex("d09fd180d0b8d0b2d0b5d182");
-    QTest::newRow("outside the BMP") << QString::fromUcs4(U"x\U0001F600\U00010348")
-                                     << QByteArray::fromHex("78f09f9880f0908d88");
+    QTest::newRow("outside the BMP")
+        << QString::fromUcs4(U"x\U0001F600\U00010348") << QByteArray::fromHex("78f09f9880f0908d88");
 }
 
 void TestCommentEncoder::lettersOutsideAscii()
@@ -181,9 +245,14 @@ void TestCommentEncoder::lettersOutsideAscii()
     editor::CommentEditor rtbChief;
     CommentDocument& model = rtbChief.model();
     type(model, {letters, QStringLiteral("\r\n") + letters}, {Red, Blue});
-    const QByteArray prefix("\x1b[4C" "\x1b[1;31m");
+    const QByteArray prefix("\x1b[4C"
+                            "\x1b[1;31m");
     const QByteArray encoded = archive::EncodeCommentInEditor(rtbChief);
-    QCOMPARE(encoded, prefix + expected + "\x1b[1;36m" "\r\n" "\x1b[4C" + expected);
+    QCOMPARE(encoded, prefix + expected +
+                          "\x1b[1;36m"
+                          "\r\n"
+                          "\x1b[4C" +
+                          expected);
     QCOMPARE(platform::codepage::ToUnicode(65001, encoded),
              archive::EncodeComment(model)); // valid UTF-8 throughout
     QCOMPARE(fromUtf16(reference::WalkSelection(model, model.Text())), encoded);
@@ -216,10 +285,17 @@ void TestCommentEncoder::agreesWithSelectionWalk()
             }
             pieces << piece;
             switch (random.bounded(6)) {
-            case 0: colours << NoColor; break;
-            case 1: colours << Black; break;
-            case 2: colours << int(random.bounded(0x1000000)); break;
-            default: colours << palette.at(random.bounded(palette.size()));
+            case 0:
+                colours << NoColor;
+                break;
+            case 1:
+                colours << Black;
+                break;
+            case 2:
+                colours << int(random.bounded(0x1000000));
+                break;
+            default:
+                colours << palette.at(random.bounded(palette.size()));
             }
         }
         type(model, pieces, colours);
@@ -277,7 +353,13 @@ void TestCommentEncoder::editorHiddenDuringScanAndRestored()
     QCOMPARE(watch.paintsWhileHidden, 0);
 
     const QByteArray encoded = archive::EncodeCommentInEditor(*rtbChief);
-    QCOMPARE(encoded, QByteArray("\x1b[4C" "\x1b[1;31m" "ab" "\x1b[1;33m" "\r\n" "\x1b[4C" "c"));
+    QCOMPARE(encoded, QByteArray("\x1b[4C"
+                                 "\x1b[1;31m"
+                                 "ab"
+                                 "\x1b[1;33m"
+                                 "\r\n"
+                                 "\x1b[4C"
+                                 "c"));
     QVERIFY(watch.paintsWhileHidden > 0);
     QVERIFY(rtbChief->isVisible());
     QCOMPARE(model.Text(), text);

@@ -5,9 +5,11 @@
 
 using namespace archive;
 
-namespace {
+namespace
+{
 
-class FixedLocator final : public ArchiverLocator {
+class FixedLocator final : public ArchiverLocator
+{
 public:
     explicit FixedLocator(ArchiverInfo info) : m_info(std::move(info)) {}
     ArchiverInfo Locate() override { return m_info; }
@@ -18,7 +20,8 @@ private:
 
 } // namespace
 
-class TestDetection : public QObject {
+class TestDetection : public QObject
+{
     Q_OBJECT
 private slots:
     void stripLastComponent_data();
@@ -33,14 +36,22 @@ void TestDetection::stripLastComponent_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("uninstaller") << "C:\\Tools\\WinRAR\\uninstall.exe" << "C:\\Tools\\WinRAR";
-    QTest::newRow("ends in separator") << "C:\\A\\B\\" << "C:\\A";
-    QTest::newRow("no separator") << "uninstall.exe" << "";
-    QTest::newRow("one character") << "x" << "";
-    QTest::newRow("one separator") << "\\" << "";
-    QTest::newRow("separator first") << "\\x" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("two separators at the end") << "C:\\A\\\\" << "C:\\A";
+    QTest::newRow("uninstaller") << "C:\\Tools\\WinRAR\\uninstall.exe"
+                                 << "C:\\Tools\\WinRAR";
+    QTest::newRow("ends in separator") << "C:\\A\\B\\"
+                                       << "C:\\A";
+    QTest::newRow("no separator") << "uninstall.exe"
+                                  << "";
+    QTest::newRow("one character") << "x"
+                                   << "";
+    QTest::newRow("one separator") << "\\"
+                                   << "";
+    QTest::newRow("separator first") << "\\x"
+                                     << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("two separators at the end") << "C:\\A\\\\"
+                                               << "C:\\A";
 }
 
 void TestDetection::stripLastComponent()
@@ -54,7 +65,8 @@ void TestDetection::versionFromBanner_data()
 {
     QTest::addColumn<QByteArray>("banner");
     QTest::addColumn<QString>("version");
-    QTest::newRow("real shape") << QByteArray("\nRAR 7.01   Copyright (c) 1993-2024 Alexander Roshal\n")
+    QTest::newRow("real shape") << QByteArray(
+                                       "\nRAR 7.01   Copyright (c) 1993-2024 Alexander Roshal\n")
                                 << "7.01";
     QTest::newRow("beta") << QByteArray("RAR 6.20 beta 1   Copyright\n") << "6.20";
     QTest::newRow("not a banner") << QByteArray("bash: rar: oops\nRAR 1.0\n") << "";
@@ -102,12 +114,14 @@ void TestDetection::findsRarOnPath()
     // The version comes from the archiver's banner, read without blocking.
     QObject context;
     QStringList versions;
-    locator.ReadVersion(info.executable, &context, [&versions](const QString& v) { versions << v; });
+    locator.ReadVersion(info.executable, &context,
+                        [&versions](const QString& v) { versions << v; });
     QTRY_COMPARE(versions, QStringList{"7.01"});
     const Detection detection = DetectArchiver(locator);
     QVERIFY(detection.versionPending);
     // A program that cannot be started reports an empty version.
-    locator.ReadVersion("/nonexistent/rar", &context, [&versions](const QString& v) { versions << v; });
+    locator.ReadVersion("/nonexistent/rar", &context,
+                        [&versions](const QString& v) { versions << v; });
     QTRY_COMPARE(versions, QStringList({"7.01", ""}));
 
     qputenv("PATH", "/nonexistent");

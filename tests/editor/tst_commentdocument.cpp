@@ -11,7 +11,8 @@
 using editor::ColorValue;
 using editor::CommentDocument;
 
-namespace {
+namespace
+{
 
 constexpr ColorValue Red = 0x0000FF;
 constexpr ColorValue Green = 0x00FF00;
@@ -34,7 +35,8 @@ void fillSample(CommentDocument& model)
 
 } // namespace
 
-class TestCommentDocument : public QObject {
+class TestCommentDocument : public QObject
+{
     Q_OBJECT
 private slots:
     void textAndLength();

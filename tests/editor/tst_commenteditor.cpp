@@ -8,7 +8,8 @@
 
 using editor::CommentEditor;
 
-class TestCommentEditor : public QObject {
+class TestCommentEditor : public QObject
+{
     Q_OBJECT
 private slots:
     void typingGivesCrLfText();

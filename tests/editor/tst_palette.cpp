@@ -5,7 +5,8 @@
 
 using editor::ColorValue;
 
-class TestPalette : public QObject {
+class TestPalette : public QObject
+{
     Q_OBJECT
 private slots:
     void lookup_data();
@@ -97,8 +98,8 @@ void TestPalette::swatch()
         for (int x = 0; x < 12; ++x) {
             const QRgb pixel = image.pixel(x, y);
             // Rows and columns 3 to 10 counted from 1, without the corners.
-            const bool inFill = x >= 2 && x <= 9 && y >= 2 && y <= 9 &&
-                                !((x == 2 || x == 9) && (y == 2 || y == 9));
+            const bool inFill =
+                x >= 2 && x <= 9 && y >= 2 && y <= 9 && !((x == 2 || x == 9) && (y == 2 || y == 9));
             if (inFill) {
                 QCOMPARE(pixel, fill);
                 ++filled;

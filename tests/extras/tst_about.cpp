@@ -5,7 +5,8 @@
 #include <QTest>
 #include <QUrl>
 
-class TestAbout : public QObject {
+class TestAbout : public QObject
+{
     Q_OBJECT
 private slots:
     void aboutBoxShowsFiveLines();

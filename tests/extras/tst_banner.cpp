@@ -11,7 +11,8 @@
 
 #include <cmath>
 
-class TestBanner : public QObject {
+class TestBanner : public QObject
+{
     Q_OBJECT
 private slots:
     void drawGivesOneToEight_data();
@@ -126,16 +127,16 @@ void TestBanner::picturesAre8BitUncompressed160x40()
         QVERIFY(bmp.size() > 54);
         QCOMPARE(bmp.left(2), QByteArray("BM"));
         const char* info = bmp.constData() + 14;
-        QCOMPARE(qFromLittleEndian<quint32>(info), 40u);                // BITMAPINFOHEADER
-        QCOMPARE(qFromLittleEndian<qint32>(info + 4), 160);             // width
-        QCOMPARE(std::abs(qFromLittleEndian<qint32>(info + 8)), 40);    // height
-        QCOMPARE(qFromLittleEndian<quint16>(info + 14), quint16(8));   // bits per pixel
-        QCOMPARE(qFromLittleEndian<quint32>(info + 16), 0u);            // BI_RGB
+        QCOMPARE(qFromLittleEndian<quint32>(info), 40u);             // BITMAPINFOHEADER
+        QCOMPARE(qFromLittleEndian<qint32>(info + 4), 160);          // width
+        QCOMPARE(std::abs(qFromLittleEndian<qint32>(info + 8)), 40); // height
+        QCOMPARE(qFromLittleEndian<quint16>(info + 14), quint16(8)); // bits per pixel
+        QCOMPARE(qFromLittleEndian<quint32>(info + 16), 0u);         // BI_RGB
         quint32 colours = qFromLittleEndian<quint32>(info + 32);
         if (colours == 0)
             colours = 256;
         const quint32 pixels = qFromLittleEndian<quint32>(bmp.constData() + 10);
-        QCOMPARE(pixels, 14u + 40u + colours * 4u);                    // colour table present
+        QCOMPARE(pixels, 14u + 40u + colours * 4u); // colour table present
         QCOMPARE(quint32(bmp.size()), pixels + 160u * 40u);
     }
 }

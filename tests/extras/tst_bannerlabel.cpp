@@ -6,7 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class TestBannerLabel : public QObject {
+class TestBannerLabel : public QObject
+{
     Q_OBJECT
 private slots:
     void rotateShowsPictureAndToolTipOfOneEntry_data();

@@ -6,7 +6,8 @@
 #include <QTest>
 #include <QUrl>
 
-namespace {
+namespace
+{
 
 QString BuiltHelpFile()
 {
@@ -24,7 +25,8 @@ void CollectIndex(const QList<extras::HelpTopic>& topics, QStringList& pages)
 
 } // namespace
 
-class TestHelpBook : public QObject {
+class TestHelpBook : public QObject
+{
     Q_OBJECT
 private slots:
     void builtFileHoldsContentsAndPages();
@@ -69,9 +71,8 @@ void TestHelpBook::pagesLinkOnlyToWhatTheFileHolds()
 {
     extras::HelpBook book;
     QCOMPARE(book.Open(BuiltHelpFile()), extras::HelpBook::Status::Opened);
-    static const QRegularExpression reference(
-        QStringLiteral("(?:href|src)\\s*=\\s*\"([^\"]+)\""),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression reference(QStringLiteral("(?:href|src)\\s*=\\s*\"([^\"]+)\""),
+                                              QRegularExpression::CaseInsensitiveOption);
     for (const QString& page : book.ContentsPages()) {
         const QString html = QString::fromUtf8(*book.Read(page));
         auto it = reference.globalMatch(html);

@@ -11,7 +11,8 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 
-namespace {
+namespace
+{
 
 QString BuiltHelpFolder()
 {
@@ -20,7 +21,8 @@ QString BuiltHelpFolder()
 
 } // namespace
 
-class TestHelpWindow : public QObject {
+class TestHelpWindow : public QObject
+{
     Q_OBJECT
 private slots:
     void showsTheFirstPageMaximisedAndNotModal();

@@ -20,14 +20,22 @@
 
 using app::frmChief;
 
-namespace {
+namespace
+{
 
-class ScriptedDialogs final : public mdlDlgBox::FileDialogs {
+class ScriptedDialogs final : public mdlDlgBox::FileDialogs
+{
 public:
     QStringList answers; // "" = cancelled
     QList<mdlDlgBox::DialogRequest> requests;
-    QString GetOpenFileName(const mdlDlgBox::DialogRequest& request) override { return answer(request); }
-    QString GetSaveFileName(const mdlDlgBox::DialogRequest& request) override { return answer(request); }
+    QString GetOpenFileName(const mdlDlgBox::DialogRequest& request) override
+    {
+        return answer(request);
+    }
+    QString GetSaveFileName(const mdlDlgBox::DialogRequest& request) override
+    {
+        return answer(request);
+    }
 
 private:
     QString answer(const mdlDlgBox::DialogRequest& request)
@@ -90,7 +98,8 @@ const QString SaveCancelled = QStringLiteral("Сохранение данных 
 
 } // namespace
 
-class TestCommentFiles : public QObject {
+class TestCommentFiles : public QObject
+{
     Q_OBJECT
 private slots:
     void defaultNames_data();
@@ -115,8 +124,8 @@ void TestCommentFiles::defaultNames_data()
     QTest::newRow("first start") << -2 << 0 << "Новый0.mcw" << 0;
     QTest::newRow("cancel twice, then save") << -2 << 2 << "Новый2.mcw" << 2;
     QTest::newRow("stored 7") << 7 << 0 << "Новый8.mcw" << 8;
-    QTest::newRow("largest number does not wrap") << 2147483647 << 0 << "Новый2147483647.mcw"
-                                                  << 2147483647;
+    QTest::newRow("largest number does not wrap")
+        << 2147483647 << 0 << "Новый2147483647.mcw" << 2147483647;
 }
 
 void TestCommentFiles::defaultNames()
@@ -302,7 +311,8 @@ void TestCommentFiles::openFailures()
     run.dialogs.answers << (answer.isEmpty() ? QString() : home.filePath(answer));
     run.menu("mnuFile_Open");
     QCOMPARE(run.prompts.shown.size(), 1);
-    QVERIFY2(run.prompts.shown[0].prompt.contains(message), qPrintable(run.prompts.shown[0].prompt));
+    QVERIFY2(run.prompts.shown[0].prompt.contains(message),
+             qPrintable(run.prompts.shown[0].prompt));
     QCOMPARE(run.prompts.shown[0].style, 48);
     QCOMPARE(run.model().Text(), QStringLiteral("keep me"));
     QCOMPARE(run.lastProj(), mdlRegBas::FixErr());
@@ -327,8 +337,8 @@ void TestCommentFiles::failedSaveKeepsTheOldFile()
     run.dialogs.answers << path;
     run.prompts.answers << platform::AnswerYes;
     run.menu("mnuFile_Save");
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(run.prompts.shown.size(), 2);
     QCOMPARE(run.prompts.shown[1].style, 16);
     QVERIFY(run.prompts.shown[1].prompt.contains("old.mcw"));

@@ -4,7 +4,8 @@
 
 using namespace platform::codepage;
 
-class TestCodePage : public QObject {
+class TestCodePage : public QObject
+{
     Q_OBJECT
 private slots:
     void roundTrip_data();
@@ -19,15 +20,18 @@ void TestCodePage::roundTrip_data()
     QTest::addColumn<int>("codePage");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("1251") << 1251 << QStringLiteral("Жёлтый") << QByteArray("\xC6\xB8\xEB\xF2\xFB\xE9");
-    QTest::newRow("866") << 866 << QStringLiteral("Жёлтый") << QByteArray("\x86\xF1\xAB\xE2\xEB\xA9");
+    QTest::newRow("1251") << 1251 << QStringLiteral("Жёлтый")
+                          << QByteArray("\xC6\xB8\xEB\xF2\xFB\xE9");
+    QTest::newRow("866") << 866 << QStringLiteral("Жёлтый")
+                         << QByteArray("\x86\xF1\xAB\xE2\xEB\xA9");
     QTest::newRow("866 greeting") << 866 << QStringLiteral("Привет")
                                   << QByteArray("\x8F\xE0\xA8\xA2\xA5\xE2");
     QTest::newRow("437") << 437 << QStringLiteral("café ½") << QByteArray("caf\x82 \xAB");
     QTest::newRow("1250") << 1250 << QStringLiteral("čř") << QByteArray("\xE8\xF8");
-    QTest::newRow("932 double-byte") << 932 << QStringLiteral("日本") << QByteArray("\x93\xFA\x96\x7B");
-    QTest::newRow("utf-8 outside the BMP") << 65001 << QStringLiteral("a😀")
-                                           << QByteArray("a\xF0\x9F\x98\x80");
+    QTest::newRow("932 double-byte")
+        << 932 << QStringLiteral("日本") << QByteArray("\x93\xFA\x96\x7B");
+    QTest::newRow("utf-8 outside the BMP")
+        << 65001 << QStringLiteral("a😀") << QByteArray("a\xF0\x9F\x98\x80");
 }
 
 void TestCodePage::roundTrip()
@@ -64,7 +68,9 @@ void TestCodePage::missingCharactersBecomeQuestionMarks()
 void TestCodePage::invalidBytesBecomeReplacementCharacters()
 {
     // 0x98 is unassigned in 1251; a lone lead byte at the end of Shift-JIS.
-    QCOMPARE(ToUnicode(1251, QByteArray("a\x98" "b")), QStringLiteral("a\uFFFDb"));
+    QCOMPARE(ToUnicode(1251, QByteArray("a\x98"
+                                        "b")),
+             QStringLiteral("a\uFFFDb"));
     QCOMPARE(ToUnicode(932, QByteArray("a\x93")), QStringLiteral("a\uFFFD"));
     QCOMPARE(ToUnicode(99999, QByteArray("\xE9")), QStringLiteral("é")); // falls back to 1252
 }

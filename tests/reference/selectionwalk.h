@@ -12,7 +12,8 @@
 
 #include <algorithm>
 
-namespace reference {
+namespace reference
+{
 
 inline qint32 SelColorValue(const editor::CommentDocument& rtb)
 {
