@@ -6,7 +6,7 @@ set -eu
 PACKAGES="
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  libchm-dev fp-utils
+  libchm-dev fp-utils libvterm-dev
   fonts-liberation2
   librsvg2-bin unrtf
   xvfb xauth xdotool imagemagick
