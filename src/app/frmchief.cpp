@@ -346,7 +346,7 @@ void frmChief::NormalizeFont()
     editor::NormalizeFont(m_rtbChief->model());
 }
 
-void frmChief::RunFileCommand(void (*command)(files::CommentFilesContext&))
+void frmChief::RunFileCommand(const std::function<void(files::CommentFilesContext&)>& command)
 {
     if (!m_services.fso || !m_services.dialogs || !m_services.prompts || !m_services.settings)
         return;
@@ -418,14 +418,19 @@ void frmChief::DetectArchiver()
         m_services.shell->OpenUrl(archive::ArchiverDownloadPage());
 }
 
-bool frmChief::Load()
+bool frmChief::Load(const QString& commentFile)
 {
     // Without its file-system service the program ends before its window shows.
     if (m_services.fso && !m_services.fso->CreateFileSystem())
         return false;
     ColorStep = 1;
     DetectArchiver();
-    RunFileCommand(files::RestoreLastComment);
+    if (commentFile.isEmpty())
+        RunFileCommand(files::RestoreLastComment);
+    else
+        RunFileCommand([&commentFile](files::CommentFilesContext& context) {
+            files::OpenCommentAtStart(context, commentFile);
+        });
     NormalizeFont();
     RotateBanner();
     RefreshStatusBar();

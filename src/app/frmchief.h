@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -50,8 +51,9 @@ public:
     ~frmChief() override;
 
     // Runs the start-up sequence. False when the program must end at once,
-    // before the window is shown.
-    bool Load();
+    // before the window is shown. A `commentFile` (named on the command line)
+    // is opened in place of the restore of the comment saved last.
+    bool Load(const QString& commentFile = QString());
 
     // --- window-level fields
     QString WinRarExe;
@@ -102,7 +104,7 @@ private:
     void buildToolbar();
     void RunCommand(Command command, int argument) override;
     void AddComments();
-    void RunFileCommand(void (*command)(files::CommentFilesContext&));
+    void RunFileCommand(const std::function<void(files::CommentFilesContext&)>& command);
 
     Services m_services;
     QWidget* m_client = nullptr;

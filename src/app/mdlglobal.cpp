@@ -1,9 +1,12 @@
 #include "app/mdlglobal.h"
 
+#include "app/commandline.h"
+#include "app/consolemodes.h"
 #include "app/firstpaintwatcher.h"
 #include "app/frmchief.h"
 #include "archive/archiverlocator.h"
 #include "platform/appinfo.h"
+#include "platform/consoleio.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/mdlregbas.h"
@@ -12,19 +15,65 @@
 #include "platform/qtshell.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 namespace mdlGlobal
 {
 
+namespace
+{
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("tintnote"));
+    QCoreApplication::setApplicationVersion(platform::AppVersion());
+    QCoreApplication::setOrganizationName(QStringLiteral("Vestrel Soft"));
+}
+
+// The modes without a window run without a display: Qt Gui classes, where
+// they are needed, on the offscreen platform.
+int runConsole(int argc, char* argv[], const app::CommandLine& commandLine)
+{
+    app::StandardConsole console;
+    if (app::ConsoleModeNeedsGui(commandLine.mode)) {
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+        QGuiApplication application(argc, argv);
+        nameApplication();
+        return app::RunConsoleMode(commandLine, console);
+    }
+    QCoreApplication application(argc, argv);
+    nameApplication();
+    return app::RunConsoleMode(commandLine, console);
+}
+
+} // namespace
+
 int Main(int argc, char* argv[])
 {
+    const app::CommandLine commandLine =
+        app::ParseCommandLine(platform::ProcessArguments(argc, argv));
+    switch (commandLine.mode) {
+    case app::RunMode::Help:
+        platform::WriteText(platform::StdStream::Out, app::HelpText());
+        return app::ExitSuccess;
+    case app::RunMode::Version:
+        platform::WriteText(platform::StdStream::Out, app::VersionText());
+        return app::ExitSuccess;
+    case app::RunMode::Usage:
+        platform::WriteText(platform::StdStream::Err, app::UsageErrorText(commandLine.error));
+        return app::ExitUsage;
+    case app::RunMode::Window:
+        break;
+    default:
+        return runConsole(argc, argv, commandLine);
+    }
+
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tintnote"));
+    nameApplication();
     QApplication::setApplicationDisplayName(platform::AppTitle());
-    QApplication::setApplicationVersion(platform::AppVersion());
-    QApplication::setOrganizationName(QStringLiteral("Vestrel Soft"));
 
     // The interface is Russian, and so are Qt's own dialogs and menus.
     QTranslator qtTranslator;
@@ -48,7 +97,7 @@ int Main(int argc, char* argv[])
     services.dialogs = &dialogs;
 
     app::frmChief window(services);
-    if (!window.Load())
+    if (!window.Load(commandLine.commentFile))
         return 1;
     prompts.SetParentWidget(&window);
     fileDialogs.SetParentWidget(&window);

@@ -996,7 +996,9 @@ void Parser::ensureRun()
         m_out.runs.push_back({m_out.text.size(), 0, index});
 }
 
-bool looksLikeRtf(QByteArrayView rtf)
+} // namespace
+
+bool LooksLikeRtf(QByteArrayView rtf)
 {
     qsizetype i = 0;
     if (rtf.startsWith("\xEF\xBB\xBF"))
@@ -1006,11 +1008,9 @@ bool looksLikeRtf(QByteArrayView rtf)
     return rtf.sliced(i).startsWith("{\\rtf");
 }
 
-} // namespace
-
 bool ParseRtf(QByteArrayView rtf, RtfContent& content, QString* error)
 {
-    if (!looksLikeRtf(rtf)) {
+    if (!LooksLikeRtf(rtf)) {
         content = RtfContent();
         if (error)
             *error = QStringLiteral("Файл не является документом RTF.");

@@ -41,6 +41,10 @@ struct RtfContent {
     bool truncated = false; // the data ended before the document's closing brace
 };
 
+// Whether the bytes start as an RTF document does ("{\rtf", after an optional
+// UTF-8 byte-order mark and white space).
+bool LooksLikeRtf(QByteArrayView rtf);
+
 // Parses RTF bytes. Returns false, with a reason in `error`, only when the data
 // is not an RTF document at all; damaged documents (missing or extra braces,
 // truncation, unknown words, binary garbage) are read as far as they go.

@@ -43,7 +43,11 @@ QString DefaultCommentFileName(qint32 saveCount)
     return QStringLiteral("Новый") + QString::number(saveCount) + QStringLiteral(".mcw");
 }
 
-bool LoadFile(QTextDocument& document, const QString& path, QString* error)
+namespace
+{
+
+// The whole file, after the checks that keep a wrong file out of memory.
+bool readCommentBytes(const QString& path, QByteArray& bytes, QString* error)
 {
     QFile file(path);
     const QFileInfo info(path);
@@ -63,11 +67,16 @@ bool LoadFile(QTextDocument& document, const QString& path, QString* error)
         *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         *error = file.errorString();
         return false;
     }
+    return true;
+}
+
+bool fillFromRtf(QTextDocument& document, QByteArrayView bytes, QString* error)
+{
     editor::RtfContent content;
     if (!editor::ParseRtf(bytes, content, error))
         return false;
@@ -77,6 +86,24 @@ bool LoadFile(QTextDocument& document, const QString& path, QString* error)
     }
     editor::FillDocument(content, document);
     return true;
+}
+
+} // namespace
+
+bool LoadFile(QTextDocument& document, const QString& path, QString* error)
+{
+    QByteArray bytes;
+    return readCommentBytes(path, bytes, error) && fillFromRtf(document, bytes, error);
+}
+
+bool LoadCommentFile(QTextDocument& document, const QString& path, QString* error, QString* notice)
+{
+    if (notice)
+        notice->clear();
+    QByteArray bytes;
+    if (!readCommentBytes(path, bytes, error))
+        return false;
+    return fillFromRtf(document, bytes, error);
 }
 
 bool SaveFile(const QTextDocument& document, const QString& path, QString* error)
@@ -168,6 +195,23 @@ void SaveCommentFile(CommentFilesContext& context)
                 .arg(shown(path), error),
             platform::MsgError);
     dialogs.ClearDialogFile();
+}
+
+void OpenCommentAtStart(CommentFilesContext& context, const QString& path)
+{
+    context.saveCount = context.settings.RegReadDword(
+        mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(), mdlRegBas::SaveCounterValue());
+    QString error;
+    QString notice;
+    if (!LoadCommentFile(*context.document.document(), path, &error, &notice)) {
+        context.prompts.AppMsgBox(
+            QStringLiteral("Не удалось открыть файл комментария \"%1\".\r\n%2")
+                .arg(shown(path), error),
+            platform::MsgNotice);
+        return;
+    }
+    if (!notice.isEmpty())
+        context.prompts.AppMsgBox(notice, platform::MsgNotice);
 }
 
 void RestoreLastComment(CommentFilesContext& context)

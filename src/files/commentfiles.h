@@ -46,6 +46,14 @@ QString DefaultCommentFileName(qint32 saveCount);
 // unreadable, not RTF, cut short).
 bool LoadFile(QTextDocument& document, const QString& path, QString* error);
 
+// Reads a comment from the file at `path` into `document`, replacing its
+// content: a comment file (RTF, recognised by its content whatever the name)
+// or ANSI text as an archive's comment holds it. On failure the document is
+// untouched and `error` says why. `notice`, when given, receives what the
+// reading of ANSI text dropped or changed (empty when nothing).
+bool LoadCommentFile(QTextDocument& document, const QString& path, QString* error,
+                     QString* notice = nullptr);
+
 // Writes `document` to `path` as RTF. The file is replaced in one step, so a
 // failed write leaves an existing file as it was.
 bool SaveFile(const QTextDocument& document, const QString& path, QString* error);
@@ -72,6 +80,12 @@ void SaveComment(CommentFilesContext& context);
 // Writes the comment to the path in DialogFile, asking before replacing an
 // existing file; empties DialogFile in every case.
 void SaveCommentFile(CommentFilesContext& context);
+
+// Start-up with a comment file named on the command line, in place of the
+// restore: the running number comes back from the settings, and the file at
+// `path` (a comment file or ANSI text) becomes the comment. A file that
+// cannot be read is reported and leaves the editor empty.
+void OpenCommentAtStart(CommentFilesContext& context, const QString& path);
 
 // Start-up: the running number comes back from the settings, and the comment
 // file saved last is loaded when it still exists. Fails silently.

@@ -113,6 +113,8 @@ private slots:
     void openFailures();
     void failedSaveKeepsTheOldFile();
     void restoreOfAMissingFileIsSilent();
+    void fileNamedAtStart_data();
+    void fileNamedAtStart();
 };
 
 void TestCommentFiles::defaultNames_data()
@@ -356,6 +358,58 @@ void TestCommentFiles::restoreOfAMissingFileIsSilent()
     QCOMPARE(run.model().Text(), QString());
     QCOMPARE(run.window->SaveCount, -1);
     QVERIFY(run.prompts.shown.isEmpty());
+}
+
+void TestCommentFiles::fileNamedAtStart_data()
+{
+    QTest::addColumn<QByteArray>("content"); // of the file named at start; empty: no file
+    QTest::addColumn<QString>("text");       // the editor's text afterwards
+    QTest::addColumn<int>("red");            // characters in red from the start
+    QTest::addColumn<QString>("message");    // part of the one message; empty: none
+    QTest::newRow("comment file")
+        << QByteArray("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 ab\\cf0 c\\par "
+                      "d}")
+        << "abc\r\nd" << 2 << "";
+    QTest::newRow("missing") << QByteArray() << "" << 0 << "named.mcw";
+    QTest::newRow("cut short") << QByteArray("{\\rtf1\\ansi abc\\par de") << "" << 0 << "named.mcw";
+}
+
+void TestCommentFiles::fileNamedAtStart()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+    QFETCH(int, red);
+    QFETCH(QString, message);
+    QTemporaryDir home;
+    const QString named = home.filePath("named.mcw");
+    if (!content.isEmpty()) {
+        QFile file(named);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    // The comment saved last exists, but the file named at start wins.
+    QFile last(home.filePath("last.mcw"));
+    QVERIFY(last.open(QIODevice::WriteOnly));
+    last.write("{\\rtf1 last\\par}");
+    last.close();
+    Run run(home.path());
+    run.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
+                                mdlRegBas::LastProjValue(), last.fileName());
+    run.settings.RegWriteDword(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
+                               mdlRegBas::SaveCounterValue(), 7);
+    QVERIFY(run.window->Load(named));
+    QCOMPARE(run.model().Text(), text);
+    for (int i = 0; i < red; ++i)
+        QCOMPARE(run.model().ColorAt(i), editor::PaletteAt(2).ColorValue);
+    QCOMPARE(run.window->SaveCount, 7);
+    if (message.isEmpty()) {
+        QCOMPARE(run.prompts.prompts(), QStringList());
+    } else {
+        QCOMPARE(run.prompts.shown.size(), 1);
+        QVERIFY2(run.prompts.shown[0].prompt.contains(message),
+                 qPrintable(run.prompts.shown[0].prompt));
+        QCOMPARE(run.prompts.shown[0].style, 48);
+    }
 }
 
 QTEST_MAIN(TestCommentFiles)
