@@ -1,5 +1,7 @@
 #include "editor/commenteditor.h"
 
+#include "editor/pastelimits.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -88,7 +90,8 @@ void CommentEditor::insertFromMimeData(const QMimeData* source)
 {
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    if (source->hasHtml()) {
+    // Markup nested too deeply to read quickly is pasted as its plain text.
+    if (source->hasHtml() && IsPastedHtmlBounded(source->html())) {
         // Rich text keeps each character's colour, font and size; everything
         // else (images, tables, soft breaks) becomes plain text and paragraphs.
         QTextDocument pasted;

@@ -1,5 +1,6 @@
 #include "editor/rtfreader.h"
 
+#include "editor/controlchars.h"
 #include "editor/rtfcodepages.h"
 #include "platform/codepage.h"
 
@@ -52,6 +53,7 @@ struct GroupState {
 
 enum class Word : std::uint8_t {
     Unknown,
+    Urtf,
     Ansi,
     Mac,
     Pc,
@@ -92,6 +94,7 @@ const std::unordered_map<std::string_view, WordInfo>& wordTable()
 {
     static const std::unordered_map<std::string_view, WordInfo> table = [] {
         std::unordered_map<std::string_view, WordInfo> t = {
+            {"urtf", {Word::Urtf}},
             {"ansi", {Word::Ansi}},
             {"mac", {Word::Mac}},
             {"pc", {Word::Pc}},
@@ -333,6 +336,7 @@ private:
     qsizetype m_overflow = 0;
 
     int m_codePage = 1252;
+    bool m_utf8 = false; // \urtf: all text bytes are UTF-8
     int m_defaultFont = 0;
     int m_ucSkip = 0;
     bool m_optional = false; // \* seen, its word not yet
@@ -374,6 +378,13 @@ void Parser::run()
     m_out = RtfContent();
     m_out.text.reserve(std::min<qsizetype>((m_end - m_p) / 4, qsizetype(1) << 22));
     while (m_p < m_end) {
+        // The closing \par of the last line is no character of the text;
+        // undecoded multi-byte text is at most four bytes a character.
+        if (m_out.text.size() - (m_endsWithPar ? 1 : 0) > MaxCommentTextLength ||
+            m_multiByte.size() > 4 * MaxCommentTextLength) {
+            m_out.tooLong = true;
+            return;
+        }
         const unsigned char c = *m_p++;
         switch (c) {
         case '{':
@@ -589,6 +600,12 @@ void Parser::word(std::string_view name, bool hasParam, int param)
     }
 
     switch (info.word) {
+    case Word::Urtf:
+        // A rich-edit control saving in code page 65001 writes "{\urtf1": the
+        // text is UTF-8 whatever the fonts' character sets say.
+        m_utf8 = true;
+        m_decoderValid = false;
+        return;
     case Word::Ansi:
         return setDocumentCodePage(1252);
     case Word::Mac:
@@ -787,6 +804,8 @@ void Parser::flushFontBytes()
     int cp = codePageOfFont(m_fontCharset, m_fontCpg);
     if (cp == 0 || m_fontCharset == 2)
         cp = m_codePage;
+    if (m_utf8)
+        cp = 65001;
     m_fontName += platform::codepage::ToUnicode(cp, m_fontBytes);
     m_fontBytes.clear();
 }
@@ -825,10 +844,10 @@ const Decoder& Parser::decoder()
         return m_decoder;
     const int fontIndex = m_state.font < 0 ? m_defaultFont : m_state.font;
     Decoder d;
-    d.codePage = m_codePage;
+    d.codePage = m_utf8 ? 65001 : m_codePage;
     if (const auto it = m_fonts.find(fontIndex); it != m_fonts.end()) {
         d.symbol = it->second.symbol;
-        if (it->second.codePage != 0)
+        if (it->second.codePage != 0 && !m_utf8)
             d.codePage = it->second.codePage;
     }
     d.multiByte = rtfdetail::IsMultiByteCodePage(d.codePage);
@@ -934,14 +953,15 @@ void Parser::append(char16_t ch)
         case 0x2029:
             lineBreak(false);
             return;
-        case 0:
-            return; // never a character of a comment
         default:
             if (ch >= 0x20)
                 ch = 0xFFFD; // the document's own frame markers, stray surrogates
             break;
         }
     }
+    // Controls a console would act on never reach the comment.
+    if (IsForbiddenControl(ch))
+        return;
     ensureRun();
     m_out.text += QChar(ch);
     m_endsWithPar = false;
@@ -1005,7 +1025,8 @@ bool LooksLikeRtf(QByteArrayView rtf)
         i = 3;
     while (i < rtf.size() && (rtf[i] == ' ' || rtf[i] == '\t' || rtf[i] == '\r' || rtf[i] == '\n'))
         ++i;
-    return rtf.sliced(i).startsWith("{\\rtf");
+    const QByteArrayView rest = rtf.sliced(i);
+    return rest.startsWith("{\\rtf") || rest.startsWith("{\\urtf");
 }
 
 bool ParseRtf(QByteArrayView rtf, RtfContent& content, QString* error)
@@ -1020,6 +1041,15 @@ bool ParseRtf(QByteArrayView rtf, RtfContent& content, QString* error)
     while (rtf[start] != '{')
         ++start;
     Parser(rtf.sliced(start), content).run();
+    if (content.tooLong) {
+        content = RtfContent();
+        content.tooLong = true;
+        if (error)
+            *error = QStringLiteral("Текст в файле длиннее %L1 символов: это не комментарий к "
+                                    "архиву.")
+                         .arg(MaxCommentTextLength);
+        return false;
+    }
     if (error)
         error->clear();
     return true;

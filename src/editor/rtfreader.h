@@ -18,6 +18,11 @@ namespace editor
 // size. Everything else (bold, highlight, pictures, tables, ...) is dropped;
 // the text of tables and fields is kept.
 
+// The longest text a comment file may hold, in characters. An archive
+// comment holds at most 256 KiB (RAR 5); a file with text far beyond that is
+// refused while it is read, before any document is built.
+inline constexpr qsizetype MaxCommentTextLength = 4 * 1024 * 1024;
+
 // The character format of one run of read text.
 struct RtfCharFormat {
     std::optional<ColorValue> color; // no colour: the editor's default text colour
@@ -39,15 +44,20 @@ struct RtfContent {
     std::vector<Run> runs; // cover text from start to end, in order
     std::vector<RtfCharFormat> formats;
     bool truncated = false; // the data ended before the document's closing brace
+    bool tooLong = false;   // reading stopped: the text passed MaxCommentTextLength
 };
 
-// Whether the bytes start as an RTF document does ("{\rtf", after an optional
+// Whether the bytes start as an RTF document does ("{\rtf" or "{\urtf", after an optional
 // UTF-8 byte-order mark and white space).
 bool LooksLikeRtf(QByteArrayView rtf);
 
-// Parses RTF bytes. Returns false, with a reason in `error`, only when the data
-// is not an RTF document at all; damaged documents (missing or extra braces,
-// truncation, unknown words, binary garbage) are read as far as they go.
+// Parses RTF bytes ("{\rtf" or, UTF-8 throughout, "{\urtf"). Returns false,
+// with a reason in `error`, when the data is not an RTF document at all or its
+// text is longer than MaxCommentTextLength (then `content` holds no text and
+// `tooLong` is set); damaged documents (missing or extra braces, truncation,
+// unknown words, binary garbage) are read as far as they go. Controls that
+// IsForbiddenControl names are left out of the text. Time and memory grow
+// linearly with the size of the data.
 bool ParseRtf(QByteArrayView rtf, RtfContent& content, QString* error = nullptr);
 
 // Replaces the whole content of `document` with `content` (no undo step).

@@ -7,11 +7,11 @@
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/mdlregbas.h"
 #include "platform/prompts.h"
+#include "platform/safewrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextDocument>
 
 #include <limits>
@@ -33,8 +33,9 @@ QString SaveCancelled()
 }
 
 // Comment files are small; anything bigger than this is not one of ours and
-// is refused rather than read into memory.
-constexpr qint64 MaxCommentFileSize = 256LL * 1024 * 1024;
+// is refused rather than read into memory. The text itself is bounded by the
+// reader (editor::MaxCommentTextLength).
+constexpr qint64 MaxCommentFileSize = 64LL * 1024 * 1024;
 
 } // namespace
 
@@ -108,14 +109,9 @@ bool LoadCommentFile(QTextDocument& document, const QString& path, QString* erro
 
 bool SaveFile(const QTextDocument& document, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    file.write(editor::WriteRtf(document));
-    if (!file.commit()) {
-        *error = file.errorString();
+    platform::WriteError failure;
+    if (!platform::WriteFileAtomically(path, editor::WriteRtf(document), &failure)) {
+        *error = failure.reason;
         return false;
     }
     return true;
@@ -174,6 +170,17 @@ void SaveCommentFile(CommentFilesContext& context)
 {
     mdlDlgBox::DlgBox& dialogs = context.dialogs;
     const QString path = dialogs.DialogFile();
+    // A FIFO, a device or a folder (also behind a link) is never replaced
+    // by a regular file, and nothing is asked about it.
+    platform::WriteError refused;
+    if (!platform::CheckWriteTarget(path, &refused)) {
+        context.prompts.AppMsgBox(
+            QStringLiteral("Не удалось сохранить файл комментария \"%1\".\r\n%2")
+                .arg(shown(path), refused.reason),
+            platform::MsgError);
+        dialogs.ClearDialogFile();
+        return;
+    }
     mdlFileSystemObjects::FileSystem* fso = context.fso.Fso();
     if (fso && fso->FileExists(path)) {
         const QString question =

@@ -42,6 +42,25 @@ QStringList ToQtNameFilters(const QString& filter)
     return result;
 }
 
+std::optional<QString> WholeTypedName(const QString& typed, QString* refusal)
+{
+    QString name = typed;
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"') && name.count(u'"') == 2)
+        name = name.mid(1, name.size() - 2);
+    auto refuse = [refusal](const QString& reason) -> std::optional<QString> {
+        if (refusal)
+            *refusal = reason;
+        return std::nullopt;
+    };
+    if (name.trimmed().isEmpty())
+        return refuse(QStringLiteral("Имя файла не задано."));
+#ifdef Q_OS_WIN
+    if (name.contains(u'"'))
+        return refuse(QStringLiteral("Имя файла не может содержать кавычки (\"): %1").arg(typed));
+#endif
+    return name;
+}
+
 void DlgBox::PrepareFileDialog(QObject* owner, const QString& filter, const QString& defaultName,
                                const QString& title)
 {

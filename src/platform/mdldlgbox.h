@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The open and save file dialogs. A command fills the one request with
 // PrepareFileDialog, shows a dialog with ShowOpenDialog or ShowSaveDialog and
 // reads the answer from DialogFile(): the full path chosen, or the empty
@@ -25,6 +27,14 @@ inline constexpr quint32 DialogFlags = 0x80804;
 // copy. The list ends at the first empty part or at a description without a
 // pattern.
 QStringList ToQtNameFilters(const QString& filter);
+
+// A file name as typed into a dialog's name field, taken whole: the dialog's
+// own reading of double quotes (a list of names, "a" "b") would pick another
+// file. One pair of quotes around the whole name is taken off, as the user
+// meant the name inside; other quotes belong to the name on systems whose
+// file names may hold them. Where they may not (Windows), or when nothing is
+// left, the name is refused: nothing, with the reason in `refusal`.
+std::optional<QString> WholeTypedName(const QString& typed, QString* refusal = nullptr);
 
 struct DialogRequest {
     QPointer<QObject> owner; // the window the dialog is modal to

@@ -3,10 +3,67 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 namespace platform
 {
+
+namespace
+{
+
+// Qt's own dialog reads double quotes in the name field as a list of names
+// ("a" "b") and would answer with one of them, some other file. A typed name
+// with quotes is taken whole here instead (or refused with a message).
+class WholeNameFileDialog final : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    // The path taken from the name field by accept(); empty when the dialog
+    // answered on its own (no quotes typed, a file clicked, the system dialog).
+    QString TypedPath() const { return m_typedPath; }
+
+    void accept() override
+    {
+        m_typedPath.clear();
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text() : QString();
+        if (!typed.contains(u'"')) {
+            QFileDialog::accept();
+            return;
+        }
+        QString refusal;
+        const std::optional<QString> name = mdlDlgBox::WholeTypedName(typed, &refusal);
+        if (!name) {
+            QMessageBox::warning(this, windowTitle(), refusal);
+            return;
+        }
+        const QString path =
+            QDir::cleanPath(QDir(directory().absolutePath()).absoluteFilePath(*name));
+        if (QFileInfo(path).isDir()) {
+            // As for any typed folder: go there.
+            setDirectory(path);
+            edit->clear();
+            return;
+        }
+        m_typedPath = path;
+        QDialog::accept();
+    }
+
+private:
+    QString m_typedPath;
+};
+
+// Where a kind of file is looked for before the user has chosen one.
+QString FirstFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+} // namespace
 
 QString QtFileDialogs::GetOpenFileName(const mdlDlgBox::DialogRequest& request)
 {
@@ -18,13 +75,18 @@ QString QtFileDialogs::GetSaveFileName(const mdlDlgBox::DialogRequest& request)
     return Run(request, true);
 }
 
+QString QtFileDialogs::LastFolder(const QString& filter) const
+{
+    return m_lastFolders.value(filter);
+}
+
 QString QtFileDialogs::Run(const mdlDlgBox::DialogRequest& request, bool save)
 {
     QWidget* parent = qobject_cast<QWidget*>(request.owner.data());
     if (!parent)
         parent = m_parent;
 
-    QFileDialog dialog(parent);
+    WholeNameFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("tintnoteFileDialog"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The open dialog also takes the name of a file that does not exist yet.
@@ -38,24 +100,34 @@ QString QtFileDialogs::Run(const mdlDlgBox::DialogRequest& request, bool save)
         dialog.selectNameFilter(
             request.nameFilters.value(request.filterIndex, request.nameFilters.constFirst()));
     }
+    // The request names no folder: like the system's dialog, open where a
+    // file of this kind was chosen last.
+    const QString folder = m_lastFolders.value(request.filter);
+    dialog.setDirectory(!folder.isEmpty() && QFileInfo(folder).isDir() ? folder : FirstFolder());
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
 
     for (;;) {
         if (dialog.exec() != QDialog::Accepted)
             return QString();
-        const QStringList files = dialog.selectedFiles();
-        if (files.isEmpty())
-            return QString();
-        const QString path = files.constFirst();
-        if (QFileInfo(path).absoluteDir().exists())
+        QString path = dialog.TypedPath();
+        if (path.isEmpty()) {
+            const QStringList files = dialog.selectedFiles();
+            if (files.isEmpty())
+                return QString();
+            path = files.constFirst();
+        }
+        const QFileInfo info(path);
+        if (info.absoluteDir().exists()) {
+            m_lastFolders.insert(request.filter, info.absolutePath());
             return path;
+        }
         // A typed path must lie in an existing folder: say so and let the
         // user correct it.
         QMessageBox::warning(&dialog, dialog.windowTitle(),
                              QStringLiteral("Путь %1 не существует.\nПроверьте путь и повторите "
                                             "попытку.")
-                                 .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+                                 .arg(QDir::toNativeSeparators(info.absolutePath())));
     }
 }
 

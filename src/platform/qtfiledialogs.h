@@ -2,6 +2,7 @@
 
 #include "platform/mdldlgbox.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,10 +22,15 @@ public:
     QString GetOpenFileName(const mdlDlgBox::DialogRequest& request) override;
     QString GetSaveFileName(const mdlDlgBox::DialogRequest& request) override;
 
+    // The folder of the file chosen last in a dialog with this filter (one
+    // kind of file); empty before the first choice. Each dialog opens there.
+    QString LastFolder(const QString& filter) const;
+
 private:
     QString Run(const mdlDlgBox::DialogRequest& request, bool save);
 
     QPointer<QWidget> m_parent;
+    QHash<QString, QString> m_lastFolders; // filter -> folder
 };
 
 } // namespace platform

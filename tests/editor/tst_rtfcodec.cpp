@@ -148,6 +148,10 @@ private slots:
     void fixtures_data();
     void fixtures();
     void fixturesReopen();
+    void controlCharactersLeftOut_data();
+    void controlCharactersLeftOut();
+    void utf8Rtf();
+    void tooLongTextIsRefused();
 };
 
 void TestRtfCodec::reading_data()
@@ -674,6 +678,85 @@ void TestRtfCodec::fixturesReopen()
         QVERIFY2(diff.isEmpty(), qPrintable(file + QStringLiteral(": ") + diff));
         QCOMPARE(editor::WriteRtf(second), saved);
     }
+}
+
+void TestRtfCodec::controlCharactersLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ESC as \\u hides nothing")
+        << QByteArray("{\\rtf1 a\\u27?[8mb}") << QStringLiteral("a[8mb");
+    QTest::newRow("ESC as hex") << QByteArray("{\\rtf1 a\\'1b[1;31mb}")
+                                << QStringLiteral("a[1;31mb");
+    QTest::newRow("raw ESC byte") << QByteArray("{\\rtf1 a\x1b[0mb}") << QStringLiteral("a[0mb");
+    QTest::newRow("BEL, SUB, NUL")
+        << QByteArray("{\\rtf1 a\\u7?b\\'1ac\\u0?d}") << QStringLiteral("abcd");
+    QTest::newRow("DEL and C1") << QByteArray("{\\rtf1 a\\'7fb\\u133?c\\u155?d}")
+                                << QStringLiteral("abcd");
+    QTest::newRow("byte 0x85 in 1252 is an ellipsis, not C1")
+        << QByteArray("{\\rtf1\\ansi a\\'85b}") << QStringLiteral("a\u2026b");
+    QTest::newRow("bidirectional controls")
+        << QByteArray("{\\rtf1 a\\u8238?b\\u8234?c\\u8294?d\\u8297?e}") << QStringLiteral("abcde");
+    QTest::newRow("object replacement") << QByteArray("{\\rtf1 a\\u-4?b}") << QStringLiteral("ab");
+    QTest::newRow("form feed from a symbol font")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 a\\'0cb}")
+        << QStringLiteral("\uF061\uF062");
+    QTest::newRow("tab and line breaks stay")
+        << QByteArray("{\\rtf1 a\\tab b\\line c\\u9?d\\u13?\\u10?e}")
+        << QStringLiteral("a\tb\nc\td\ne");
+    QTest::newRow("nothing but controls") << QByteArray("{\\rtf1 \\u27?\\u7?\\u-4?}") << QString();
+}
+
+void TestRtfCodec::controlCharactersLeftOut()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QTextDocument document;
+    QVERIFY(editor::ReadRtf(rtf, document));
+    QCOMPARE(CommentDocument(&document).Text(), crlf(text));
+}
+
+// A rich-edit control saving in code page 65001 writes "{\urtf1" with UTF-8
+// text, whatever the fonts' character sets and \ansicpg say.
+void TestRtfCodec::utf8Rtf()
+{
+    const QByteArray rtf =
+        "{\\urtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset204 "
+        "\xd0\x90rial;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+        "\\viewkind4\\uc1\\pard\\cf1\\f0\\fs16 \xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2"
+        "\xd0\xb5\xd1\x82 \\'e2\\'82\\'ac\\cf0  caf\xc3\xa9 \\u8364?\\par\r\n}\r\n";
+    QTextDocument document;
+    QString error;
+    QVERIFY2(editor::ReadRtf(rtf, document, &error), qPrintable(error));
+    const CommentDocument model(&document);
+    QCOMPARE(model.Text(), QStringLiteral("Привет € café €"));
+    QCOMPARE(model.ColorAt(0), MakeColorValue(255, 0, 0));
+    QCOMPARE(snapshot(document).first().family, QStringLiteral("Аrial"));
+}
+
+void TestRtfCodec::tooLongTextIsRefused()
+{
+    const QByteArray head = "{\\rtf1\\ansi\\pard ";
+    editor::RtfContent content;
+    QString error;
+    // At the limit the text is read whole, with its closing \par.
+    QVERIFY(editor::ParseRtf(head + QByteArray(editor::MaxCommentTextLength, 'x') + "\\par}",
+                             content, &error));
+    QCOMPARE(content.text.size(), editor::MaxCommentTextLength);
+    QVERIFY(!content.tooLong);
+    // One character more, as text or as a line break, and it is refused.
+    for (const QByteArray& more : {QByteArray("x"), QByteArray("\\par\\par ")}) {
+        QTextDocument document;
+        document.setPlainText(QStringLiteral("keep me"));
+        QVERIFY(!editor::ReadRtf(head + QByteArray(editor::MaxCommentTextLength, 'x') + more + "}",
+                                 document, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(document.toPlainText(), QStringLiteral("keep me"));
+    }
+    QVERIFY(
+        !editor::ParseRtf(head + QByteArray(editor::MaxCommentTextLength + 1, 'x') + "}", content));
+    QVERIFY(content.tooLong);
+    QVERIFY(content.text.isEmpty());
 }
 
 QTEST_MAIN(TestRtfCodec)

@@ -13,10 +13,13 @@
 #include "platform/mdlregbas.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <sys/stat.h>
 
 using app::frmChief;
 
@@ -115,6 +118,8 @@ private slots:
     void restoreOfAMissingFileIsSilent();
     void fileNamedAtStart_data();
     void fileNamedAtStart();
+    void specialTargetsAreRefused_data();
+    void specialTargetsAreRefused();
 };
 
 void TestCommentFiles::defaultNames_data()
@@ -410,6 +415,41 @@ void TestCommentFiles::fileNamedAtStart()
                  qPrintable(run.prompts.shown[0].prompt));
         QCOMPARE(run.prompts.shown[0].style, 48);
     }
+}
+
+void TestCommentFiles::specialTargetsAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("link to a device") << "device";
+}
+
+// A FIFO or a device (also behind a link) is not replaced by a regular file,
+// and no overwrite question comes first.
+void TestCommentFiles::specialTargetsAreRefused()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir home;
+    const QString path = home.filePath("special.mcw");
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link("/dev/null", path));
+    Run run(home.path());
+    QVERIFY(run.window->Load());
+    run.type("new");
+    run.dialogs.answers << path;
+    run.prompts.answers << platform::AnswerYes;
+    run.menu("mnuFile_Save");
+    QCOMPARE(run.prompts.shown.size(), 1);
+    QCOMPARE(run.prompts.shown[0].style, 16);
+    QVERIFY2(run.prompts.shown[0].prompt.contains("special.mcw") &&
+                 run.prompts.shown[0].prompt.contains("не обычный файл"),
+             qPrintable(run.prompts.shown[0].prompt));
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), kind == u"device");
+    QVERIFY(!QFileInfo(after.canonicalFilePath()).isFile());
+    QVERIFY(run.dlgBox.DialogFile().isEmpty());
 }
 
 QTEST_MAIN(TestCommentFiles)

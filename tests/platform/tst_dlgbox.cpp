@@ -38,6 +38,8 @@ private slots:
     void filterConversion();
     void requestAsPrepared();
     void dialogFileFollowsEachAnswer();
+    void wholeTypedName_data();
+    void wholeTypedName();
 };
 
 void TestDlgBox::filterConversion_data()
@@ -117,6 +119,41 @@ void TestDlgBox::dialogFileFollowsEachAnswer()
     QCOMPARE(box.DialogFile(), QString());
     box.ShowSaveDialog();
     QCOMPARE(box.DialogFile(), QString());
+}
+
+void TestDlgBox::wholeTypedName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("name"); // "" = refused
+    QTest::newRow("no quotes") << "a b.mcw"
+                               << "a b.mcw";
+    QTest::newRow("quoted whole") << R"("a b.mcw")"
+                                  << "a b.mcw";
+    QTest::newRow("empty quotes") << R"("")"
+                                  << "";
+    QTest::newRow("blank") << "  "
+                           << "";
+#ifdef Q_OS_WIN
+    QTest::newRow("quotes inside") << R"(q"uo"te.rar)"
+                                   << "";
+#else
+    QTest::newRow("quotes inside") << R"(q"uo"te.rar)"
+                                   << R"(q"uo"te.rar)";
+    QTest::newRow("a list is one name") << R"("a" "b")"
+                                        << R"("a" "b")";
+    QTest::newRow("a lone quote") << R"(a".mcw)"
+                                  << R"(a".mcw)";
+#endif
+}
+
+void TestDlgBox::wholeTypedName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    QString refusal;
+    const std::optional<QString> taken = WholeTypedName(typed, &refusal);
+    QCOMPARE(taken.value_or(QString()), name);
+    QCOMPARE(refusal.isEmpty(), !name.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDlgBox)

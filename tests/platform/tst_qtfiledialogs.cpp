@@ -25,6 +25,9 @@ private slots:
     void cancelLeavesDialogFileEmpty();
     void saveShowsTheRequestAndNeverAsksToReplace_data();
     void saveShowsTheRequestAndNeverAsksToReplace();
+    void typedQuotesAreTakenWhole_data();
+    void typedQuotesAreTakenWhole();
+    void eachKindOpensWhereItWasChosenLast();
 
 private:
     // Runs `action` on the file dialog as soon as it is the modal window.
@@ -160,6 +163,94 @@ void TestQtFileDialogs::saveShowsTheRequestAndNeverAsksToReplace()
     QVERIFY(saving);
     QVERIFY(!confirms);
     QCOMPARE(box.DialogFile(), path);
+}
+
+void TestQtFileDialogs::typedQuotesAreTakenWhole_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");    // relative to the dialog's folder
+    QTest::addColumn<QString>("expected"); // relative to the same folder
+    const QString comments = QStringLiteral("Файл комментария (*.mcw)|*.mcw");
+    const QString archives = QStringLiteral("Архивы RAR (*.rar)|*.rar");
+    QTest::newRow("save: quotes inside the name")
+        << true << comments << R"(docs/my "best" note.mcw)"
+        << R"(docs/my "best" note.mcw)";
+    QTest::newRow("open archive: quotes inside the name") << false << archives << R"(q"uo"te.rar)"
+                                                          << R"(q"uo"te.rar)";
+    QTest::newRow("save: the whole name in quotes") << true << comments << R"("my note.mcw")"
+                                                    << "my note.mcw";
+    QTest::newRow("open: what looks like a list") << false << comments << R"("best" "docs")"
+                                                  << R"("best" "docs")";
+}
+
+void TestQtFileDialogs::typedQuotesAreTakenWhole()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    const QDir folder(m_dir->path());
+    QVERIFY(folder.mkdir(QStringLiteral("docs")));
+    // Files that the dialog's own reading of the quotes would pick instead.
+    for (const QString& decoy : {QStringLiteral("best"), QStringLiteral("uo")}) {
+        QFile file(folder.filePath(decoy));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    DlgBox box(m_dialogs);
+    box.PrepareFileDialog(nullptr, filter, QString(), QString());
+    WhenShown([&](QFileDialog* dialog) {
+        dialog->setDirectory(folder.path());
+        // The name is typed into the focused field, as a user does.
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog))
+            m_failure = QStringLiteral("the dialog did not become active");
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            edit->setFocus();
+        Accept(dialog, typed);
+    });
+    save ? box.ShowSaveDialog() : box.ShowOpenDialog();
+    QVERIFY2(m_failure.isEmpty(), qPrintable(m_failure));
+    QCOMPARE(box.DialogFile(), folder.filePath(expected));
+}
+
+// Like the system's dialog given no folder: each kind of file (each filter)
+// opens in the folder where one was chosen last, open and save alike.
+void TestQtFileDialogs::eachKindOpensWhereItWasChosenLast()
+{
+    const QDir folder(m_dir->path());
+    QVERIFY(folder.mkdir(QStringLiteral("comments")));
+    QVERIFY(folder.mkdir(QStringLiteral("archives")));
+    const QString comments = QStringLiteral("Файл комментария (*.mcw)|*.mcw");
+    const QString archives = QStringLiteral("Архивы RAR (*.rar)|*.rar");
+    DlgBox box(m_dialogs);
+    // One dialog: note where it opened, then choose `path` (or cancel).
+    auto choose = [&](const QString& filter, bool save, const QString& path) {
+        box.PrepareFileDialog(nullptr, filter, save ? QStringLiteral("Новый1.mcw") : QString(),
+                              QString());
+        QString openedIn;
+        WhenShown([&](QFileDialog* dialog) {
+            openedIn = dialog->directory().absolutePath();
+            if (path.isEmpty())
+                dialog->reject();
+            else
+                Accept(dialog, path);
+        });
+        save ? box.ShowSaveDialog() : box.ShowOpenDialog();
+        return openedIn;
+    };
+    const QString first = choose(comments, false, folder.filePath("comments/a.mcw"));
+    QVERIFY(first != folder.filePath("comments"));
+    QVERIFY(choose(archives, false, folder.filePath("archives/a.rar")) !=
+            folder.filePath("comments"));
+    QCOMPARE(choose(comments, true, QString()), folder.filePath("comments"));
+    QCOMPARE(choose(archives, false, QString()), folder.filePath("archives"));
+    // A cancelled dialog moves nothing; a save moves its kind.
+    QVERIFY(folder.mkdir(QStringLiteral("saved")));
+    QCOMPARE(choose(comments, true, folder.filePath("saved/b.mcw")), folder.filePath("comments"));
+    QCOMPARE(choose(comments, false, QString()), folder.filePath("saved"));
+    QCOMPARE(choose(archives, false, QString()), folder.filePath("archives"));
+    QVERIFY2(m_failure.isEmpty(), qPrintable(m_failure));
 }
 
 QTEST_MAIN(TestQtFileDialogs)

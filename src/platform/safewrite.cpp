@@ -1,0 +1,251 @@
+#include "platform/safewrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <climits>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace platform
+{
+
+namespace
+{
+
+QString ReasonOf(int number)
+{
+    switch (number) {
+    case ENOSPC:
+        return QStringLiteral("На диске не хватает места.");
+#ifdef EDQUOT
+    case EDQUOT:
+        return QStringLiteral("Исчерпана дисковая квота.");
+#endif
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Нет прав на запись в этот файл или в его папку.");
+    case EROFS:
+        return QStringLiteral("Диск доступен только для чтения.");
+    case EIO:
+        return QStringLiteral("Ошибка ввода-вывода при записи на диск.");
+    case ENOENT:
+        return QStringLiteral("Папка файла не существует.");
+    case EFBIG:
+        return QStringLiteral("Файл слишком велик для этого диска.");
+    case EEXIST:
+        return QStringLiteral("Файл с таким именем уже существует.");
+    default:
+        return qt_error_string(number) + u'.';
+    }
+}
+
+bool Fail(WriteError* error, const QString& path, int number, const QString& reason = QString())
+{
+    if (error) {
+        error->number = number;
+        error->path = path;
+        error->reason = reason.isEmpty() ? ReasonOf(number) : reason;
+    }
+    return false;
+}
+
+// The error number of a failed Qt call: errno when the call left one, else
+// the number that best fits Qt's own error.
+int LastNumber(int fallback)
+{
+    return errno != 0 ? errno : fallback;
+}
+
+const WriteSteps& DefaultSteps()
+{
+    static const WriteSteps steps;
+    return steps;
+}
+
+// Writes all of `bytes`, checking every write. A write that takes nothing
+// without an error (a short write that makes no progress) fails too.
+bool WriteAll(int fd, QByteArrayView bytes, const WriteSteps& steps, const QString& path,
+              WriteError* error)
+{
+    const char* data = bytes.data();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        errno = 0;
+        const qint64 written = steps.Write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return Fail(error, path, LastNumber(EIO));
+        }
+        if (written == 0 || written > left) {
+            return Fail(error, path, errno,
+                        QStringLiteral("Запись прервалась: на диск попало %1 байт из %2.")
+                            .arg(bytes.size() - left)
+                            .arg(bytes.size()));
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+bool SyncFile(int fd, const WriteSteps& steps, const QString& path, WriteError* error)
+{
+    errno = 0;
+    if (steps.Sync(fd) != 0)
+        return Fail(error, path, LastNumber(EIO));
+    return true;
+}
+
+QString Shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+#ifndef Q_OS_WIN
+// Makes a rename in `folder` durable; best effort, the file itself is safe.
+void SyncFolder(const QString& folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+#endif
+
+} // namespace
+
+QString WriteError::Message() const
+{
+    return QStringLiteral("Не удалось записать файл \"%1\". %2").arg(Shown(path), reason);
+}
+
+qint64 WriteSteps::Write(int fd, const char* data, qint64 size) const
+{
+#ifdef Q_OS_WIN
+    return ::_write(fd, data, static_cast<unsigned>(qMin<qint64>(size, INT_MAX)));
+#else
+    return ::write(fd, data, static_cast<size_t>(size));
+#endif
+}
+
+int WriteSteps::Sync(int fd) const
+{
+#ifdef Q_OS_WIN
+    return ::_commit(fd);
+#else
+    return ::fsync(fd);
+#endif
+}
+
+bool CheckWriteTarget(const QString& path, WriteError* error)
+{
+    if (path.isEmpty())
+        return Fail(error, path, ENOENT, QStringLiteral("Имя файла не задано."));
+    QString kind;
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return true;
+    kind = info.isDir() ? QStringLiteral("папка") : QStringLiteral("не обычный файл");
+#else
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ELOOP)
+            return Fail(error, path, ELOOP,
+                        QStringLiteral("Символические ссылки образуют петлю; запись отменена."));
+        return true; // a new file, or a failure the write itself will report
+    }
+    if (S_ISREG(st.st_mode))
+        return true;
+    if (S_ISDIR(st.st_mode))
+        kind = QStringLiteral("папка");
+    else if (S_ISFIFO(st.st_mode))
+        kind = QStringLiteral("именованный канал");
+    else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        kind = QStringLiteral("устройство");
+    else if (S_ISSOCK(st.st_mode))
+        kind = QStringLiteral("сокет");
+    else
+        kind = QStringLiteral("не обычный файл");
+#endif
+    return Fail(error, path, EINVAL,
+                QStringLiteral("Это %1, а не обычный файл; запись в него отменена.").arg(kind));
+}
+
+bool WriteFileAtomically(const QString& path, QByteArrayView bytes, WriteError* error,
+                         const WriteSteps* steps)
+{
+    const WriteSteps& step = steps ? *steps : DefaultSteps();
+    if (!CheckWriteTarget(path, error))
+        return false;
+    QSaveFile file(path);
+    // Never fall back to writing over the old file in place.
+    file.setDirectWriteFallback(false);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int number = LastNumber(EACCES);
+        return Fail(error, path, number,
+                    number == EACCES || number == ENOSPC || number == EROFS || number == ENOENT
+                        ? QString()
+                        : file.errorString() + u'.');
+    }
+    const int fd = file.handle();
+    if (fd < 0) {
+        file.cancelWriting();
+        return Fail(error, path, EBADF);
+    }
+    if (!WriteAll(fd, bytes, step, path, error) || !SyncFile(fd, step, path, error)) {
+        file.cancelWriting(); // the old file stays as it was
+        return false;
+    }
+    errno = 0;
+    if (!file.commit())
+        return Fail(error, path, LastNumber(EIO), file.errorString() + u'.');
+#ifndef Q_OS_WIN
+    SyncFolder(QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath());
+#endif
+    return true;
+}
+
+bool WriteNewFile(const QString& path, QByteArrayView bytes, WriteError* error,
+                  const WriteSteps* steps)
+{
+    const WriteSteps& step = steps ? *steps : DefaultSteps();
+    QFile file(path);
+    errno = 0;
+    // NewOnly creates exclusively: an existing file or link makes it fail.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return Fail(error, path, LastNumber(EEXIST));
+    const int fd = file.handle();
+    bool written = fd >= 0
+                       ? WriteAll(fd, bytes, step, path, error) && SyncFile(fd, step, path, error)
+                       : Fail(error, path, EBADF);
+    if (written) {
+        errno = 0;
+        file.close();
+        if (file.error() != QFileDevice::NoError)
+            written = Fail(error, path, LastNumber(EIO), file.errorString() + u'.');
+    }
+    if (!written) {
+        file.close();
+        file.remove();
+    }
+    return written;
+}
+
+} // namespace platform
