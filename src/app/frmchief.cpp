@@ -1,14 +1,11 @@
 #include "app/frmchief.h"
 
 #include "app/statuspanel.h"
-#include "archive/addcomment.h"
 #include "archive/detection.h"
-#include "archive/encodeineditor.h"
 #include "editor/commenteditor.h"
 #include "editor/formatting.h"
 #include "editor/palette.h"
 #include "editor/swatch.h"
-#include "extras/about.h"
 #include "extras/banner.h"
 #include "extras/bannerlabel.h"
 #include "extras/help.h"
@@ -30,6 +27,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace app
 {
@@ -163,102 +162,63 @@ StatusPanel* frmChief::panel(int index) const
 
 void frmChief::buildMenus()
 {
-    struct Item {
-        const char* name;
-        const char16_t* caption; // "-" for a separator
-        QKeySequence shortcut;
-    };
-    auto addMenu = [this](const char* name, const char16_t* caption,
-                          std::initializer_list<Item> items) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf16(caption));
-        menu->setObjectName(QLatin1String(name));
-        for (const Item& item : items) {
-            const QString caption = QString::fromUtf16(item.caption);
-            QAction* action = caption == u"-" ? menu->addSeparator() : menu->addAction(caption);
-            action->setObjectName(QLatin1String(item.name));
-            if (!item.shortcut.isEmpty()) {
-                action->setShortcut(item.shortcut);
-                action->setShortcutContext(Qt::WindowShortcut);
+    const std::span<const AppAction> actions = AppActions();
+    m_built.resize(actions.size());
+    for (const AppMenu& entry : AppMenus()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf16(entry.caption));
+        menu->setObjectName(QLatin1String(entry.name));
+        for (std::size_t row = 0; row < actions.size(); ++row) {
+            const AppAction& action = actions[row];
+            if (!action.menuItem || action.menu != entry.menu)
+                continue;
+            QAction* item = menu->addAction(QString::fromUtf16(action.caption));
+            item->setObjectName(QLatin1String(action.menuItem));
+            if (action.hasShortcut()) {
+                item->setShortcut(QKeySequence(action.shortcut));
+                item->setShortcutContext(Qt::WindowShortcut);
             }
-            if (!action->isSeparator()) {
-                const QString objectName = action->objectName();
-                connect(action, &QAction::triggered, this,
-                        [this, objectName] { m_router.MenuClick(objectName); });
+            connect(item, &QAction::triggered, this,
+                    [this, &action] { m_router.MenuClick(action); });
+            m_built[row].menuItem = item;
+            if (action.lineAfter) {
+                QAction* line = menu->addSeparator();
+                line->setObjectName(QLatin1String(action.lineAfter));
+                m_built[row].line = line;
             }
         }
-    };
-
-    addMenu("mnuFile", u"&Файл",
-            {{"mnuFile_Open", u"О&ткрыть комментарий", QKeySequence(Qt::CTRL | Qt::Key_O)},
-             {"mnuFile_Line1", u"-", {}},
-             {"mnuFile_Save", u"&Сохранить комментарий", QKeySequence(Qt::CTRL | Qt::Key_S)},
-             {"mnuFile_Line2", u"-", {}},
-             {"mnuFile_AddComments", u"&Добавить комментарий в архив",
-              QKeySequence(Qt::CTRL | Qt::Key_W)},
-             {"mnuFile_Line3", u"-", {}},
-             {"mnuFile_Exit", u"&Выход", QKeySequence(Qt::CTRL | Qt::Key_Q)}});
-
-    QMenu* colors = menuBar()->addMenu(QStringLiteral("&Цвета"));
-    colors->setObjectName(QStringLiteral("mnuEdit"));
-    for (const editor::PaletteEntry& entry : editor::Palette) {
-        QAction* action = colors->addAction(entry.menuCaption());
-        action->setObjectName(QLatin1String(entry.MenuItem));
-        action->setShortcut(QKeySequence(entry.ShortcutKey));
-        action->setShortcutContext(Qt::WindowShortcut);
-        const QString objectName = action->objectName();
-        connect(action, &QAction::triggered, this,
-                [this, objectName] { m_router.MenuClick(objectName); });
     }
-
-    addMenu("mnuHelp", u"&Помощь",
-            {{"mnuHelp_Start", u"&Вызов справки", QKeySequence(Qt::Key_F1)},
-             {"mnuHelp_Line1", u"-", {}},
-             {"mnuHelp_Support", u"&Страница программы в интернете", {}},
-             {"mnuHelp_Line2", u"-", {}},
-             {"mnuHelp_About", u"&О программе...", {}}});
 }
 
 void frmChief::buildToolbar()
 {
-    struct Button {
-        const char* picture; // nullptr: a separator, "": no picture
-        const char16_t* toolTip;
-    };
-    // By Index: the separators count as buttons.
-    const Button buttons[] = {
-        {"open", u"Открыть комментарий [Ctrl+О]"}, // the Cyrillic capital О, as it always was
-        {"save", u"Сохранить комментарий [Ctrl+S]"},
-        {"archive", u"Добавить комментарий в архив [Ctrl+W]"},
-        {nullptr, u""},
-        {"colors", u"Выбор цвета"},
-        {nullptr, u""},
-        {"help", u"Вызов справки [F1]"},
-        {"web", u"Страница программы в интернете"},
-        {"", u"О программе..."},
-    };
-    int index = 0;
-    for (const Button& tool : buttons) {
-        ++index;
-        if (!tool.picture) {
+    const std::span<const AppAction> actions = AppActions();
+    int lastIndex = 0;
+    for (const AppAction& action : actions)
+        lastIndex = std::max(lastIndex, action.button);
+    // By Index: a gap between the rows' Indices is a separator.
+    for (int index = 1; index <= lastIndex; ++index) {
+        const AppAction* action = m_router.FindButton(index);
+        if (!action) {
             QAction* separator = m_tlbChief->addSeparator();
             separator->setObjectName(QStringLiteral("Button%1").arg(index));
             m_buttons.append(separator);
             continue;
         }
-        const QString toolTip = QString::fromUtf16(tool.toolTip);
+        const QString toolTip = QString::fromUtf16(action->toolTip);
         QIcon icon;
-        if (*tool.picture)
-            icon = QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(tool.picture)));
-        if (index == 5) {
+        if (action->picture && *action->picture)
+            icon = QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(action->picture)));
+        QAction* button = nullptr;
+        if (action->colorCycle) {
             // The colour button: its face runs the colour cycle, its arrow
             // opens the drop-down of the seven colours.
             m_colorMenu = new QMenu(this);
             m_colorMenu->setObjectName(QStringLiteral("ButtonMenus"));
-            for (const editor::PaletteEntry& entry : editor::Palette) {
-                QAction* pick = m_colorMenu->addAction(entry.dropDownText());
-                const int entryIndex = entry.ColorIndex;
+            for (int entry = 1; const AppAction* color = m_router.FindDropDown(entry); ++entry) {
+                QAction* pick =
+                    m_colorMenu->addAction(editor::PaletteAt(color->colorIndex).dropDownText());
                 connect(pick, &QAction::triggered, this,
-                        [this, entryIndex] { m_router.ButtonMenuClick(entryIndex); });
+                        [this, entry] { m_router.ButtonMenuClick(entry); });
             }
             m_colorButton = new QToolButton(m_tlbChief);
             m_colorButton->setObjectName(QStringLiteral("ColorButton"));
@@ -269,18 +229,17 @@ void frmChief::buildToolbar()
             m_colorButton->setPopupMode(QToolButton::MenuButtonPopup);
             m_colorButton->setAutoRaise(true);
             connect(m_colorButton, &QToolButton::clicked, this,
-                    [this] { m_router.ButtonClick(5); });
-            QAction* holder = m_tlbChief->addWidget(m_colorButton);
-            holder->setObjectName(QStringLiteral("Button5"));
-            holder->setToolTip(toolTip);
-            m_buttons.append(holder);
-            continue;
+                    [this, index] { m_router.ButtonClick(index); });
+            button = m_tlbChief->addWidget(m_colorButton);
+        } else {
+            button = m_tlbChief->addAction(icon, QString());
+            connect(button, &QAction::triggered, this,
+                    [this, index] { m_router.ButtonClick(index); });
         }
-        QAction* action = m_tlbChief->addAction(icon, QString());
-        action->setObjectName(QStringLiteral("Button%1").arg(index));
-        action->setToolTip(toolTip);
-        connect(action, &QAction::triggered, this, [this, index] { m_router.ButtonClick(index); });
-        m_buttons.append(action);
+        button->setObjectName(QStringLiteral("Button%1").arg(index));
+        button->setToolTip(toolTip);
+        m_buttons.append(button);
+        m_built[std::size_t(action - actions.data())].button = button;
     }
     // Buttons are sized to their pictures, about 47 x 46 pixels.
     for (QAction* action : std::as_const(m_buttons))
@@ -299,41 +258,9 @@ QAction* frmChief::button(int index) const
     return m_buttons.at(index - 1);
 }
 
-void frmChief::RunCommand(Command command, int argument)
+void frmChief::RunCommand(const AppAction& action)
 {
-    switch (command) {
-    case Command::ApplyColor:
-        ApplyColor(argument);
-        break;
-    case Command::Exit:
-        // Like the close box: nothing is asked, nothing is saved.
-        close();
-        break;
-    case Command::AddComment:
-        AddComments();
-        break;
-    case Command::Help:
-        if (m_help)
-            m_help->Start();
-        break;
-    case Command::ProgramPage:
-        if (m_services.shell)
-            extras::OpenProgramPage(*m_services.shell);
-        break;
-    case Command::About:
-        if (m_services.prompts)
-            extras::ShowAbout(*m_services.prompts);
-        break;
-    case Command::OpenComment:
-        RunFileCommand(files::OpenComment);
-        break;
-    case Command::SaveComment:
-        RunFileCommand(files::SaveComment);
-        break;
-    case Command::ColorCycle:
-    case Command::None:
-        break;
-    }
+    action.command(*this, action);
 }
 
 void frmChief::ApplyColor(int colorIndex)
@@ -354,26 +281,6 @@ void frmChief::RunFileCommand(const std::function<void(files::CommentFilesContex
         m_rtbChief->model(), [this] { NormalizeFont(); }, SaveCount,           *m_services.settings,
         *m_services.fso,     *m_services.dialogs,         *m_services.prompts, this};
     command(context);
-}
-
-void frmChief::AddComments()
-{
-    if (!m_services.fso || !m_services.dialogs || !m_services.prompts || !m_services.shell)
-        return;
-    const bool editorHadFocus = m_rtbChief->hasFocus();
-    archive::AddCommentContext context{
-        m_rtbChief->model(),
-        [this] { return archive::EncodeCommentInEditor(*m_rtbChief); },
-        *m_services.fso,
-        *m_services.dialogs,
-        *m_services.prompts,
-        *m_services.shell,
-        this,
-        WinRarExe};
-    archive::AddCommentsClick(context);
-    // Hiding the editor for the scan took the focus away from it.
-    if (editorHadFocus || !focusWidget())
-        m_rtbChief->setFocus(Qt::OtherFocusReason);
 }
 
 void frmChief::RefreshStatusBar()
@@ -407,9 +314,13 @@ void frmChief::DetectArchiver()
                     panel->setText(archive::FoundArchiverText(version));
             });
     if (detection.hideCommand) {
-        menuItem(QStringLiteral("mnuFile_AddComments"))->setVisible(false);
-        menuItem(QStringLiteral("mnuFile_Line3"))->setVisible(false);
-        button(3)->setVisible(false);
+        const std::span<const AppAction> actions = AppActions();
+        for (std::size_t row = 0; row < actions.size(); ++row)
+            if (actions[row].needsArchiver)
+                for (QAction* entry :
+                     {m_built[row].menuItem, m_built[row].line, m_built[row].button})
+                    if (entry)
+                        entry->setVisible(false);
     }
     if (detection.offerDownload && m_services.prompts &&
         m_services.prompts->AppMsgBox(archive::MissingArchiverQuestion(), platform::MsgQuestion) ==

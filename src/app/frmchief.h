@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -87,6 +88,9 @@ public:
     void RotateBanner() override;
 
     Router& router() { return m_router; }
+    const Services& services() const { return m_services; }
+    // Runs a comment-file command on the editor's comment.
+    void RunFileCommand(const std::function<void(files::CommentFilesContext&)>& command);
     // Palette entry whose swatch status panel 3 shows.
     int statusSwatch() const { return m_swatchIndex; }
 
@@ -102,9 +106,7 @@ private:
     void buildControls();
     void buildMenus();
     void buildToolbar();
-    void RunCommand(Command command, int argument) override;
-    void AddComments();
-    void RunFileCommand(const std::function<void(files::CommentFilesContext&)>& command);
+    void RunCommand(const AppAction& action) override;
 
     Services m_services;
     QWidget* m_client = nullptr;
@@ -121,7 +123,14 @@ private:
     QToolButton* m_colorButton = nullptr;
     QMenu* m_colorMenu = nullptr;
     QList<QAction*> m_buttons; // by Index - 1
-    Router m_router{*this, ColorStep};
+    // What was built from each row of the action table, by row.
+    struct BuiltAction {
+        QAction* menuItem = nullptr;
+        QAction* line = nullptr;
+        QAction* button = nullptr;
+    };
+    std::vector<BuiltAction> m_built;
+    Router m_router{AppActions(), *this, ColorStep};
     int m_swatchIndex = 1;
     bool m_placed = false;
 };

@@ -1,5 +1,8 @@
+#include "app/appactions.h"
 #include "app/routing.h"
+#include "editor/palette.h"
 
+#include <QHash>
 #include <QTest>
 
 using namespace app;
@@ -8,22 +11,47 @@ namespace
 {
 
 // Records every step a route runs, as text: "Open", "Color 3", "Banner", "Status".
+// A command is named by the row it runs.
 class Recorder final : public CommandTarget
 {
 public:
     QStringList steps;
-    void RunCommand(Command command, int argument) override
+    void RunCommand(const AppAction& action) override
     {
-        static const char* names[] = {"None",  "Open",  "Save", "AddComment", "Exit",
-                                      "Color", "Cycle", "Help", "Page",       "About"};
-        QString step = QLatin1String(names[int(command)]);
-        if (command == Command::ApplyColor)
-            step += QLatin1Char(' ') + QString::number(argument);
-        steps << step;
+        static const QHash<QString, QString> names{{"mnuFile_Open", "Open"},
+                                                   {"mnuFile_Save", "Save"},
+                                                   {"mnuFile_AddComments", "AddComment"},
+                                                   {"mnuFile_Exit", "Exit"},
+                                                   {"mnuHelp_Start", "Help"},
+                                                   {"mnuHelp_Support", "Page"},
+                                                   {"mnuHelp_About", "About"}};
+        QVERIFY(action.command);
+        if (action.colorIndex != 0)
+            steps << QStringLiteral("Color %1").arg(action.colorIndex);
+        else
+            steps << names.value(QLatin1String(action.menuItem), QStringLiteral("?"));
     }
     void RotateBanner() override { steps << QStringLiteral("Banner"); }
     void RefreshStatusBar() override { steps << QStringLiteral("Status"); }
 };
+
+// The rows that have the entry point.
+QList<const AppAction*> rowsOf(const QString& menuItem)
+{
+    QList<const AppAction*> rows;
+    for (const AppAction& action : AppActions())
+        if (action.menuItem && menuItem == QLatin1String(action.menuItem))
+            rows << &action;
+    return rows;
+}
+QList<const AppAction*> rowsOf(int AppAction::*entry, int index)
+{
+    QList<const AppAction*> rows;
+    for (const AppAction& action : AppActions())
+        if (action.*entry == index)
+            rows << &action;
+    return rows;
+}
 
 } // namespace
 
@@ -34,6 +62,9 @@ private slots:
     void entryPoints_data();
     void entryPoints();
     void colorCycle();
+    void everyEntryPointHasOneRow_data();
+    void everyEntryPointHasOneRow();
+    void everyRowHasACommand();
 };
 
 void TestRouting::entryPoints_data()
@@ -79,7 +110,7 @@ void TestRouting::entryPoints()
     QFETCH(QStringList, expected);
     Recorder recorder;
     int colorStep = 1;
-    Router router(recorder, colorStep);
+    Router router(AppActions(), recorder, colorStep);
     if (entry == u"button")
         router.ButtonClick(index);
     else if (entry == u"dropdown")
@@ -90,8 +121,8 @@ void TestRouting::entryPoints()
         router.EditorChange();
     else if (entry == u"click")
         router.EditorClick();
-    else
-        router.MenuClick(entry);
+    else if (const QList<const AppAction*> rows = rowsOf(entry); !rows.isEmpty())
+        router.MenuClick(*rows.first());
     QCOMPARE(recorder.steps, expected);
     QCOMPARE(colorStep, entry == u"button" && index == 5 ? 2 : 1);
 }
@@ -100,7 +131,7 @@ void TestRouting::colorCycle()
 {
     Recorder recorder;
     int colorStep = 1;
-    Router router(recorder, colorStep);
+    Router router(AppActions(), recorder, colorStep);
     QStringList applied;
     for (int press = 0; press < 8; ++press) {
         if (press == 2)
@@ -112,6 +143,80 @@ void TestRouting::colorCycle()
     QCOMPARE(applied, QStringList({"Color 2", "Color 3", "Color 4", "Color 5", "Color 6", "Color 7",
                                    "Color 1", "Color 2"}));
     QCOMPARE(colorStep, 2);
+}
+
+void TestRouting::everyEntryPointHasOneRow_data()
+{
+    QTest::addColumn<QString>("menuItem");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("dropDown");
+    QTest::addColumn<int>("rows");
+    for (const char* item :
+         {"mnuFile_Open", "mnuFile_Save", "mnuFile_AddComments", "mnuFile_Exit", "mnuEdit_White",
+          "mnuEdit_Red", "mnuEdit_Yellow", "mnuEdit_Green", "mnuEdit_DarkBlue", "mnuEdit_Violet",
+          "mnuEdit_Blue", "mnuHelp_Start", "mnuHelp_Support", "mnuHelp_About"})
+        QTest::newRow(item) << QString::fromLatin1(item) << 0 << 0 << 1;
+    for (const char* line :
+         {"mnuFile_Line1", "mnuFile_Line2", "mnuFile_Line3", "mnuHelp_Line1", "mnuHelp_Line2"})
+        QTest::newRow(line) << QString::fromLatin1(line) << 0 << 0 << 0;
+    for (int index = 1; index <= 9; ++index)
+        QTest::addRow("button %d", index)
+            << QString() << index << 0 << (index == 4 || index == 6 ? 0 : 1);
+    for (int index = 1; index <= 7; ++index)
+        QTest::addRow("drop-down %d", index) << QString() << 0 << index << 1;
+}
+
+void TestRouting::everyEntryPointHasOneRow()
+{
+    QFETCH(QString, menuItem);
+    QFETCH(int, button);
+    QFETCH(int, dropDown);
+    QFETCH(int, rows);
+    if (!menuItem.isEmpty()) {
+        QCOMPARE(rowsOf(menuItem).size(), rows);
+        // A separator is no row, but exactly one row puts it after its item.
+        int lines = 0;
+        for (const AppAction& action : AppActions())
+            lines += action.lineAfter && menuItem == QLatin1String(action.lineAfter);
+        QCOMPARE(lines, 1 - rows);
+    } else if (button != 0) {
+        QCOMPARE(rowsOf(&AppAction::button, button).size(), rows);
+    } else {
+        const QList<const AppAction*> found = rowsOf(&AppAction::dropDown, dropDown);
+        QCOMPARE(found.size(), rows);
+        // Drop-down entry n applies palette entry n, like the colour menu's item n.
+        QCOMPARE(found.first()->colorIndex, dropDown);
+        QCOMPARE(QLatin1String(found.first()->menuItem),
+                 QLatin1String(editor::PaletteAt(dropDown).MenuItem));
+    }
+}
+
+void TestRouting::everyRowHasACommand()
+{
+    QList<Menu> menus;
+    for (const AppMenu& menu : AppMenus())
+        menus << menu.menu;
+    QCOMPARE(menus.size(), 3);
+    int cycles = 0;
+    for (const AppAction& action : AppActions()) {
+        const QString row = QLatin1String(action.menuItem ? action.menuItem : "") +
+                            QStringLiteral(" button %1").arg(action.button);
+        // Exactly one of a command and the colour cycle, reached from somewhere.
+        QVERIFY2((action.command != nullptr) != action.colorCycle, qPrintable(row));
+        QVERIFY2(action.menuItem || action.button || action.dropDown, qPrintable(row));
+        cycles += action.colorCycle;
+        if (action.menuItem) {
+            QVERIFY2(menus.contains(action.menu), qPrintable(row));
+            QVERIFY2(action.caption && *action.caption, qPrintable(row));
+        } else {
+            QVERIFY2(!action.caption && !action.lineAfter && !action.hasShortcut(),
+                     qPrintable(row));
+        }
+        QCOMPARE(action.picture != nullptr, action.button != 0);
+        QCOMPARE(action.toolTip != nullptr, action.button != 0);
+        QCOMPARE(action.dropDown != 0, action.colorIndex != 0);
+    }
+    QCOMPARE(cycles, 1);
 }
 
 QTEST_GUILESS_MAIN(TestRouting)

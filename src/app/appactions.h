@@ -1,0 +1,86 @@
+#pragma once
+
+// The one table of the program's commands.
+//
+// HOW TO ADD A COMMAND
+//   1. In appactions.cpp, write its function next to the others:
+//          void MyCommand(frmChief& window, const AppAction& action) { ... }
+//      It works through the window's public operations and services.
+//   2. Add one row for it to `Actions` in appactions.cpp, filling in the
+//      entry points it has:
+//          {.command = MyCommand,
+//           .menu = Menu::File, .menuItem = "mnuFile_Mine", .caption = u"&Моя команда",
+//           .shortcut = Qt::CTRL | Qt::Key_M, .lineAfter = "mnuFile_Line4",
+//           .button = 10, .picture = "mine", .toolTip = u"Моя команда [Ctrl+M]"},
+//      The menu item goes into its menu in the order of the table; the
+//      toolbar button takes its Index (a gap in the Indices is a separator);
+//      the picture is ":/toolbar/<picture>.png".
+// That is all: the menus, the toolbar, the colour drop-down and the router
+// are built from this table, and each built action is connected to its row
+// by pointer. tst_routing checks that every entry point has exactly one row
+// and that every row has a command.
+//
+// What follows a command is a rule of the entry point, not of the row
+// (routing.h): a menu item refreshes nothing, a toolbar button changes the
+// banner afterwards, a drop-down pick changes the banner and refreshes the
+// status bar.
+
+#include <QKeyCombination>
+
+#include <span>
+
+namespace app
+{
+
+class frmChief;
+struct AppAction;
+
+// A command: runs on the main window; `action` is the row it was started from.
+using CommandFn = void (*)(frmChief& window, const AppAction& action);
+
+// The menus of the menu bar, in their order.
+enum class Menu { None, File, Edit, Help };
+
+struct AppMenu {
+    Menu menu;
+    const char* name;        // object name: mnuFile, ...
+    const char16_t* caption; // with "&" before the accelerator letter
+};
+
+struct AppAction {
+    // What it runs. The face of the colour button runs no command of its own:
+    // it takes the next colour of its cycle and handles it as a drop-down pick.
+    CommandFn command = nullptr;
+    bool colorCycle = false;
+
+    // Menu item (menuItem null: none).
+    Menu menu = Menu::None;
+    const char* menuItem = nullptr; // object name: mnuFile_Open, ...
+    const char16_t* caption = nullptr;
+    QKeyCombination shortcut = {};   // Qt::Key_unknown: none
+    const char* lineAfter = nullptr; // object name of a separator after the item
+
+    // Toolbar button (0: none): its Index, picture ("": none) and tooltip.
+    int button = 0;
+    const char* picture = nullptr;
+    const char16_t* toolTip = nullptr;
+
+    // Entry of the colour button's drop-down (0: none); its text is the
+    // palette entry's.
+    int dropDown = 0;
+
+    // Palette entry of a colour command (0: none).
+    int colorIndex = 0;
+
+    // Hidden, with every entry point and its separator, when no archiver is
+    // installed.
+    bool needsArchiver = false;
+
+    bool hasShortcut() const { return shortcut.key() != Qt::Key_unknown; }
+};
+
+// The menus and the commands, in menu order.
+std::span<const AppMenu> AppMenus();
+std::span<const AppAction> AppActions();
+
+} // namespace app
