@@ -1,5 +1,6 @@
 #include "app/frmchief.h"
 
+#include "app/frmpreview.h"
 #include "app/statuspanel.h"
 #include "archive/detection.h"
 #include "editor/commenteditor.h"
@@ -290,6 +291,15 @@ void frmChief::RefreshStatusBar()
     m_panels[2]->setPicture(editor::SwatchIcon(view.swatchIndex));
     m_panels[2]->setText(view.colorText);
     m_swatchIndex = view.swatchIndex;
+}
+
+void frmChief::ShowPreview()
+{
+    if (!m_preview)
+        m_preview = new frmPreview(*m_rtbChief, this);
+    m_preview->show();
+    m_preview->raise();
+    m_preview->activateWindow();
 }
 
 void frmChief::RotateBanner()

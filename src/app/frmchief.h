@@ -37,6 +37,7 @@ namespace app
 {
 
 class StatusPanel;
+class frmPreview;
 
 // The main window: fixed layout of its controls, the start-up sequence and
 // the window-level fields.
@@ -86,6 +87,9 @@ public:
     void NormalizeFont();
     void RefreshStatusBar();
     void RotateBanner() override;
+    // Opens the console preview, or brings it to the front when it is open.
+    void ShowPreview();
+    frmPreview* preview() const { return m_preview; }
 
     Router& router() { return m_router; }
     const Services& services() const { return m_services; }
@@ -133,6 +137,7 @@ private:
     Router m_router{AppActions(), *this, ColorStep};
     int m_swatchIndex = 1;
     bool m_placed = false;
+    frmPreview* m_preview = nullptr; // made when first asked for, a child of this window
 };
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "archive/addcomment.h"
 
+#include "archive/commentchecks.h"
 #include "editor/commentdocument.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
@@ -41,6 +42,9 @@ void AddCommentsClick(AddCommentContext& context)
                                   platform::MsgNotice);
         return;
     }
+    // Too large for the archive, or letters its code page lacks: the user decides.
+    if (!ConfirmAttach(CheckComment(context.document), context.prompts))
+        return;
     AddCommentToArchive(context);
 }
 

@@ -15,10 +15,12 @@ enum MsgStyle : int {
     MsgQuestionIcon = 32,
     MsgExclamation = 48,
     MsgInformation = 64,
-    MsgNotice = MsgExclamation,              // 48
-    MsgQuestion = MsgExclamation | MsgYesNo, // 52, Yes is the default
-    MsgError = MsgCritical,                  // 16
-    MsgAbout = MsgInformation,               // 64
+    MsgDefaultButton2 = 256,                                // the second button (No) is the default
+    MsgNotice = MsgExclamation,                             // 48
+    MsgQuestion = MsgExclamation | MsgYesNo,                // 52, Yes is the default
+    MsgQuestionDefaultNo = MsgQuestion | MsgDefaultButton2, // 308, No is the default
+    MsgError = MsgCritical,                                 // 16
+    MsgAbout = MsgInformation,                              // 64
 };
 
 // Answers of a message box.

@@ -32,7 +32,7 @@ int QtPrompts::MsgBox(const QString& prompt, int style, const QString& title)
     }
     if ((style & 0x7) == MsgYesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton((style & MsgDefaultButton2) ? QMessageBox::No : QMessageBox::Yes);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
         box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
         return box.exec() == QMessageBox::Yes ? AnswerYes : AnswerNo;

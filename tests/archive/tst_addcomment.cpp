@@ -154,6 +154,8 @@ private slots:
     void commentFileCannotBeWritten();
     void archiverCannotStart_data();
     void archiverCannotStart();
+    void oversizeCommentAsksFirst_data();
+    void oversizeCommentAsksFirst();
 };
 
 void TestAddComment::initTestCase()
@@ -461,6 +463,37 @@ void TestAddComment::archiverCannotStart()
     QVERIFY(h.dialogs.DialogFile().isEmpty());
     QCOMPARE(readFile(h.commentFile()), QByteArray("\x1b[4Cx"));
     QCOMPARE(h.model().Text(), QStringLiteral("x"));
+}
+
+void TestAddComment::oversizeCommentAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("no: nothing is written") << int(platform::AnswerNo);
+    QTest::newRow("yes: attached all the same") << int(platform::AnswerYes);
+}
+
+// A comment larger than the archive holds is asked about before anything is
+// written or any dialog is shown, with No as the default answer.
+void TestAddComment::oversizeCommentAsksFirst()
+{
+    QFETCH(int, answer);
+    Harness h(false);
+    QVERIFY(h.start());
+    const QString archive = h.root.filePath(QStringLiteral("a.rar"));
+    h.fileDialogs.answers = {archive};
+    h.prompts.answers = {answer};
+    h.window->rtbChief()->setPlainText(QString(256 * 1024, u'x'));
+    h.addComments();
+
+    QCOMPARE(h.prompts.shown.size(), 1);
+    QCOMPARE(h.prompts.shown[0].style, 48 | 4 | 256);
+    QVERIFY(h.prompts.shown[0].prompt.contains(QStringLiteral("RAR 5")));
+    const bool attached = answer == platform::AnswerYes;
+    QCOMPARE(h.fileDialogs.openRequests.size(), attached ? 1 : 0);
+    QCOMPARE(QFile::exists(h.commentFile()), attached);
+    QCOMPARE(h.recordingShell.started.size(), attached ? 1 : 0);
+    if (attached)
+        QCOMPARE(readFile(h.commentFile()).size(), 4 + 256 * 1024);
 }
 
 QTEST_MAIN(TestAddComment)

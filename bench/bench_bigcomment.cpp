@@ -1,0 +1,250 @@
+// A 256 K-character comment of 32 K colour runs (a colour change every 8
+// characters, a line break every 64), saved as the comment file the program
+// restores at start:
+//  1. start-up, exec to the first painted frame, with that comment restored
+//     against an empty start (the program run alternately, medians);
+//  2. peak memory (maximum resident set) of the program with that comment
+//     restored and the console preview open, against the bare window of the
+//     start-up benchmark, and of the program without the preview.
+// The program with the preview open is this executable started again with
+// --program-with-preview: the program's own window, services and start-up,
+// then the preview, then exit once both have been painted.
+
+#include "app/firstpaintwatcher.h"
+#include "app/frmchief.h"
+#include "app/frmpreview.h"
+#include "archive/archiverlocator.h"
+#include "editor/palette.h"
+#include "files/commentfiles.h"
+#include "platform/mdldlgbox.h"
+#include "platform/mdlfilesystemobjects.h"
+#include "platform/mdlregbas.h"
+#include "platform/qtfiledialogs.h"
+#include "platform/qtprompts.h"
+#include "platform/qtshell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+// Writes the comment file and points the settings in `configHome` at it.
+bool prepareComment(const QString& folder, const QString& configHome)
+{
+    const QString letters =
+        QStringLiteral("Tintnote colours comments. Цветной комментарий для архива! ");
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    int position = 0;
+    int colourStep = 0;
+    QString chunk;
+    for (int line = 0; line < 4096; ++line) {
+        for (int k = 0; k < 64; ++k, ++position) {
+            if (k < 62)
+                chunk += letters.at(position % letters.size());
+            else if (k == 62)
+                chunk += QStringLiteral("\r\n");
+            if (position % 8 == 7) {
+                const int step = colourStep++ % 7;
+                QTextCharFormat format;
+                format.setForeground(
+                    editor::ToQColor(editor::Palette[std::size_t(step)].ColorValue));
+                format.setFontFamilies({QStringLiteral("Courier New")});
+                format.setFontPointSize(8);
+                cursor.insertText(chunk, format);
+                chunk.clear();
+            }
+        }
+    }
+    cursor.endEditBlock();
+    const QString path = folder + QStringLiteral("/big.mcw");
+    QString error;
+    if (!files::SaveFile(document, path, &error)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
+        return false;
+    }
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
+    const std::unique_ptr<mdlRegBas::Store> store = mdlRegBas::CreateSystemStore();
+    return store->RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
+                                 mdlRegBas::LastProjValue(), path);
+}
+
+struct Run {
+    double ms;
+    double peakMb;
+};
+
+// Starts `program` with `arguments` in `environment` and waits for it: wall
+// time from the fork to its exit, and its maximum resident set.
+Run runChild(const QString& program, const QStringList& arguments,
+             const QProcessEnvironment& environment)
+{
+    std::vector<QByteArray> storage;
+    storage.push_back(QFile::encodeName(program));
+    for (const QString& argument : arguments)
+        storage.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& item : storage)
+        argv.push_back(item.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> envStorage;
+    for (const QString& item : environment.toStringList())
+        envStorage.push_back(item.toLocal8Bit());
+    std::vector<char*> envp;
+    for (QByteArray& item : envStorage)
+        envp.push_back(item.data());
+    envp.push_back(nullptr);
+
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {
+    };
+    ::wait4(pid, &status, 0, &usage);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed (status %d)\n", qPrintable(program), status);
+        std::exit(1);
+    }
+    return {ms, double(usage.ru_maxrss) / 1024.0}; // ru_maxrss is in KiB
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The program as mdlGlobal::Main builds it, with the preview opened once the
+// window has loaded; quits when the preview has been drawn and painted.
+int programWithPreview(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tintnote"));
+    QApplication::setOrganizationName(QStringLiteral("Vestrel Soft"));
+    platform::QtPrompts prompts;
+    platform::QtShell shell;
+    app::Services services;
+    services.prompts = &prompts;
+    services.shell = &shell;
+    archive::SystemArchiverLocator archiverLocator;
+    services.archiverLocator = &archiverLocator;
+    mdlFileSystemObjects::FileSystemObjects fileSystem(prompts);
+    services.fso = &fileSystem;
+    const std::unique_ptr<mdlRegBas::Store> settings = mdlRegBas::CreateSystemStore();
+    services.settings = settings.get();
+    platform::QtFileDialogs fileDialogs;
+    mdlDlgBox::DlgBox dialogs(fileDialogs);
+    services.dialogs = &dialogs;
+
+    app::frmChief window(services);
+    if (!window.Load())
+        return 1;
+    window.show();
+    window.ShowPreview();
+    // Both windows painted: the preview's first paint comes after its render.
+    QTimer::singleShot(0, &application, [&] {
+        window.preview()->repaint();
+        window.repaint();
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    });
+    const int result = QApplication::exec();
+    if (window.preview()->screen().RowCount() < 4096) {
+        std::fprintf(stderr, "the preview did not show the restored comment\n");
+        return 1;
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && qstrcmp(argv[1], "--program-with-preview") == 0)
+        return programWithPreview(argc, argv);
+
+    const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 9;
+    QTemporaryDir work;
+    QString withComment, empty;
+    {
+        QGuiApplication application(argc, argv);
+        withComment = work.filePath(QStringLiteral("with-comment"));
+        empty = work.filePath(QStringLiteral("empty"));
+        QDir().mkpath(withComment);
+        QDir().mkpath(empty);
+        if (!prepareComment(work.path(), withComment))
+            return 1;
+    }
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TINTNOTE_QUIT_AFTER_FIRST_PAINT"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("PATH"), QStringLiteral(FAKE_RAR_DIR ":") +
+                                                   environment.value(QStringLiteral("PATH")));
+    QProcessEnvironment commentEnvironment = environment;
+    commentEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), withComment);
+    QProcessEnvironment emptyEnvironment = environment;
+    emptyEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), empty);
+
+    const QString program = QStringLiteral(TINTNOTE_EXE);
+    const QString bare = QStringLiteral(BARE_WINDOW_EXE);
+    const QString self = QCoreApplication::applicationFilePath().isEmpty()
+                             ? QString::fromLocal8Bit(argv[0])
+                             : QCoreApplication::applicationFilePath();
+    runChild(program, {}, commentEnvironment); // warm the file cache
+    runChild(program, {}, emptyEnvironment);
+
+    std::vector<double> commentTimes, emptyTimes, bareMemory, commentMemory, previewMemory;
+    for (int i = 0; i < rounds; ++i) {
+        const Run withIt = runChild(program, {}, commentEnvironment);
+        const Run without = runChild(program, {}, emptyEnvironment);
+        commentTimes.push_back(withIt.ms);
+        emptyTimes.push_back(without.ms);
+        commentMemory.push_back(withIt.peakMb);
+        bareMemory.push_back(runChild(bare, {}, environment).peakMb);
+        previewMemory.push_back(
+            runChild(self, {QStringLiteral("--program-with-preview")}, commentEnvironment).peakMb);
+    }
+    const double c = median(commentTimes), e = median(emptyTimes);
+    std::printf("Start-up, exec to first paint, median of %d runs (%s)\n", rounds,
+                qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"))));
+    std::printf("  256 K characters, 32 K colour runs restored %8.1f ms  (%.1f to %.1f)\n", c,
+                *std::min_element(commentTimes.begin(), commentTimes.end()),
+                *std::max_element(commentTimes.begin(), commentTimes.end()));
+    std::printf("  empty start                                 %8.1f ms  (%.1f to %.1f)\n", e,
+                *std::min_element(emptyTimes.begin(), emptyTimes.end()),
+                *std::max_element(emptyTimes.begin(), emptyTimes.end()));
+    std::printf("  ratio                                       %8.2fx (goal <= 3x)\n", c / e);
+
+    const double b = median(bareMemory), p = median(previewMemory), m = median(commentMemory);
+    std::printf("\nPeak memory (maximum resident set), median of %d runs\n", rounds);
+    std::printf("  program, 256 KiB comment, preview open      %8.1f MB\n", p);
+    std::printf("  program, 256 KiB comment, no preview        %8.1f MB\n", m);
+    std::printf("  bare QMainWindow                            %8.1f MB\n", b);
+    std::printf("  ratio with the preview                      %8.2fx (goal <= 1.5x)\n", p / b);
+    std::printf("  ratio without                               %8.2fx\n", m / b);
+    return 0;
+}

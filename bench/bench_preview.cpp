@@ -1,0 +1,189 @@
+// The console preview on a 256 KiB comment (a colour change every 8
+// characters, a line break every 64), in one run:
+//  1. rendering the preview (read the comment, encode, convert, terminal
+//     engine, information line, cells laid out and painted once) against the
+//     encoder alone (EncodeComment + ConvertToOem), goal <= 10x;
+//  2. one keystroke in the main window's editor (key press and release: the
+//     insertion, the status-bar refresh and the preview scheduled, with the
+//     preview open) on the 256 KiB comment against a 1 KiB one, goal <= 2x.
+// Prints medians; exits 1 only when the preview shows nothing.
+
+#include "app/consoleview.h"
+#include "app/frmchief.h"
+#include "app/frmpreview.h"
+#include "archive/commentencoder.h"
+#include "editor/commenteditor.h"
+#include "editor/palette.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+// Fills the editor with `lines` lines of 62 characters and a line break, the
+// colour changing every 8 characters (palette colours, now and then grey).
+void fill(editor::CommentEditor& rtbChief, int lines)
+{
+    const QString letters =
+        QStringLiteral("Tintnote colours comments. Цветной комментарий для архива! ");
+    rtbChief.clear();
+    QTextCursor cursor(rtbChief.document());
+    cursor.beginEditBlock();
+    int position = 0;
+    int colourStep = 0;
+    QString chunk;
+    for (int line = 0; line < lines; ++line) {
+        for (int k = 0; k < 64; ++k, ++position) {
+            if (k < 62)
+                chunk += letters.at(position % letters.size());
+            else if (k == 62)
+                chunk += QStringLiteral("\r\n");
+            if (position % 8 == 7) {
+                const int step = colourStep++ % 9;
+                QTextCharFormat format;
+                format.setForeground(editor::ToQColor(
+                    step < 7 ? editor::Palette[std::size_t(step)].ColorValue : 0x808080 + step));
+                cursor.insertText(chunk, format);
+                chunk.clear();
+            }
+        }
+    }
+    cursor.endEditBlock();
+}
+
+std::vector<double> timesNs(int runs, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < runs; ++i) {
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()));
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+double median(const std::vector<double>& sorted)
+{
+    return sorted[sorted.size() / 2];
+}
+
+void row(const char* what, double ns)
+{
+    std::printf("  %-58s %10.3f ms\n", what, ns / 1e6);
+}
+
+// Median time of one keystroke (a letter typed in the middle of the text,
+// then taken back with Backspace, so the comment keeps its size), with the
+// events it posts handled.
+double keystrokeNs(app::frmChief& window, int rounds)
+{
+    editor::CommentEditor* rtbChief = window.rtbChief();
+    QTextCursor middle(rtbChief->document());
+    middle.setPosition(rtbChief->document()->characterCount() / 2);
+    rtbChief->setTextCursor(middle);
+    QCoreApplication::processEvents();
+    auto stroke = [&](Qt::Key key) {
+        QTest::keyClick(rtbChief, key, Qt::NoModifier);
+        QCoreApplication::sendPostedEvents();
+    };
+    for (int i = 0; i < 5; ++i) { // warm up
+        stroke(Qt::Key_A);
+        stroke(Qt::Key_Backspace);
+    }
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < rounds; ++i) {
+        timer.start();
+        stroke(Qt::Key_A);
+        times.push_back(double(timer.nsecsElapsed()));
+        timer.start();
+        stroke(Qt::Key_Backspace);
+        times.push_back(double(timer.nsecsElapsed()));
+    }
+    std::sort(times.begin(), times.end());
+    return median(times);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    app::Services none; // no platform services: nothing but the window
+    app::frmChief window(none);
+    window.Load();
+    window.show();
+    editor::CommentEditor* rtbChief = window.rtbChief();
+    const int lines = 4096; // 4096 x 64 = 262144 characters
+    fill(*rtbChief, lines);
+    window.NormalizeFont();
+    window.ShowPreview();
+    app::frmPreview* preview = window.preview();
+    QCoreApplication::processEvents();
+
+    // 1. Render against the encoder.
+    editor::CommentDocument& model = rtbChief->model();
+    QByteArray bytes;
+    const auto encoder =
+        timesNs(21, [&] { bytes = archive::ConvertToOem(archive::EncodeComment(model)); });
+    QImage canvas(preview->view()->viewport()->size(), QImage::Format_RGB32);
+    const int visibleRows = canvas.height() / preview->view()->cellSize().height() + 1;
+    const auto render = timesNs(21, [&] {
+        preview->Render();
+        QPainter painter(&canvas);
+        painter.fillRect(canvas.rect(), Qt::black);
+        preview->view()->paintRows(painter, preview->view()->firstMarkedRow(), visibleRows);
+    });
+    const auto paint = timesNs(21, [&] {
+        QPainter painter(&canvas);
+        painter.fillRect(canvas.rect(), Qt::black);
+        preview->view()->paintRows(painter, preview->view()->firstMarkedRow(), visibleRows);
+    });
+    const int rows = preview->screen().RowCount();
+
+    std::printf("Console preview, %d characters (%d lines), %lld bytes, %d console rows\n",
+                model.TextLength(), lines, static_cast<long long>(bytes.size()), rows);
+    std::printf("  (min / median / max of 21 runs)\n");
+    auto spread = [](const char* what, const std::vector<double>& t) {
+        std::printf("  %-46s %8.2f / %8.2f / %8.2f ms\n", what, t.front() / 1e6, median(t) / 1e6,
+                    t.back() / 1e6);
+    };
+    spread("encoder: EncodeComment + ConvertToOem", encoder);
+    spread("preview: Render + paint of one screenful", render);
+    spread("  of which the paint", paint);
+    std::printf("  ratio preview / encoder (medians)        %8.2fx (goal <= 10x)\n",
+                median(render) / median(encoder));
+
+    // 2. A keystroke with a 256 KiB comment against a 1 KiB one, preview open.
+    const int rounds = 101;
+    const double big = keystrokeNs(window, rounds);
+    const bool scheduled = preview->isRenderPending();
+    preview->Render();
+    fill(*rtbChief, 16); // 16 x 64 = 1024 characters
+    window.NormalizeFont();
+    preview->Render();
+    QCoreApplication::processEvents();
+    const double small = keystrokeNs(window, rounds);
+    std::printf("\nKeystroke (key press and release, posted events handled), median of %d\n",
+                2 * rounds);
+    row("256 KiB comment, preview open", big);
+    row("1 KiB comment, preview open", small);
+    std::printf("  ratio                                      %8.2fx (goal <= 2x)\n", big / small);
+    std::printf("  preview scheduled by the keystrokes: %s\n", scheduled ? "yes" : "NO");
+    return rows > lines && scheduled ? 0 : 1;
+}

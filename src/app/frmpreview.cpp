@@ -1,0 +1,86 @@
+#include "app/frmpreview.h"
+
+#include "app/consoleview.h"
+#include "archive/commentencoder.h"
+#include "editor/commenteditor.h"
+#include "platform/codepage.h"
+
+#include <QLabel>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace app
+{
+
+frmPreview::frmPreview(editor::CommentEditor& editor, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_editor(editor)
+{
+    setObjectName(QStringLiteral("frmPreview"));
+    setWindowTitle(QStringLiteral("Просмотр комментария"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    m_view = new ConsoleView(this);
+    m_information = new QLabel(this);
+    m_information->setObjectName(QStringLiteral("lblInformation"));
+    m_information->setWordWrap(true);
+    m_information->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_information);
+
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(IdleDelayMs);
+    connect(&m_idle, &QTimer::timeout, this, &frmPreview::Render);
+    // Text and colour changes alike; the caret only moves the mark.
+    connect(m_editor.document(), &QTextDocument::contentsChanged, this,
+            &frmPreview::scheduleRender);
+    connect(&m_editor, &QTextEdit::cursorPositionChanged, this, &frmPreview::markCaretLine);
+}
+
+void frmPreview::scheduleRender()
+{
+    m_pending = true;
+    // A hidden preview is drawn when it shows again; typing pays nothing.
+    if (isVisible())
+        m_idle.start();
+}
+
+void frmPreview::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_pending)
+        Render();
+}
+
+void frmPreview::Render()
+{
+    m_idle.stop();
+    m_pending = false;
+    // The bytes the add-comment command writes: the same encoder, the same
+    // code page.
+    const editor::CommentDocument& model = m_editor.model();
+    const QString text = model.Text();
+    const std::vector<editor::CommentDocument::ColorRun> runs = model.ColorRuns();
+    const QString encoded = archive::EncodeComment(text, runs);
+    const int codePage = platform::codepage::CommentCodePage();
+    m_screen.Print(archive::ConvertToOem(encoded), codePage);
+    m_check = archive::CheckComment(text, encoded, codePage);
+
+    m_view->setScreen(&m_screen);
+    m_information->setText(archive::InformationLine(m_check));
+    const bool warned = m_check.tooLarge() || m_check.tooWide() || m_check.lostCount > 0;
+    m_information->setStyleSheet(warned ? QStringLiteral("color: #b00000;") : QString());
+    markCaretLine();
+    emit rendered();
+}
+
+void frmPreview::markCaretLine()
+{
+    const int line = m_editor.textCursor().blockNumber();
+    m_view->setMarkedRows(m_screen.LineRow(line), m_screen.LineRowCount(line));
+}
+
+} // namespace app

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "archive/commentchecks.h"
+#include "archive/consolescreen.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+
+namespace editor
+{
+class CommentEditor;
+}
+
+namespace app
+{
+
+class ConsoleView;
+
+// "Просмотр комментария": the comment as the archiver's console will show it,
+// from the very bytes the add-comment command writes, with an information
+// line under it. It follows the editor: a change is shown after a short pause
+// in typing, and the caret's line is marked.
+class frmPreview final : public QWidget
+{
+    Q_OBJECT
+public:
+    // Pause after the last change before the preview is drawn anew.
+    static constexpr int IdleDelayMs = 250;
+
+    explicit frmPreview(editor::CommentEditor& editor, QWidget* parent = nullptr);
+
+    // Draws the comment as it is now (otherwise done after the idle pause).
+    void Render();
+    bool isRenderPending() const { return m_pending; }
+
+    const archive::ConsoleScreen& screen() const { return m_screen; }
+    const archive::CommentCheck& check() const { return m_check; }
+    ConsoleView* view() const { return m_view; }
+    QLabel* informationLine() const { return m_information; }
+
+signals:
+    void rendered();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void scheduleRender();
+    void markCaretLine();
+
+    editor::CommentEditor& m_editor;
+    archive::ConsoleScreen m_screen;
+    archive::CommentCheck m_check;
+    ConsoleView* m_view;
+    QLabel* m_information;
+    QTimer m_idle;
+    bool m_pending = true;
+};
+
+} // namespace app

@@ -1,0 +1,215 @@
+#include "archive/commentchecks.h"
+
+#include "archive/commentencoder.h"
+#include "editor/commentdocument.h"
+#include "platform/codepage.h"
+#include "platform/prompts.h"
+
+#include <QChar>
+#include <QHash>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace archive
+{
+
+namespace
+{
+
+// Walks a text by characters (a surrogate pair is one), keeping the 1-based
+// line and column; CR LF, a lone CR and a lone LF each end a line.
+template <typename Visit> void forEachCharacter(QStringView text, Visit visit)
+{
+    int line = 1;
+    int column = 0;
+    const qsizetype length = text.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit == u'\r' || unit == u'\n') {
+            if (unit == u'\r' && i + 1 < length && text[i + 1] == u'\n')
+                ++i;
+            visit.lineEnd(line, column);
+            ++line;
+            column = 0;
+            continue;
+        }
+        char32_t character = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < length && text[i + 1].isLowSurrogate()) {
+            character = QChar::surrogateToUcs4(unit, text[i + 1].unicode());
+            ++i;
+        }
+        ++column;
+        visit.character(line, column, character);
+    }
+    visit.lineEnd(line, column);
+}
+
+QString number(qsizetype value)
+{
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(qlonglong(value));
+}
+
+// The Russian word form for a count: one, few (2-4) or many.
+QString plural(qsizetype count, const char16_t* one, const char16_t* few, const char16_t* many)
+{
+    const qsizetype tens = count % 100;
+    const qsizetype units = count % 10;
+    if (tens >= 11 && tens <= 14)
+        return QString::fromUtf16(many);
+    if (units == 1)
+        return QString::fromUtf16(one);
+    if (units >= 2 && units <= 4)
+        return QString::fromUtf16(few);
+    return QString::fromUtf16(many);
+}
+
+QString shown(char32_t character)
+{
+    const QString code =
+        QStringLiteral("U+%1").arg(uint(character), 4, 16, QLatin1Char('0')).toUpper();
+    // Controls and lone surrogates are named by their code alone.
+    if (character < 0x20 || (character >= 0xD800 && character <= 0xDFFF) ||
+        (character >= 0x7F && character < 0xA0))
+        return code;
+    return QStringLiteral("«%1» (%2)").arg(QString::fromUcs4(&character, 1), code);
+}
+
+} // namespace
+
+int ConsoleWidth(char32_t c)
+{
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+        return 0;
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing || c == 0x200B)
+        return 0;
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || c == 0x2329 || c == 0x232A ||
+                      (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) || (c >= 0xAC00 && c <= 0xD7A3) ||
+                      (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE10 && c <= 0xFE19) ||
+                      (c >= 0xFE30 && c <= 0xFE6F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                      (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
+                      (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x20000 && c <= 0x2FFFD) ||
+                      (c >= 0x30000 && c <= 0x3FFFD);
+    return wide ? 2 : 1;
+}
+
+CommentCheck CheckComment(QStringView text, QStringView encoded, int codePage)
+{
+    CommentCheck check;
+    bool lossless = true;
+    check.size = platform::codepage::FromUnicode(codePage, encoded, &lossless).size();
+
+    struct Widths {
+        CommentCheck& check;
+        int columns = IndentColumns;
+        void character(int, int, char32_t c) { columns += ConsoleWidth(c); }
+        void lineEnd(int line, int)
+        {
+            check.lines = line;
+            check.widestLine = std::max(check.widestLine, columns);
+            columns = IndentColumns;
+        }
+    };
+    forEachCharacter(text, Widths{check});
+
+    if (lossless)
+        return check;
+    // Some character was lost: find which, asking the code page once per
+    // distinct character.
+    struct Lost {
+        CommentCheck& check;
+        int codePage;
+        QHash<char32_t, bool> known;
+        void character(int line, int column, char32_t c)
+        {
+            if (c < 0x80)
+                return;
+            auto found = known.constFind(c);
+            if (found == known.cend()) {
+                // A lone surrogate is no character: no code page holds it.
+                const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+                found = known.insert(c, !surrogate && platform::codepage::CanEncode(codePage, c));
+            }
+            if (*found)
+                return;
+            if (check.lost.size() < std::size_t(ListedCharacters))
+                check.lost.push_back({line, column, c});
+            ++check.lostCount;
+        }
+        void lineEnd(int, int) {}
+    };
+    forEachCharacter(text, Lost{check, codePage, {}});
+    return check;
+}
+
+CommentCheck CheckComment(const editor::CommentDocument& document)
+{
+    const QString text = document.Text();
+    const QString encoded = EncodeComment(document);
+    return CheckComment(text, encoded, platform::codepage::CommentCodePage());
+}
+
+QString SizeQuestion(const CommentCheck& check)
+{
+    if (!check.tooLarge())
+        return {};
+    return QStringLiteral("Комментарий занимает %1 байт, а архив RAR 5 вмещает комментарий "
+                          "не больше %2 байт (256 КиБ).\r\n"
+                          "Архиватор может его не принять или обрезать.\r\n\r\n"
+                          "Добавить комментарий все равно?")
+        .arg(number(check.size), number(MaxCommentBytes));
+}
+
+QString LostCharactersQuestion(const CommentCheck& check)
+{
+    if (check.lostCount == 0)
+        return {};
+    QString text = QStringLiteral("Кодовая страница архива не вмещает %1 %2 комментария, "
+                                  "в архиве они станут знаком \"?\":")
+                       .arg(number(check.lostCount),
+                            plural(check.lostCount, u"символ", u"символа", u"символов"));
+    for (const LostCharacter& lost : check.lost)
+        text += QStringLiteral("\r\n    строка %1, столбец %2: %3")
+                    .arg(lost.line)
+                    .arg(lost.column)
+                    .arg(shown(lost.character));
+    if (check.lostCount > qsizetype(check.lost.size()))
+        text +=
+            QStringLiteral("\r\n    и еще %1.").arg(number(check.lostCount - check.lost.size()));
+    text += QStringLiteral("\r\n\r\nДобавить комментарий все равно?");
+    return text;
+}
+
+bool ConfirmAttach(const CommentCheck& check, platform::Prompts& prompts)
+{
+    for (const QString& question : {SizeQuestion(check), LostCharactersQuestion(check)}) {
+        if (!question.isEmpty() &&
+            prompts.AppMsgBox(question, platform::MsgQuestionDefaultNo) != platform::AnswerYes)
+            return false;
+    }
+    return true;
+}
+
+QString InformationLine(const CommentCheck& check)
+{
+    QStringList parts;
+    parts
+        << QStringLiteral("Размер: %1 из %2 байт").arg(number(check.size), number(MaxCommentBytes));
+    parts << QStringLiteral("строк: %1").arg(number(check.lines));
+    QString widest = QStringLiteral("самая длинная строка: %1 %2")
+                         .arg(number(check.widestLine),
+                              plural(check.widestLine, u"столбец", u"столбца", u"столбцов"));
+    if (check.tooWide())
+        widest += QStringLiteral(" (больше %1, перенесется)").arg(ConsoleColumns);
+    parts << widest;
+    if (check.tooLarge())
+        parts << QStringLiteral("больше предела RAR 5!");
+    if (check.lostCount > 0)
+        parts << QStringLiteral("%1 %2 станут \"?\"")
+                     .arg(number(check.lostCount),
+                          plural(check.lostCount, u"символ", u"символа", u"символов"));
+    return parts.join(QStringLiteral(" · "));
+}
+
+} // namespace archive

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+namespace editor
+{
+class CommentDocument;
+}
+namespace platform
+{
+class Prompts;
+}
+
+namespace archive
+{
+
+// The largest archive comment the RAR 5 format holds, in bytes.
+inline constexpr qsizetype MaxCommentBytes = 256 * 1024;
+
+// Width of the archiver's console, in columns.
+inline constexpr int ConsoleColumns = 80;
+
+// Columns the cursor-forward sequence at the start of every line moves on.
+inline constexpr int IndentColumns = 4;
+
+// How many characters the target cannot hold a question names at most.
+inline constexpr int ListedCharacters = 5;
+
+// A character of the comment that the comment file's code page cannot hold.
+struct LostCharacter {
+    int line;           // 1-based line of the comment
+    int column;         // 1-based character of that line, as the editor counts them
+    char32_t character; // the character itself
+    friend bool operator==(const LostCharacter&, const LostCharacter&) = default;
+};
+
+// What is checked before a comment is attached, and what the preview's
+// information line shows.
+struct CommentCheck {
+    qsizetype size = 0;              // bytes of the comment file
+    int lines = 0;                   // lines of the comment
+    int widestLine = 0;              // columns of the widest line on the console, indent included
+    std::vector<LostCharacter> lost; // the first ListedCharacters of them, in order
+    qsizetype lostCount = 0;         // all of them
+
+    bool tooLarge() const { return size > MaxCommentBytes; }
+    bool tooWide() const { return widestLine > ConsoleColumns; }
+};
+
+// Checks a comment. `text` is the comment as the editor holds it (line breaks
+// CR LF), `encoded` what the encoder made of it, and `codePage` the code page
+// the comment file is written in (platform::codepage::CommentCodePage()).
+CommentCheck CheckComment(QStringView text, QStringView encoded, int codePage);
+
+// The same for the comment in `document`, in the comment file's code page.
+CommentCheck CheckComment(const editor::CommentDocument& document);
+
+// Columns a character takes on the console: 0 for control characters and
+// combining marks, 2 for the wide East Asian ones, 1 for the rest.
+int ConsoleWidth(char32_t character);
+
+// The questions asked before attaching; empty when there is nothing to ask.
+QString SizeQuestion(const CommentCheck& check);
+QString LostCharactersQuestion(const CommentCheck& check);
+
+// Asks the questions that apply, each with No as the default answer. True
+// when the comment may be attached.
+bool ConfirmAttach(const CommentCheck& check, platform::Prompts& prompts);
+
+// The information line under the console preview: size against the limit,
+// lines, the widest line, and the warnings.
+QString InformationLine(const CommentCheck& check);
+
+} // namespace archive

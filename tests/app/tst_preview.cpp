@@ -1,0 +1,167 @@
+// The console preview window beside the main window: one instance, the bytes
+// the add-comment command writes, following the editor and its caret.
+#include "app/consoleview.h"
+#include "app/frmchief.h"
+#include "app/frmpreview.h"
+#include "archive/consolescreen.h"
+#include "archive/encodeineditor.h"
+#include "editor/commenteditor.h"
+#include "platform/codepage.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+using app::frmChief;
+using app::frmPreview;
+
+namespace
+{
+
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch == u'\n')
+            QTest::keyClick(widget, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+QStringList rowsOf(const archive::ConsoleScreen& screen)
+{
+    QStringList rows;
+    for (int row = 0; row < screen.RowCount(); ++row)
+        rows << screen.RowText(row);
+    return rows;
+}
+
+} // namespace
+
+class TestPreview : public QObject
+{
+    Q_OBJECT
+private slots:
+    void oneWindowBroughtToFront();
+    void showsWhatTheArchiveGets();
+    void followsTheEditorAfterAPause();
+    void marksTheCaretLine();
+    void informationLine();
+};
+
+void TestPreview::oneWindowBroughtToFront()
+{
+    frmChief window({});
+    window.show();
+    QVERIFY(!window.preview());
+    window.ShowPreview();
+    frmPreview* preview = window.preview();
+    QVERIFY(preview);
+    QVERIFY(preview->isVisible());
+    QVERIFY(preview->isWindow());
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Просмотр комментария"));
+    QVERIFY(!preview->isModal());
+    preview->close();
+    QVERIFY(!preview->isVisible());
+    window.ShowPreview();
+    QCOMPARE(window.preview(), preview);
+    QVERIFY(preview->isVisible());
+}
+
+void TestPreview::showsWhatTheArchiveGets()
+{
+    frmChief window({});
+    window.show();
+    editor::CommentEditor* rtbChief = window.rtbChief();
+    typeText(rtbChief, QStringLiteral("Привет ╔═╗\nsecond"));
+    auto& model = rtbChief->model();
+    model.SetSelStart(0);
+    model.SetSelLength(6);
+    window.ApplyColor(3);
+    window.ShowPreview();
+    frmPreview* preview = window.preview();
+
+    // The same cells as the bytes the add-comment command writes, printed.
+    archive::ConsoleScreen expected;
+    expected.Print(archive::EncodeCommentInEditor(*rtbChief),
+                   platform::codepage::CommentCodePage());
+    QCOMPARE(rowsOf(preview->screen()), rowsOf(expected));
+    QCOMPARE(rowsOf(preview->screen()),
+             (QStringList{QStringLiteral("    Привет ╔═╗"), QStringLiteral("    second")}));
+    for (int column = 0; column < 12; ++column)
+        QCOMPARE(preview->screen().Cell(0, column), expected.Cell(0, column));
+    QCOMPARE(int(preview->screen().Cell(0, 4).foreground), 11); // bright yellow
+}
+
+void TestPreview::followsTheEditorAfterAPause()
+{
+    frmChief window({});
+    window.show();
+    window.ShowPreview();
+    frmPreview* preview = window.preview();
+    QSignalSpy rendered(preview, &frmPreview::rendered);
+    typeText(window.rtbChief(), QStringLiteral("abc"));
+    // Typing only schedules: the three keys give one render, after the pause.
+    QVERIFY(preview->isRenderPending());
+    QCOMPARE(rendered.count(), 0);
+    QVERIFY(rendered.wait(5000));
+    QCOMPARE(rendered.count(), 1);
+    QCOMPARE(preview->screen().RowText(0), QStringLiteral("    abc"));
+
+    // A colour change alone is a change of the preview too.
+    auto& model = window.rtbChief()->model();
+    model.SetSelStart(0);
+    model.SetSelLength(1);
+    window.ApplyColor(2);
+    QVERIFY(rendered.wait(5000));
+    QCOMPARE(int(preview->screen().Cell(0, 4).foreground), 9);
+
+    // A closed preview is not drawn, and is up to date when it opens again.
+    preview->close();
+    typeText(window.rtbChief(), QStringLiteral("z"));
+    QTest::qWait(2 * frmPreview::IdleDelayMs);
+    QCOMPARE(rendered.count(), 2);
+    window.ShowPreview();
+    QCOMPARE(rendered.count(), 3);
+    QCOMPARE(preview->screen().RowText(0), QStringLiteral("    zbc"));
+}
+
+void TestPreview::marksTheCaretLine()
+{
+    frmChief window({});
+    window.show();
+    // Line 1 is 200 characters: three console rows.
+    typeText(window.rtbChief(),
+             QStringLiteral("first\n") + QString(200, u'x') + QStringLiteral("\nthird"));
+    window.ShowPreview();
+    app::ConsoleView* view = window.preview()->view();
+    QCOMPARE(view->firstMarkedRow(), 4); // the caret is at the end, on "third"
+    QCOMPARE(view->markedRowCount(), 1);
+
+    QTextCursor cursor(window.rtbChief()->document()->findBlockByNumber(1));
+    window.rtbChief()->setTextCursor(cursor);
+    QCOMPARE(view->firstMarkedRow(), 1);
+    QCOMPARE(view->markedRowCount(), 3);
+    cursor.setPosition(2);
+    window.rtbChief()->setTextCursor(cursor);
+    QCOMPARE(view->firstMarkedRow(), 0);
+    QCOMPARE(view->markedRowCount(), 1);
+}
+
+void TestPreview::informationLine()
+{
+    frmChief window({});
+    window.show();
+    typeText(window.rtbChief(), QStringLiteral("ab\n") + QString(80, u'y'));
+    window.ShowPreview();
+    const QString line = window.preview()->informationLine()->text();
+    // 4 + 2, CR LF, 4 + 80 bytes; two lines, the second 84 columns wide.
+    QVERIFY2(line.contains(QStringLiteral("Размер: 92 из 262")), qPrintable(line));
+    QVERIFY2(line.contains(QStringLiteral("строк: 2")), qPrintable(line));
+    QVERIFY2(line.contains(QStringLiteral("84 столбца (больше 80")), qPrintable(line));
+}
+
+QTEST_MAIN(TestPreview)
+#include "tst_preview.moc"
