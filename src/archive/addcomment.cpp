@@ -2,6 +2,7 @@
 
 #include "archive/commentchecks.h"
 #include "editor/commentdocument.h"
+#include "editor/controlchars.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/prompts.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace archive
 {
@@ -36,8 +39,11 @@ QStringList ArchiverArguments(const QString& commentFile, const QString& archive
 
 void AddCommentsClick(AddCommentContext& context)
 {
-    // Spaces or line breaks alone are a comment too; only no text at all is refused.
-    if (context.document.TextLength() == 0) {
+    // Spaces or line breaks alone are a comment too; no text at all is refused,
+    // and so is a text of characters that the comment leaves out.
+    const QString text = context.document.Text();
+    if (std::all_of(text.cbegin(), text.cend(),
+                    [](QChar ch) { return editor::IsForbiddenControl(ch.unicode()); })) {
         context.prompts.AppMsgBox(QStringLiteral("Невозможно добавить пустой комментарий!"),
                                   platform::MsgNotice);
         return;

@@ -1,5 +1,6 @@
 #include "archive/commentencoder.h"
 
+#include "editor/controlchars.h"
 #include "editor/palette.h"
 #include "platform/codepage.h"
 
@@ -18,6 +19,7 @@ using editor::CommentDocument;
 
 constexpr qsizetype EscapeCodeLength = 7;
 constexpr qsizetype IndentLength = IndentSequence.size();
+constexpr qsizetype ResetLength = ResetSequence.size();
 
 using EscapeCode = std::array<char16_t, EscapeCodeLength>;
 
@@ -99,7 +101,7 @@ QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRu
         reserve(end - position);
         for (; position < end; ++position) {
             const char16_t c = chars[position];
-            if (c > u'\r' || (c != u'\r' && c != u'\n')) [[likely]] {
+            if (c >= u' ' && c < 0x7F) [[likely]] {
                 *at++ = c;
             } else if (c == u'\r') {
                 // The line break, written once: CR LF and the next line's indent.
@@ -107,10 +109,20 @@ QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRu
                 *at++ = u'\r';
                 *at++ = u'\n';
                 at = put<IndentLength>(at, indent);
-            } else if (position == 0 || chars[position - 1] != u'\r') {
-                *at++ = u'\n'; // a lone LF stays as it is
+            } else if (c == u'\n') {
+                if (position == 0 || chars[position - 1] != u'\r')
+                    *at++ = u'\n'; // a lone LF stays as it is
+            } else if (!editor::IsForbiddenControl(c)) {
+                *at++ = c;
             }
         }
+    };
+    // Skips the characters left out from `position`; false when none of
+    // [position, end) is kept.
+    auto skipLeftOut = [&](const qsizetype end) {
+        while (position < end && editor::IsForbiddenControl(chars[position]))
+            ++position;
+        return position < end;
     };
 
     const EscapeCode* current = nullptr; // none chosen yet
@@ -119,6 +131,9 @@ QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRu
         Q_ASSERT(run.start == position);
         const qsizetype end = std::min<qsizetype>(length, qsizetype(run.start) + run.length);
         if (end <= position)
+            continue;
+        // A run of left-out characters only is no change of colour.
+        if (!skipLeftOut(end))
             continue;
         if (run.color != previous) {
             previous = run.color;
@@ -136,6 +151,10 @@ QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRu
     // The runs cover the text; should they stop short, the rest keeps the last colour.
     Q_ASSERT(position == length);
     copyUpTo(length);
+    if (current) {
+        reserve(ResetLength);
+        at = put<ResetLength>(at, ResetSequence.utf16());
+    }
     return out.take(at);
 }
 

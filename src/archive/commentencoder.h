@@ -24,12 +24,21 @@ namespace archive
 // - A line break (CR LF) is written once as CR LF ESC "[4C". A sequence due at
 //   its CR stands before the CR LF, one due at its LF after the ESC "[4C". A CR
 //   without an LF is a line break as well; an LF without a CR is copied as it is.
-// - No reset sequence is written, and nothing after the last character.
+// - The characters a comment never holds (editor::IsForbiddenControl: ESC,
+//   BEL, the other C0 controls but TAB, CR and LF, DEL, the C1 controls, the
+//   bidirectional controls, U+FFFC) are left out, as if they were not there: a
+//   run of them alone is no change of colour.
+// - When any colour sequence was written, the reset ESC "[0m" follows the last
+//   character, so that the comment's colour does not spill into whatever the
+//   console prints next. A comment without a colour sequence ends with its
+//   last character.
 //
 // The result of an empty comment is the indent alone.
 
 // The cursor-forward sequence at the start of every line.
 inline constexpr QStringView IndentSequence = u"\x1b[4C";
+// The sequence that ends a coloured comment: back to the console's colours.
+inline constexpr QStringView ResetSequence = u"\x1b[0m";
 
 // Encodes `text` whose characters carry the colours of `runs`: runs in order,
 // each starting where the one before ends, together covering the whole text

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 #include <cerrno>
 #include <memory>
@@ -214,7 +215,7 @@ void TestAddComment::archiverGetsCommentAndArchive()
                                       QFile::encodeName(archivePath)}));
     // ESC[4C, red ESC[1;31m + Я (UTF-8 D0 AF); the grey after red repeats the
     // red sequence; yellow ESC[1;33m at the break, which comes out once as
-    // CR LF ESC[4C; ё (UTF-8 D1 91).
+    // CR LF ESC[4C; ё (UTF-8 D1 91); the reset ESC[0m after the last letter.
     const QByteArray expected = QByteArray::fromHex("1b5b3443"
                                                     "1b5b313b33316d"
                                                     "d0af"
@@ -222,7 +223,8 @@ void TestAddComment::archiverGetsCommentAndArchive()
                                                     "2061"
                                                     "1b5b313b33336d"
                                                     "0d0a1b5b3443"
-                                                    "d191");
+                                                    "d191"
+                                                    "1b5b306d");
     QCOMPARE(readFile(record + QStringLiteral("/comment")), expected);
     QCOMPARE(readFile(h.commentFile()), expected); // left in place for the archiver
 
@@ -250,6 +252,9 @@ void TestAddComment::triggers_data()
     for (const char* trigger : {"menu", "Ctrl+W", "button 3"}) {
         QTest::addRow("%s, empty", trigger) << trigger << "";
         QTest::addRow("%s, text", trigger) << trigger << "x";
+        // Come in from a file, say: the comment leaves them all out.
+        QTest::addRow("%s, control characters only", trigger)
+            << trigger << QString::fromUtf16(u"\x1b\x07\u202E\x9b\uFFFC");
     }
 }
 
@@ -262,7 +267,11 @@ void TestAddComment::triggers()
     Harness h(false);
     QVERIFY(h.start());
     h.fileDialogs.answers = {h.root.filePath(QStringLiteral("a.rar"))};
-    h.type(text);
+    if (text.startsWith(QChar(0x1b)))
+        QTextCursor(h.model().document()).insertText(text);
+    else
+        h.type(text);
+    const bool refused = text.isEmpty() || text.startsWith(QChar(0x1b));
     QList<qsizetype> seenAtRotation; // messages and starts when the banner changed
     QObject::connect(h.window.get(), &frmChief::bannerRotated, h.window.get(), [&] {
         seenAtRotation << h.prompts.shown.size() + h.recordingShell.started.size();
@@ -275,7 +284,7 @@ void TestAddComment::triggers()
     else
         h.window->button(3)->trigger();
 
-    if (text.isEmpty()) {
+    if (refused) {
         QCOMPARE(h.prompts.shown.size(), 1);
         QCOMPARE(h.prompts.shown[0].prompt, Refusal);
         QCOMPARE(h.prompts.shown[0].style, 48);

@@ -56,6 +56,8 @@ private slots:
     void examples();
     void colourDueAtLineFeedFollowsTheIndent();
     void emptyComment();
+    void controlCharactersAreLeftOut_data();
+    void controlCharactersAreLeftOut();
     void lineBreaksOnly();
     void lettersOutsideAscii_data();
     void lettersOutsideAscii();
@@ -70,9 +72,9 @@ void TestCommentEncoder::examples_data()
     QTest::addColumn<QByteArray>("expected");
 
     const auto s = [](const char* text) { return QString::fromLatin1(text); };
-    QTest::newRow("line break red, c yellow: 27 bytes")
+    QTest::newRow("line break red, c yellow: 31 bytes")
         << QStringList{s("ab"), s("\r\n"), s("c")} << QList<int>{Red, Red, Yellow}
-        << QByteArray::fromHex("1b5b34431b5b313b33316d61620d0a1b5b34431b5b313b33336d63");
+        << QByteArray::fromHex("1b5b34431b5b313b33316d61620d0a1b5b34431b5b313b33336d631b5b306d");
     QTest::newRow("black line break repeats red, black c gets none")
         << QStringList{s("ab"), s("\r\nc")} << QList<int>{Red, Black}
         << QByteArray("\x1b[4C"
@@ -81,17 +83,20 @@ void TestCommentEncoder::examples_data()
                       "\x1b[1;31m"
                       "\r\n"
                       "\x1b[4C"
-                      "c");
+                      "c"
+                      "\x1b[0m");
     QTest::newRow("black x, red y") << QStringList{s("x"), s("y")} << QList<int>{Black, Red}
                                     << QByteArray("\x1b[4C"
                                                   "x"
                                                   "\x1b[1;31m"
-                                                  "y");
+                                                  "y"
+                                                  "\x1b[0m");
     QTest::newRow("grey a, red b") << QStringList{s("a"), s("b")} << QList<int>{Grey, Red}
                                    << QByteArray("\x1b[4C"
                                                  "a"
                                                  "\x1b[1;31m"
-                                                 "b");
+                                                 "b"
+                                                 "\x1b[0m");
     QTest::newRow("grey a, grey b") << QStringList{s("a"), s("b")} << QList<int>{Grey, Grey}
                                     << QByteArray("\x1b[4C"
                                                   "ab");
@@ -103,11 +108,13 @@ void TestCommentEncoder::examples_data()
                       "\x1b[1;31m"
                       "b"
                       "\x1b[1;31m"
-                      "c");
+                      "c"
+                      "\x1b[0m");
     QTest::newRow("single red a") << QStringList{s("a")} << QList<int>{Red}
                                   << QByteArray("\x1b[4C"
                                                 "\x1b[1;31m"
-                                                "a");
+                                                "a"
+                                                "\x1b[0m");
 
     QTest::newRow("all seven colours in table order")
         << QStringList{s("1"), s("2"), s("3"), s("4"), s("5"), s("6"), s("7")}
@@ -126,20 +133,29 @@ void TestCommentEncoder::examples_data()
                       "\x1b[1;35m"
                       "6"
                       "\x1b[1;36m"
-                      "7");
+                      "7"
+                      "\x1b[0m");
+    QTest::newRow("uncoloured and black text only: no reset")
+        << QStringList{s("ab"), s("\r\nc")} << QList<int>{NoColor, Black}
+        << QByteArray("\x1b[4C"
+                      "ab\r\n"
+                      "\x1b[4C"
+                      "c");
     QTest::newRow("uncoloured text, then red")
         << QStringList{s("ab"), s("c")} << QList<int>{NoColor, Red}
         << QByteArray("\x1b[4C"
                       "ab"
                       "\x1b[1;31m"
-                      "c");
+                      "c"
+                      "\x1b[0m");
     QTest::newRow("grey after yellow repeats yellow")
         << QStringList{s("a"), s("b"), s("c")} << QList<int>{Yellow, Grey, Grey}
         << QByteArray("\x1b[4C"
                       "\x1b[1;33m"
                       "a"
                       "\x1b[1;33m"
-                      "bc");
+                      "bc"
+                      "\x1b[0m");
     QTest::newRow("colour changing at the CR goes before CR LF")
         << QStringList{s("a"), s("\r\nb")} << QList<int>{Red, Yellow}
         << QByteArray("\x1b[4C"
@@ -148,7 +164,8 @@ void TestCommentEncoder::examples_data()
                       "\x1b[1;33m"
                       "\r\n"
                       "\x1b[4C"
-                      "b");
+                      "b"
+                      "\x1b[0m");
     QTest::newRow("empty lines, each indented once")
         << QStringList{s("a\r\n\r\nb")} << QList<int>{Green}
         << QByteArray("\x1b[4C"
@@ -157,7 +174,8 @@ void TestCommentEncoder::examples_data()
                       "\x1b[4C"
                       "\r\n"
                       "\x1b[4C"
-                      "b");
+                      "b"
+                      "\x1b[0m");
     QTest::newRow("leading and trailing line breaks")
         << QStringList{s("\r\na\r\n")} << QList<int>{Violet}
         << QByteArray("\x1b[4C"
@@ -165,7 +183,8 @@ void TestCommentEncoder::examples_data()
                       "\r\n"
                       "\x1b[4C"
                       "a\r\n"
-                      "\x1b[4C");
+                      "\x1b[4C"
+                      "\x1b[0m");
 }
 
 void TestCommentEncoder::examples()
@@ -192,11 +211,11 @@ void TestCommentEncoder::colourDueAtLineFeedFollowsTheIndent()
     const QString text = QStringLiteral("a\r\nb");
     const std::vector<CommentDocument::ColorRun> runs{{0, 2, Red}, {2, 2, Yellow}};
     QCOMPARE(archive::EncodeComment(text, runs),
-             QStringLiteral("\x1b[4C\x1b[1;31ma\r\n\x1b[4C\x1b[1;33mb"));
+             QStringLiteral("\x1b[4C\x1b[1;31ma\r\n\x1b[4C\x1b[1;33mb\x1b[0m"));
     // A CR alone is still a line break; an LF alone is kept as it is.
     const std::vector<CommentDocument::ColorRun> one{{0, 5, Red}};
     QCOMPARE(archive::EncodeComment(QStringLiteral("a\rb\nc"), one),
-             QStringLiteral("\x1b[4C\x1b[1;31ma\r\n\x1b[4Cb\nc"));
+             QStringLiteral("\x1b[4C\x1b[1;31ma\r\n\x1b[4Cb\nc\x1b[0m"));
 }
 
 void TestCommentEncoder::emptyComment()
@@ -206,6 +225,35 @@ void TestCommentEncoder::emptyComment()
     model.SetSelColor(Red); // a colour picked on the empty editor writes nothing
     QCOMPARE(archive::EncodeComment(model), archive::IndentSequence.toString());
     QCOMPARE(archive::EncodeCommentInEditor(rtbChief), QByteArray("\x1b[4C"));
+}
+
+void TestCommentEncoder::controlCharactersAreLeftOut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("runs"); // start, length, colour, ...
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("inside runs; a run of them alone changes nothing")
+        << QString::fromUtf16(u"a\x1b[31m\x07\x9b\u202Eb\u2066c\uFFFC\x7f\td")
+        << QList<int>{0, 7, Red, 7, 2, Green, 9, 8, Red}
+        << QString::fromUtf16(u"\x1b[4C\x1b[1;31ma[31mbc\td\x1b[0m");
+    QTest::newRow("nothing but them: no sequence, no reset")
+        << QString::fromUtf16(u"\x1b\x07\x1a\0") << QList<int>{0, 4, Red}
+        << QString::fromUtf16(u"\x1b[4C");
+    QTest::newRow("between lines")
+        << QString::fromUtf16(u"a\r\n\x1b\r\nb")
+        << QList<int>{0, 3, Yellow, 3, 1, Red, 4, 3, Yellow}
+        << QString::fromUtf16(u"\x1b[4C\x1b[1;33ma\r\n\x1b[4C\r\n\x1b[4Cb\x1b[0m");
+}
+
+void TestCommentEncoder::controlCharactersAreLeftOut()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, runs);
+    QFETCH(QString, expected);
+    std::vector<CommentDocument::ColorRun> colorRuns;
+    for (qsizetype i = 0; i + 2 < runs.size(); i += 3)
+        colorRuns.push_back({runs[i], runs[i + 1], runs[i + 2]});
+    QCOMPARE(archive::EncodeComment(text, colorRuns), expected);
 }
 
 void TestCommentEncoder::lineBreaksOnly()
@@ -218,11 +266,13 @@ void TestCommentEncoder::lineBreaksOnly()
                                                                   "\x1b[1;31m") +
                                                            QByteArray("\r\n"
                                                                       "\x1b[4C")
-                                                               .repeated(500));
+                                                               .repeated(500) +
+                                                           QByteArray("\x1b[0m"));
     const QString crs(700, QLatin1Char('\r'));
     const std::vector<CommentDocument::ColorRun> runs{{0, 700, Red}};
-    QCOMPARE(archive::EncodeComment(crs, runs),
-             QStringLiteral("\x1b[4C\x1b[1;31m") + QStringLiteral("\r\n\x1b[4C").repeated(700));
+    QCOMPARE(archive::EncodeComment(crs, runs), QStringLiteral("\x1b[4C\x1b[1;31m") +
+                                                    QStringLiteral("\r\n\x1b[4C").repeated(700) +
+                                                    QStringLiteral("\x1b[0m"));
 }
 
 void TestCommentEncoder::lettersOutsideAscii_data()
@@ -252,7 +302,7 @@ void TestCommentEncoder::lettersOutsideAscii()
                           "\x1b[1;36m"
                           "\r\n"
                           "\x1b[4C" +
-                          expected);
+                          expected + "\x1b[0m");
     QCOMPARE(platform::codepage::ToUnicode(65001, encoded),
              archive::EncodeComment(model)); // valid UTF-8 throughout
     QCOMPARE(fromUtf16(reference::WalkSelection(model, model.Text())), encoded);
@@ -359,7 +409,8 @@ void TestCommentEncoder::editorHiddenDuringScanAndRestored()
                                  "\x1b[1;33m"
                                  "\r\n"
                                  "\x1b[4C"
-                                 "c"));
+                                 "c"
+                                 "\x1b[0m"));
     QVERIFY(watch.paintsWhileHidden > 0);
     QVERIFY(rtbChief->isVisible());
     QCOMPARE(model.Text(), text);

@@ -69,6 +69,10 @@ inline QString WalkSelection(editor::CommentDocument& rtb, const QString& text,
             accumulator += rtb.SelText();
     }
 
+    // The comment's colour ends with it.
+    if (!code.isEmpty() && last == length)
+        accumulator += QStringLiteral("\x1b[0m");
+
     if (view)
         view->setVisible(true);
     return accumulator;
