@@ -1,6 +1,10 @@
 #include "editor/commenteditor.h"
 
+#include "editor/consolecolors.h"
+#include "editor/controlchars.h"
 #include "editor/pastelimits.h"
+#include "editor/rtfreader.h"
+#include "editor/rtfwriter.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -8,6 +12,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <memory>
 
 namespace editor
 {
@@ -35,6 +42,8 @@ CommentEditor::CommentEditor(QWidget* parent) : QTextEdit(parent)
     setFont(controlFont);
 
     m_model = new CommentDocument(document(), this);
+    // Each character is shown in the colour the archive comment shows it in.
+    new ConsoleColorHighlighter(document());
     connect(m_model, &CommentDocument::cursorChanged, this, [this] {
         m_adopting = true;
         setTextCursor(m_model->cursor());
@@ -55,14 +64,18 @@ CommentEditor::CommentEditor(QWidget* parent) : QTextEdit(parent)
 
 void CommentEditor::keyPressEvent(QKeyEvent* event)
 {
-    // Every line break is a paragraph break: Shift+Enter must not insert the
-    // soft line separator, which the comment has no notion of.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (event->modifiers() & Qt::ShiftModifier)) {
-        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
-                        event->text(), event->isAutoRepeat(), ushort(event->count()));
-        QTextEdit::keyPressEvent(&plain);
-        event->setAccepted(plain.isAccepted());
+    // Return starts a new line in the typing colour and font, also on an empty
+    // line, where the text control would drop them. Every line break is a
+    // paragraph break: Shift+Return too, never the soft line separator, which
+    // the comment has no notion of.
+    const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (lineBreak && !isReadOnly() &&
+        !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        QTextCursor cursor = textCursor();
+        cursor.insertBlock(cursor.blockFormat(), cursor.charFormat());
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        event->accept();
         return;
     }
     QTextEdit::keyPressEvent(event);
@@ -81,45 +94,138 @@ void CommentEditor::mouseReleaseEvent(QMouseEvent* event)
         emit Click();
 }
 
+namespace
+{
+
+// Copies the selection of `from` into the empty document `into`, every
+// character and every line break with its own format.
+void copySelection(const QTextCursor& from, QTextDocument& into)
+{
+    QTextCursor out(&into);
+    const int start = from.selectionStart();
+    const int end = from.selectionEnd();
+    for (QTextBlock block = from.document()->findBlock(start);
+         block.isValid() && block.position() <= end; block = block.next()) {
+        // The line break before this block, which carries the block's format.
+        if (block.position() > start)
+            out.insertBlock(QTextBlockFormat(), block.charFormat());
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int first = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (first < to)
+                out.insertText(fragment.text().mid(first - fragment.position(), to - first),
+                               fragment.charFormat());
+        }
+    }
+}
+
+// The content without the characters a comment never holds; runs left empty
+// are dropped.
+RtfContent withoutControls(const RtfContent& content)
+{
+    RtfContent kept;
+    kept.formats = content.formats;
+    for (const RtfContent::Run& run : content.runs) {
+        const QString piece = StripControlCharacters(content.text.mid(run.start, run.length));
+        if (piece.isEmpty())
+            continue;
+        kept.runs.push_back({kept.text.size(), piece.size(), run.format});
+        kept.text += piece;
+    }
+    return kept;
+}
+
+// Inserts text copied from a comment editor, every character in its own
+// colour, font and size. False when the data is not readable.
+bool insertComment(QTextCursor& cursor, const QByteArray& rtf)
+{
+    RtfContent content;
+    if (!ParseRtf(rtf, content))
+        return false;
+    const RtfContent kept = withoutControls(content);
+    for (const RtfContent::Run& run : kept.runs) {
+        const RtfCharFormat& own = kept.formats[std::size_t(run.format)];
+        QTextCharFormat format;
+        if (own.color)
+            format.setForeground(ToQColor(*own.color));
+        if (!own.family.isEmpty())
+            format.setFontFamilies({own.family});
+        format.setFontPointSize(own.halfPoints / 2.0);
+        // A '\n' starts a new block in this format: the line break's own.
+        cursor.insertText(kept.text.mid(run.start, run.length), format);
+    }
+    return true;
+}
+
+// Inserts rich text: each character keeps its colour, font and size, and text
+// without a colour stays without one; everything else (images, tables, soft
+// breaks) becomes plain text and paragraphs.
+void insertRichText(QTextCursor& cursor, const QString& html)
+{
+    QTextDocument pasted;
+    pasted.setHtml(html);
+    for (QTextBlock block = pasted.begin(); block.isValid(); block = block.next()) {
+        if (block != pasted.begin())
+            cursor.insertBlock();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = cursor.charFormat();
+            const QTextCharFormat own = fragment.charFormat();
+            if (own.foreground().style() != Qt::NoBrush)
+                format.setForeground(own.foreground());
+            else
+                format.clearForeground();
+            if (own.hasProperty(QTextFormat::FontFamilies))
+                format.setFontFamilies(own.fontFamilies().toStringList());
+            if (own.hasProperty(QTextFormat::FontPointSize))
+                format.setFontPointSize(own.fontPointSize());
+            const QStringList lines = StripControlCharacters(fragment.text()).split(QChar(0x2028));
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    cursor.insertBlock();
+                cursor.insertText(lines[i], format);
+            }
+        }
+    }
+}
+
+} // namespace
+
+QMimeData* CommentEditor::createMimeDataFromSelection() const
+{
+    // The text control's own data lists only its own formats: copy them over.
+    const std::unique_ptr<QMimeData> own(QTextEdit::createMimeDataFromSelection());
+    auto* data = new QMimeData;
+    if (own)
+        for (const QString& format : own->formats())
+            data->setData(format, own->data(format));
+    const QTextCursor cursor = textCursor();
+    if (cursor.hasSelection()) {
+        QTextDocument selection;
+        copySelection(cursor, selection);
+        data->setData(CommentMimeType(), WriteRtf(selection));
+    }
+    return data;
+}
+
 bool CommentEditor::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source->hasText() || source->hasHtml();
+    return source->hasFormat(CommentMimeType()) || source->hasText() || source->hasHtml();
 }
 
 void CommentEditor::insertFromMimeData(const QMimeData* source)
 {
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    // Markup nested too deeply to read quickly is pasted as its plain text.
-    if (source->hasHtml() && IsPastedHtmlBounded(source->html())) {
-        // Rich text keeps each character's colour, font and size; everything
-        // else (images, tables, soft breaks) becomes plain text and paragraphs.
-        QTextDocument pasted;
-        pasted.setHtml(source->html());
-        for (QTextBlock block = pasted.begin(); block.isValid(); block = block.next()) {
-            if (block != pasted.begin())
-                cursor.insertBlock();
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                QTextCharFormat format = cursor.charFormat();
-                const QTextCharFormat source = fragment.charFormat();
-                if (source.foreground().style() != Qt::NoBrush)
-                    format.setForeground(source.foreground());
-                if (source.hasProperty(QTextFormat::FontFamilies))
-                    format.setFontFamilies(source.fontFamilies().toStringList());
-                if (source.hasProperty(QTextFormat::FontPointSize))
-                    format.setFontPointSize(source.fontPointSize());
-                const QStringList lines =
-                    fragment.text().remove(QChar::ObjectReplacementCharacter).split(QChar(0x2028));
-                for (qsizetype i = 0; i < lines.size(); ++i) {
-                    if (i > 0)
-                        cursor.insertBlock();
-                    cursor.insertText(lines[i], format);
-                }
-            }
-        }
+    if (source->hasFormat(CommentMimeType()) &&
+        insertComment(cursor, source->data(CommentMimeType()))) {
+        // copied from a comment editor
+    } else if (source->hasHtml() && IsPastedHtmlBounded(source->html())) {
+        // Markup nested too deeply to read quickly is pasted as its plain text.
+        insertRichText(cursor, source->html());
     } else if (source->hasText()) {
-        QString text = source->text();
+        QString text = StripControlCharacters(source->text());
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(QChar(u'\r'), QChar(u'\n'));
         text.replace(QChar(0x2028), QChar(u'\n'));

@@ -14,6 +14,11 @@ class CommentEditor final : public QTextEdit
 {
     Q_OBJECT
 public:
+    // Clipboard format of text copied here: the selection as a comment file
+    // (RTF) holds, so that a paste gives every character its colour back,
+    // the line breaks' and the default colour's included.
+    static QString CommentMimeType() { return QStringLiteral("application/x-tintnote-comment"); }
+
     explicit CommentEditor(QWidget* parent = nullptr);
 
     CommentDocument& model() { return *m_model; }
@@ -28,6 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 

@@ -1,0 +1,47 @@
+#include "editor/consolecolors.h"
+
+#include "editor/commentdocument.h"
+#include "editor/palette.h"
+
+#include <QTextBlock>
+
+#include <algorithm>
+
+namespace editor
+{
+
+ColorValue ConsoleColor(ColorValue own, int lastEntry)
+{
+    if (FindPaletteEntry(own) != 0)
+        return own;
+    return lastEntry != 0 ? PaletteAt(lastEntry).ColorValue : ConsoleDefaultColor;
+}
+
+ConsoleColorHighlighter::ConsoleColorHighlighter(QTextDocument* document)
+    : QSyntaxHighlighter(document)
+{
+}
+
+void ConsoleColorHighlighter::highlightBlock(const QString&)
+{
+    const QTextBlock block = currentBlock();
+    int entry = std::max(0, previousBlockState());
+    // The line break before this line: its colour is the one the line starts with.
+    if (block.previous().isValid())
+        if (const int own = FindPaletteEntry(CommentDocument::ColorOf(block.charFormat())))
+            entry = own;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const ColorValue own = CommentDocument::ColorOf(fragment.charFormat());
+        if (const int ownEntry = FindPaletteEntry(own)) {
+            entry = ownEntry;
+            continue;
+        }
+        QTextCharFormat shown;
+        shown.setForeground(ToQColor(ConsoleColor(own, entry)));
+        setFormat(fragment.position() - block.position(), fragment.length(), shown);
+    }
+    setCurrentBlockState(entry);
+}
+
+} // namespace editor
