@@ -1,11 +1,19 @@
-# The two entry points named in the README. Everything else is CMake.
+# The two entry points named in the README (run, test), and package. Everything
+# else is CMake. `run` installs only what building and running need; `test`
+# and `bench` also the test tooling, `package` the Debian packaging tools.
 BUILD_DIR ?= build
 PRESET    ?= default
 
-.PHONY: deps build run test bench clean
+.PHONY: deps deps-package deps-test build run test bench package clean
 
 deps:
 	./scripts/install-deps.sh
+
+deps-package:
+	./scripts/install-deps.sh --package
+
+deps-test:
+	./scripts/install-deps.sh --test
 
 build: deps
 	cmake --preset $(PRESET)
@@ -14,11 +22,15 @@ build: deps
 run: build
 	./$(BUILD_DIR)/src/app/tintnote
 
-test: build
+test: deps-test build
 	ctest --preset $(PRESET)
 
-bench: build
+bench: deps-test build
 	./scripts/run-benchmarks.sh $(BUILD_DIR)
+
+# Builds $(BUILD_DIR)/tintnote_<version>_<arch>.deb.
+package: deps-package build
+	cmake --build --preset $(PRESET) --target package
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,16 +1,43 @@
 #!/bin/sh
-# Installs the Debian packages that building, running and testing Tintnote need.
-# Idempotent: when everything is present it only runs dpkg-query and exits.
+# Installs the Debian packages Tintnote needs. Idempotent: when everything is
+# present it only runs dpkg-query and exits.
+#   install-deps.sh           what building and running the program need
+#   install-deps.sh --package also what `make package` needs to build the .deb
+#   install-deps.sh --test    also the test, benchmark and developer tooling
 set -eu
 
-PACKAGES="
+# Building and running.
+RUN_PACKAGES="
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libchm-dev fp-utils libvterm-dev
   fonts-liberation2
-  librsvg2-bin unrtf
-  xvfb xauth xdotool imagemagick
 "
+
+# Building the Debian package: dpkg-shlibdeps and the ELF check CPack runs.
+PACKAGE_PACKAGES="
+  dpkg-dev file
+"
+
+# Tests, benchmarks and developer scripts: the X server and tools for window
+# checks and the screenshot, unrtf to compare against, the validators of the
+# desktop files and manual pages, the picture renderer.
+TEST_PACKAGES="
+  xvfb xauth xdotool imagemagick
+  unrtf
+  desktop-file-utils appstream shared-mime-info man-db
+  librsvg2-bin
+"
+
+case "${1:-}" in
+  "") PACKAGES="$RUN_PACKAGES" ;;
+  --package) PACKAGES="$RUN_PACKAGES $PACKAGE_PACKAGES" ;;
+  --test) PACKAGES="$RUN_PACKAGES $PACKAGE_PACKAGES $TEST_PACKAGES" ;;
+  *)
+    echo "usage: $0 [--package | --test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 for p in $PACKAGES; do

@@ -3,10 +3,6 @@
 # from librsvg2-bin). The results are committed; run again after editing an SVG.
 set -eu
 cd "$(dirname "$0")/../resources"
-for size in 16 24 32 48; do
-  rsvg-convert -w "$size" -h "$size" icons/tintnote.svg -o "icons/tintnote-$size.png"
-done
-
 # Prints the width and height stored in a PNG file's IHDR chunk.
 png_size() {
   od -An -tu1 -j16 -N8 "$1" |
@@ -29,6 +25,20 @@ render_pair() {
     fi
   done
 }
+
+# The program's icon and the comment files' icon at every size the desktop's
+# icon theme (hicolor) is given; the program also carries its own icon inside.
+for size in 16 24 32 48 64 128 256; do
+  for name in tintnote tintnote-comment; do
+    out="icons/$name-$size.png"
+    rsvg-convert -w "$size" -h "$size" "icons/$name.svg" -o "$out"
+    got=$(png_size "$out")
+    if [ "$got" != "$size $size" ]; then
+      echo "render-pictures: $out is $got, expected $size $size" >&2
+      exit 1
+    fi
+  done
+done
 
 # Toolbar pictures: 40 x 40, each on the same blue tile.
 for name in open save archive colors help web; do

@@ -1,6 +1,7 @@
 #include "app/frmchief.h"
 
 #include "app/frmpreview.h"
+#include "app/identity.h"
 #include "app/statuspanel.h"
 #include "archive/detection.h"
 #include "editor/commenteditor.h"
@@ -39,10 +40,7 @@ frmChief::frmChief(const Services& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmChief"));
     setWindowTitle(platform::AppTitle());
-    QIcon icon;
-    for (int size : {16, 24, 32, 48})
-        icon.addFile(QStringLiteral(":/icons/tintnote-%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
+    setWindowIcon(ProgramIcon());
     // A fixed-size window: minimise and close, no maximise; the border cannot
     // be dragged.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

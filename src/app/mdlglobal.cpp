@@ -4,6 +4,7 @@
 #include "app/consolemodes.h"
 #include "app/firstpaintwatcher.h"
 #include "app/frmchief.h"
+#include "app/identity.h"
 #include "archive/archiverlocator.h"
 #include "platform/appinfo.h"
 #include "platform/consoleio.h"
@@ -74,6 +75,7 @@ int Main(int argc, char* argv[])
     QApplication application(argc, argv);
     nameApplication();
     QApplication::setApplicationDisplayName(platform::AppTitle());
+    app::SetUpIdentity();
 
     // The interface is Russian, and so are Qt's own dialogs and menus.
     QTranslator qtTranslator;

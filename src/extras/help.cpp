@@ -69,12 +69,17 @@ void Help::Start()
     if (!m_window)
         m_window = std::make_unique<HelpWindow>(m_shell);
     if (!m_window->isVisible()) {
-        const QString path = HelpFilePath(m_programFolder);
+        const QStringList candidates = HelpFileCandidates(m_programFolder);
+        const QString path = FirstExistingFile(candidates);
+        if (path.isEmpty()) {
+            m_prompts.AppMsgBox(HelpMissingMessage(candidates), platform::MsgNotice);
+            return;
+        }
         switch (m_window->Open(path)) {
         case HelpBook::Status::Opened:
             break;
         case HelpBook::Status::Missing:
-            m_prompts.AppMsgBox(HelpMissingMessage(path), platform::MsgNotice);
+            m_prompts.AppMsgBox(HelpMissingMessage({path}), platform::MsgNotice);
             return;
         default:
             m_prompts.AppMsgBox(HelpBrokenMessage(path), platform::MsgNotice);

@@ -1,6 +1,11 @@
 #include "extras/helpcommand.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#ifndef TINTNOTE_DATA_FROM_PROGRAM
+#define TINTNOTE_DATA_FROM_PROGRAM "../share/tintnote"
+#endif
 
 namespace extras
 {
@@ -8,6 +13,32 @@ namespace extras
 QString HelpFilePath(const QString& programFolder)
 {
     return QDir(programFolder).filePath(HelpFileName());
+}
+
+QString InstalledDataFolderFromProgram()
+{
+    return QStringLiteral(TINTNOTE_DATA_FROM_PROGRAM);
+}
+
+QStringList HelpFileCandidates(const QString& programFolder, const QString& dataFromProgram)
+{
+    QStringList candidates{HelpFilePath(programFolder)};
+    if (!dataFromProgram.isEmpty()) {
+        const QString installed =
+            QDir::cleanPath(QDir(programFolder).filePath(dataFromProgram + u'/' + HelpFileName()));
+        if (!candidates.contains(installed))
+            candidates << installed;
+    }
+    return candidates;
+}
+
+QString FirstExistingFile(const QStringList& candidates)
+{
+    for (const QString& path : candidates) {
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
 }
 
 ViewerCommand HelpViewerCommand(const QString& windowsFolder, const QString& programFolder)
@@ -19,11 +50,14 @@ ViewerCommand HelpViewerCommand(const QString& windowsFolder, const QString& pro
             {QDir::toNativeSeparators(HelpFilePath(programFolder))}};
 }
 
-QString HelpMissingMessage(const QString& helpFile)
+QString HelpMissingMessage(const QStringList& lookedAt)
 {
+    QStringList places;
+    for (const QString& path : lookedAt)
+        places << QDir::toNativeSeparators(path);
     return QStringLiteral("Файл справки не найден:\r\n%1\r\n\r\n"
                           "Переустановите программу, чтобы восстановить его.")
-        .arg(QDir::toNativeSeparators(helpFile));
+        .arg(places.join(QStringLiteral("\r\n")));
 }
 
 QString HelpBrokenMessage(const QString& helpFile)

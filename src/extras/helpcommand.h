@@ -15,6 +15,19 @@ inline QString HelpFileName()
 // Full path of the help file in `programFolder`.
 QString HelpFilePath(const QString& programFolder);
 
+// The installed data folder as seen from the program's folder ("../share/tintnote"
+// for the usual layout), so the installed tree can be moved as a whole.
+QString InstalledDataFolderFromProgram();
+
+// Where the help file is looked for, in this order: beside the executable
+// (the program's folder, which is also where the build puts it), then the
+// installed data folder, `dataFromProgram` taken relative to `programFolder`.
+QStringList HelpFileCandidates(const QString& programFolder,
+                               const QString& dataFromProgram = InstalledDataFolderFromProgram());
+
+// The first of `candidates` that exists, or an empty string when none does.
+QString FirstExistingFile(const QStringList& candidates);
+
 // A program to start and its arguments.
 struct ViewerCommand {
     QString program;
@@ -25,8 +38,9 @@ struct ViewerCommand {
 // in `programFolder` as its one argument (native separators).
 ViewerCommand HelpViewerCommand(const QString& windowsFolder, const QString& programFolder);
 
-// What to tell the user when the help file cannot be shown.
-QString HelpMissingMessage(const QString& helpFile);
+// What to tell the user when the help file cannot be shown. The missing file's
+// message names every place that was looked at.
+QString HelpMissingMessage(const QStringList& lookedAt);
 QString HelpBrokenMessage(const QString& helpFile);
 QString HelpViewerFailedMessage(const QString& viewer);
 

@@ -1,8 +1,15 @@
 #include "app/frmchief.h"
+#include "app/identity.h"
 #include "app/statuspanel.h"
 #include "editor/commenteditor.h"
+#include "extras/helpwindow.h"
+#include "fakes.h"
 
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -18,6 +25,7 @@ private slots:
     void sizeIsFixed();
     void editorHasFocusAtStart();
     void workLabelShowsOnlyWhileEditorHidden();
+    void everyWindowCarriesTheProgramIcon();
 };
 
 void TestFrmChief::controlsSitAtTheirPlaces_data()
@@ -100,6 +108,34 @@ void TestFrmChief::workLabelShowsOnlyWhileEditorHidden()
     QCOMPARE(label->text(), QStringLiteral("Идет обработка... Пожалуйста подождите..."));
     window.rtbChief()->setVisible(true);
     QCOMPARE(topControlAt(centre), static_cast<QWidget*>(window.rtbChief()));
+}
+
+void TestFrmChief::everyWindowCarriesTheProgramIcon()
+{
+    const QList<QSize> sizes{{16, 16}, {24, 24},   {32, 32},  {48, 48},
+                             {64, 64}, {128, 128}, {256, 256}};
+    QCOMPARE(app::ProgramIcon().availableSizes(), sizes);
+    for (const QSize& size : sizes)
+        QCOMPARE(app::ProgramIcon().pixmap(size).size(), size);
+
+    QMessageBox before;
+    QVERIFY(before.windowIcon().isNull());
+
+    app::SetUpIdentity();
+    // A reverse-DNS name: dot-separated parts of letters, digits and underscores.
+    QVERIFY(QRegularExpression(QStringLiteral("^[a-z][a-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*){2,}$"))
+                .match(app::DesktopId())
+                .hasMatch());
+    QCOMPARE(QGuiApplication::desktopFileName(), app::DesktopId());
+
+    frmChief window({});
+    fakes::RecordingShell shell;
+    extras::HelpWindow help(shell);
+    QMessageBox box(&window);
+    QFileDialog dialog(&window);
+    QMessageBox alone;
+    for (QWidget* widget : std::initializer_list<QWidget*>{&window, &help, &box, &dialog, &alone})
+        QCOMPARE(widget->windowIcon().availableSizes(), sizes);
 }
 
 QTEST_MAIN(TestFrmChief)

@@ -2,6 +2,9 @@
 #include "extras/helpcommand.h"
 #include "fakes.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -12,6 +15,8 @@ private slots:
     void aboutBoxShowsFiveLines();
     void programPageOpensOnePage();
     void helpViewerCommandKeepsThePathWhole();
+    void helpFileBesideProgramFirst_data();
+    void helpFileBesideProgramFirst();
 };
 
 void TestAbout::aboutBoxShowsFiveLines()
@@ -58,6 +63,51 @@ void TestAbout::helpViewerCommandKeepsThePathWhole()
     QCOMPARE(command.arguments, QStringList{helpFile});
     QCOMPARE(extras::HelpViewerCommand(windows + u'\\', QStringLiteral("D:/x")).program,
              QStringLiteral("C:\\WINDOWS\\hh.exe"));
+}
+
+void TestAbout::helpFileBesideProgramFirst_data()
+{
+    QTest::addColumn<bool>("beside");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("found"); // relative to the prefix, empty for none
+
+    QTest::newRow("beside the program (build folder)") << true << false << "bin/pallix.chm";
+    QTest::newRow("installed data folder") << false << true << "share/tintnote/pallix.chm";
+    QTest::newRow("both: beside wins") << true << true << "bin/pallix.chm";
+    QTest::newRow("neither") << false << false << "";
+}
+
+void TestAbout::helpFileBesideProgramFirst()
+{
+    QFETCH(bool, beside);
+    QFETCH(bool, installed);
+    QFETCH(QString, found);
+
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    const QDir root(prefix.path());
+    QVERIFY(root.mkpath(QStringLiteral("bin")));
+    QVERIFY(root.mkpath(QStringLiteral("share/tintnote")));
+    const auto place = [&](const QString& relative) {
+        QFile file(root.filePath(relative));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    };
+    if (beside)
+        place(QStringLiteral("bin/pallix.chm"));
+    if (installed)
+        place(QStringLiteral("share/tintnote/pallix.chm"));
+
+    const QStringList candidates = extras::HelpFileCandidates(root.filePath(QStringLiteral("bin")),
+                                                              QStringLiteral("../share/tintnote"));
+    QCOMPARE(candidates, (QStringList{root.filePath(QStringLiteral("bin/pallix.chm")),
+                                      root.filePath(QStringLiteral("share/tintnote/pallix.chm"))}));
+    QCOMPARE(extras::FirstExistingFile(candidates),
+             found.isEmpty() ? QString() : root.filePath(found));
+
+    // The message for a missing file names every place looked at.
+    const QString message = extras::HelpMissingMessage(candidates);
+    for (const QString& path : candidates)
+        QVERIFY(message.contains(QDir::toNativeSeparators(path)));
 }
 
 QTEST_GUILESS_MAIN(TestAbout)
