@@ -55,9 +55,21 @@ run() {
     PATH="$work/bin:$PATH" LC_ALL=C.UTF-8 timeout 60 "$@"
 }
 
-# A comment file named on the command line: the program starts with it,
-# paints its window and ends.
+out=$(run "$prefix/bin/tintnote" --version) || fail "tintnote --version failed"
+[ "$out" = "tintnote $version" ] || fail "tintnote --version printed: $out"
+check_manuals_cover_help "$prefix"
+
 cp "$sample" "$work/comment.mcw"
+# The comment file read by the unpacked program: the red and yellow of its
+# first line come out as the archiver's escape sequences.
+esc=$(printf '\033')
+run "$prefix/bin/tintnote" --encode "$work/comment.mcw" -o "$work/comment.txt" ||
+  fail "tintnote --encode failed"
+grep -q "${esc}\[1;31m\*\*\* ${esc}\[1;33mСборник утилит" "$work/comment.txt" ||
+  fail "the encoded comment is not the sample's: $(od -c "$work/comment.txt" | head -n 4)"
+
+# A comment file named on the command line: the window opens with it,
+# paints and ends.
 QT_QPA_PLATFORM=offscreen TINTNOTE_QUIT_AFTER_FIRST_PAINT=1 \
   run "$prefix/bin/tintnote" "$work/comment.mcw" || fail "tintnote <file>.mcw failed"
 

@@ -88,3 +88,17 @@ check_manuals() {
       fail "$page shows nothing"
   done
 }
+
+# check_manuals_cover_help <prefix>: every option the program's --help names
+# is described on both manual pages.
+check_manuals_cover_help() {
+  help=$("$1/bin/tintnote" --help) || fail "tintnote --help failed"
+  options=$(echo "$help" | grep -o -- '--\?[a-z][a-z-]*' | grep '^-' | sort -u)
+  [ -n "$options" ] || fail "tintnote --help names no option"
+  for page in "$1/share/man/man1/tintnote.1" "$1/share/man/ru/man1/tintnote.1"; do
+    for option in $options; do
+      roff=$(echo "$option" | sed 's/-/\\\\-/g')
+      grep -q -- "$roff\\b" "$page" || fail "$page does not describe $option"
+    done
+  done
+}
