@@ -1,0 +1,84 @@
+#pragma once
+
+#include "editor/colorvalue.h"
+#include "editor/commentdocument.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <vector>
+
+namespace archive
+{
+
+// The largest archive comment the archiver keeps (RAR 5: 256 KiB). Longer
+// comment files are refused before they are read.
+inline constexpr qsizetype MaxCommentFileSize = 256 * 1024;
+
+// The text encodings a comment file is read in.
+enum class CommentEncoding {
+    Utf8Bom,   // UTF-8 with its byte-order mark
+    Utf16LE,   // UTF-16 with the byte-order mark FF FE
+    Utf16BE,   // UTF-16 with the byte-order mark FE FF
+    Utf8,      // no byte-order mark, but valid UTF-8
+    OemLegacy, // anything else: the OEM code page (866 here, the system's on Windows)
+};
+
+// A comment read back from ANSI text: the characters, a line break being CR
+// LF as in CommentDocument::Text(), with one colour per character.
+struct DecodedComment {
+    QString text;
+    // Maximal runs of one colour covering `text` from start to end, as
+    // CommentDocument::ColorRuns() gives them.
+    std::vector<editor::CommentDocument::ColorRun> runs;
+    CommentEncoding encoding = CommentEncoding::Utf8;
+
+    // What could not be brought over as it was.
+    int dropped = 0;       // sequences, attributes and control characters left out
+    int changed = 0;       // colours or cursor moves shown differently than asked
+    bool cutAtEnd = false; // text after the end-of-file character (SUB) left out
+
+    // One short message on what was dropped or changed; empty when nothing was.
+    QString Notice() const;
+};
+
+// The colour of text that no colour sequence has coloured, and of text after
+// a reset (SGR 0, 22 or 39): the editor's default.
+inline constexpr editor::ColorValue DecodedDefaultColor = editor::DefaultTextColor;
+
+// Turns the bytes of an ANSI comment (an archive's comment, a .ans, .nfo or
+// .diz file) back into coloured text, the reverse of the comment encoder:
+//
+// - Encoding: a UTF-8 or UTF-16 byte-order mark, else valid UTF-8, else the
+//   OEM code page. A SAUCE record (and its comment block) at the end is
+//   removed first; the end-of-file character SUB ends the comment.
+// - Escape sequences are parsed by libvterm's parser. Colours (SGR): 0, 22
+//   and 39 give the default colour; bold (1) with 31-37 gives the palette
+//   colour of that digit (31 red, 32 green, 33 yellow, 34 dark blue, 35
+//   violet, 36 blue, 37 white); 31-37 without bold give the same colour, as a
+//   change; 30 (black) gives the default colour, as a change; backgrounds and
+//   every other attribute are dropped.
+// - ESC "[nC" becomes n spaces, except the indent ESC "[4C" that starts a
+//   line, which is removed. Every other sequence (cursor positioning, clear
+//   screen, the key-redefinition form ESC "[" code ";" "string" "p", OSC and
+//   DCS strings) and every control character but TAB is dropped, as are C1
+//   codes, bidirectional controls and U+FFFC that come as characters.
+// - CR LF, a lone LF and a lone CR are each one line break (CR LF), which
+//   takes the colour current at its start.
+//
+// For every comment in palette colours, decoding what the encoder makes of
+// it gives back the same text and colours.
+class AnsiDecoder
+{
+public:
+    DecodedComment Decode(QByteArrayView bytes) const;
+
+    // The bytes without a SAUCE record (and its comment block) at the end.
+    static QByteArrayView WithoutSauce(QByteArrayView bytes);
+    // The bytes as text, in the encoding the rules above choose.
+    static QString ToText(QByteArrayView bytes, CommentEncoding* encoding = nullptr);
+    // The code page of comments without a byte-order mark that are not UTF-8.
+    static int LegacyCodePage();
+};
+
+} // namespace archive

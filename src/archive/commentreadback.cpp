@@ -1,0 +1,149 @@
+#include "archive/commentreadback.h"
+
+#include "archive/ansidecoder.h"
+#include "archive/runfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+
+namespace archive
+{
+
+QStringList ReadBackArguments(const QString& archive, const QString& file)
+{
+    return {QStringLiteral("cw"), QStringLiteral("-y"), QDir::toNativeSeparators(archive),
+            QDir::toNativeSeparators(file)};
+}
+
+QString ReadBack::Message(const QString& archive) const
+{
+    const QString shown = QDir::toNativeSeparators(archive);
+    switch (status) {
+    case Status::Comment:
+        return {};
+    case Status::NoComment:
+        return QStringLiteral("В архиве нет комментария.");
+    case Status::ArchiveMissing:
+        return QStringLiteral("Архив \"%1\" не найден.").arg(shown);
+    case Status::ArchiveUnreadable:
+        return QStringLiteral("Архив \"%1\" не удаётся прочитать.").arg(shown);
+    case Status::TooLarge:
+        return QStringLiteral("Комментарий архива \"%1\" больше %2 КБ, предела комментария RAR; "
+                              "он не прочитан.")
+            .arg(shown)
+            .arg(MaxCommentFileSize / 1024);
+    case Status::FileError:
+        return QStringLiteral("Не удалось прочитать комментарий архива \"%1\": %2")
+            .arg(shown, error);
+    case Status::ArchiverFailed: {
+        QString text = QStringLiteral("Не удалось прочитать комментарий архива \"%1\".\r\n%2")
+                           .arg(shown, outcome.Description());
+        if (!outcome.lastLines.isEmpty())
+            text += QStringLiteral("\r\n\r\nВывод архиватора:\r\n") +
+                    outcome.lastLines.join(QStringLiteral("\r\n"));
+        return text;
+    }
+    }
+    return {};
+}
+
+CommentReadBack::CommentReadBack(const QString& archiver, const QString& archive,
+                                 const QString& folder, QObject* parent)
+    : QObject(parent), m_archiver(archiver), m_archive(archive), m_folder(folder)
+{
+    qRegisterMetaType<archive::ReadBack>();
+}
+
+CommentReadBack::~CommentReadBack()
+{
+    delete m_run; // waits for a busy archiver
+    removeFile();
+}
+
+void CommentReadBack::Start()
+{
+    const QFileInfo info(m_archive);
+    QString error;
+    if (!info.exists()) {
+        settle(ReadBack::Status::ArchiveMissing);
+    } else if (!info.isFile() || !info.isReadable()) {
+        settle(ReadBack::Status::ArchiveUnreadable);
+    } else if (m_file = CreateRunFile(m_folder, ReadBackFileKind, {}, &error); m_file.isEmpty()) {
+        settle(ReadBack::Status::FileError, error);
+    } else {
+        m_run =
+            new ArchiverRun(m_archiver, ReadBackArguments(info.absoluteFilePath(), m_file), this);
+        connect(m_run, &ArchiverRun::finished, this, &CommentReadBack::conclude);
+        m_run->Start();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { emit finished(m_result); }, Qt::QueuedConnection);
+}
+
+bool CommentReadBack::WaitForFinished(int msecs)
+{
+    if (!m_finished && m_run && m_run->WaitForFinished(msecs) && !m_finished)
+        conclude(m_run->Outcome()); // ended before its signal could be delivered
+    return m_finished;
+}
+
+void CommentReadBack::settle(ReadBack::Status status, const QString& error)
+{
+    m_result.status = status;
+    m_result.error = error;
+    m_finished = true;
+}
+
+void CommentReadBack::conclude(const ArchiverOutcome& outcome)
+{
+    if (m_finished)
+        return;
+    m_result.outcome = outcome;
+    if (!outcome.Succeeded()) {
+        settle(ReadBack::Status::ArchiverFailed);
+    } else {
+        QFile file(m_file);
+        if (!file.open(QIODevice::ReadOnly)) {
+            // The archiver writes no file for an archive without a comment.
+            if (!file.exists())
+                settle(ReadBack::Status::NoComment);
+            else
+                settle(ReadBack::Status::FileError, file.errorString());
+        } else if (file.size() > MaxCommentFileSize) {
+            settle(ReadBack::Status::TooLarge);
+        } else {
+            m_result.bytes = file.read(MaxCommentFileSize + 1);
+            if (file.error() != QFileDevice::NoError)
+                settle(ReadBack::Status::FileError, file.errorString());
+            else if (m_result.bytes.size() > MaxCommentFileSize)
+                settle(ReadBack::Status::TooLarge);
+            else
+                settle(m_result.bytes.isEmpty() ? ReadBack::Status::NoComment
+                                                : ReadBack::Status::Comment);
+        }
+        if (m_result.status != ReadBack::Status::Comment)
+            m_result.bytes.clear();
+    }
+    removeFile();
+    emit finished(m_result);
+}
+
+void CommentReadBack::removeFile()
+{
+    if (!m_file.isEmpty())
+        QFile::remove(m_file);
+    m_file.clear();
+}
+
+ReadBack ReadArchiveComment(const QString& archiver, const QString& archive, const QString& folder)
+{
+    CommentReadBack readBack(archiver, archive, folder);
+    readBack.Start();
+    readBack.WaitForFinished(-1);
+    return readBack.Result();
+}
+
+} // namespace archive

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "archive/archiverrun.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace archive
+{
+
+// The archiver's arguments that write an archive's comment into a file:
+// "cw -y <archive> <file>" (-y: replace the file without asking).
+QStringList ReadBackArguments(const QString& archive, const QString& file);
+
+// What reading an archive's comment gave.
+struct ReadBack {
+    enum class Status {
+        Comment,        // `bytes` holds the comment
+        NoComment,      // the archive has none
+        ArchiveMissing, // no file at the archive's path
+        ArchiveUnreadable,
+        ArchiverFailed, // see `outcome`
+        TooLarge,       // larger than an archive comment can be
+        FileError,      // the private file could not be made or read; see `error`
+    };
+    Status status = Status::FileError;
+    QByteArray bytes;
+    ArchiverOutcome outcome;
+    QString error;
+
+    // The message for every status but Comment, naming the archive.
+    QString Message(const QString& archive) const;
+};
+
+// Reads an archive's comment through the console archiver: its write-comment
+// command into a new private file in `folder`, which is read and removed once
+// the archiver has ended. Works like ArchiverRun: finished() once, after
+// Start() has returned, or WaitForFinished().
+class CommentReadBack final : public QObject
+{
+    Q_OBJECT
+public:
+    CommentReadBack(const QString& archiver, const QString& archive, const QString& folder,
+                    QObject* parent = nullptr);
+    // Waits for a busy archiver, then removes the private file.
+    ~CommentReadBack() override;
+
+    const QString& Archive() const { return m_archive; }
+    void Start();
+    bool WaitForFinished(int msecs = -1);
+    bool IsFinished() const { return m_finished; }
+    const ReadBack& Result() const { return m_result; }
+
+signals:
+    void finished(const archive::ReadBack& result);
+
+private:
+    void conclude(const ArchiverOutcome& outcome);
+    void settle(ReadBack::Status status, const QString& error = {});
+    void removeFile();
+
+    QString m_archiver;
+    QString m_archive;
+    QString m_folder;
+    QString m_file;
+    ArchiverRun* m_run = nullptr;
+    ReadBack m_result;
+    bool m_finished = false;
+};
+
+// Reads an archive's comment and waits for it: the plain form of
+// CommentReadBack, for callers without an event loop of their own.
+ReadBack ReadArchiveComment(const QString& archiver, const QString& archive, const QString& folder);
+
+} // namespace archive
+
+Q_DECLARE_METATYPE(archive::ReadBack)

@@ -1,0 +1,313 @@
+#include "archive/ansidecoder.h"
+#include "archive/commentencoder.h"
+#include "editor/palette.h"
+#include "platform/codepage.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using archive::AnsiDecoder;
+using archive::CommentEncoding;
+using archive::DecodedComment;
+using editor::ColorValue;
+using editor::CommentDocument;
+
+namespace
+{
+
+// One letter per colour: the palette by its escape digit, "d" the default.
+ColorValue colourOf(char letter)
+{
+    switch (letter) {
+    case 'R':
+        return 0x0000FF;
+    case 'G':
+        return 0x00FF00;
+    case 'Y':
+        return 0x00FFFF;
+    case 'B':
+        return 0xFF0000; // dark blue, 34
+    case 'V':
+        return 0xFF00FF;
+    case 'C':
+        return 0xFFFF00; // blue, 36
+    case 'W':
+        return 0xFFFFFF;
+    default:
+        return archive::DecodedDefaultColor;
+    }
+}
+
+// The colours of a decoded comment as one letter per character.
+QByteArray letters(const DecodedComment& decoded)
+{
+    QByteArray result;
+    for (const CommentDocument::ColorRun& run : decoded.runs) {
+        char letter = '?';
+        for (char candidate : QByteArrayView("RGYBVCWd"))
+            if (colourOf(candidate) == run.color)
+                letter = candidate;
+        result.append(QByteArray(run.length, letter));
+    }
+    return result;
+}
+
+// The runs cover the text without gaps, each as long as it says, and no two
+// neighbours share a colour.
+bool runsCoverText(const DecodedComment& decoded)
+{
+    int position = 0;
+    for (std::size_t i = 0; i < decoded.runs.size(); ++i) {
+        const auto& run = decoded.runs[i];
+        if (run.start != position || run.length <= 0 ||
+            (i > 0 && decoded.runs[i - 1].color == run.color))
+            return false;
+        position += run.length;
+    }
+    return position == decoded.text.size();
+}
+
+} // namespace
+
+class TestAnsiDecoder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sequences_data();
+    void sequences();
+    void encodings_data();
+    void encodings();
+    void sauceAndSub_data();
+    void sauceAndSub();
+    void notice();
+    void lawOnRandomComments();
+};
+
+void TestAnsiDecoder::sequences_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("colours");
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<int>("changed");
+
+    // The encoder's own forms.
+    QTest::newRow("indent and red")
+        << QByteArray("\x1b[4C\x1b[1;31mab") << "ab" << QByteArray("RR") << 0 << 0;
+    QTest::newRow("line break takes the colour at its start")
+        << QByteArray("\x1b[4C\x1b[1;31mab\r\n\x1b[4C\x1b[1;33mc") << "ab\r\nc"
+        << QByteArray("RRRRY") << 0 << 0;
+    QTest::newRow("trailing reset changes nothing")
+        << QByteArray("\x1b[4C\x1b[1;32mx\x1b[0m") << "x" << QByteArray("G") << 0 << 0;
+    QTest::newRow("no sequence: default colour")
+        << QByteArray("\x1b[4Cplain") << "plain" << QByteArray("ddddd") << 0 << 0;
+    // Every palette digit.
+    QTest::newRow("palette digits")
+        << QByteArray(
+               "\x1b[1;31m1\x1b[1;32m2\x1b[1;33m3\x1b[1;34m4\x1b[1;35m5\x1b[1;36m6\x1b[1;37m7")
+        << "1234567" << QByteArray("RGYBVCW") << 0 << 0;
+    QTest::newRow("bold set apart, then colour")
+        << QByteArray("\x1b[1m\x1b[36mz") << "z" << QByteArray("C") << 0 << 0;
+    // Resets.
+    QTest::newRow("SGR 0, 22, 39 and empty SGR")
+        << QByteArray(
+               "\x1b[1;31ma\x1b[0mb\x1b[1;31mc\x1b[22md\x1b[1;31me\x1b[39mf\x1b[1;31mg\x1b[mh")
+        << "abcdefgh" << QByteArray("RdRdRdRd") << 0 << 0;
+    QTest::newRow("39 keeps bold")
+        << QByteArray("\x1b[1;31ma\x1b[39mb\x1b[35mc") << "abc" << QByteArray("RdV") << 0 << 0;
+    // Changes and drops.
+    QTest::newRow("normal intensity shown bright")
+        << QByteArray("\x1b[31mab\x1b[32mc") << "abc" << QByteArray("RRG") << 0 << 2;
+    QTest::newRow("black shown in the default colour")
+        << QByteArray("\x1b[1;30mk") << "k" << QByteArray("d") << 0 << 1;
+    QTest::newRow("background dropped, colour kept")
+        << QByteArray("\x1b[1;31;44mx") << "x" << QByteArray("R") << 1 << 0;
+    QTest::newRow("extended colour with its parameters")
+        << QByteArray("\x1b[1;38;5;32mx\x1b[38;2;1;2;3my") << "xy" << QByteArray("dd") << 2 << 0;
+    QTest::newRow("sub-parameters are one attribute")
+        << QByteArray("\x1b[1;32;4:3mx") << "x" << QByteArray("G") << 1 << 0;
+    QTest::newRow("blink and underline")
+        << QByteArray("\x1b[5;4mx") << "x" << QByteArray("d") << 2 << 0;
+    // Cursor forward.
+    QTest::newRow("cursor forward becomes spaces")
+        << QByteArray("a\x1b[3Cb\x1b[Cc") << "a   b c" << QByteArray("ddddddd") << 0 << 0;
+    QTest::newRow("indent only at a line's start")
+        << QByteArray("\x1b[4Ca\x1b[4Cb") << "a    b" << QByteArray("dddddd") << 0 << 0;
+    QTest::newRow("indent once per line")
+        << QByteArray("\x1b[4C\x1b[4Ca") << "    a" << QByteArray("ddddd") << 0 << 0;
+    QTest::newRow("other forward at a line's start")
+        << QByteArray("\x1b[2Ca") << "  a" << QByteArray("ddd") << 0 << 0;
+    QTest::newRow("forward spaces take the colour")
+        << QByteArray("\x1b[1;33ma\x1b[2Cb") << "a  b" << QByteArray("YYYY") << 0 << 0;
+    QTest::newRow("huge forward is bounded")
+        << QByteArray("\x1b[99999999999Cx") << QString(80, u' ') + u'x' << QByteArray(81, 'd') << 1
+        << 0;
+    // Everything else is dropped.
+    QTest::newRow("cursor position, clear screen, mode")
+        << QByteArray("\x1b[2J\x1b[1;1Ha\x1b[?25lb\x1b[Kc") << "abc" << QByteArray("ddd") << 4 << 0;
+    QTest::newRow("key redefinition")
+        << QByteArray("\x1b[0;\"dir\";13pZ") << "Z" << QByteArray("d") << 1 << 0;
+    QTest::newRow("key redefinition starting with p")
+        << QByteArray("\x1b[65;\"pwd\"pZ") << "Z" << QByteArray("d") << 1 << 0;
+    QTest::newRow("key redefinition, numbers only")
+        << QByteArray("\x1b[0;68;13pZ") << "Z" << QByteArray("d") << 1 << 0;
+    QTest::newRow("escape, OSC and DCS") << QByteArray("\x1b"
+                                                       "7a\x1b]0;title\x07"
+                                                       "b\x1bPq\x1b\\c")
+                                         << "abc" << QByteArray("ddd") << 3 << 0;
+    QTest::newRow("C0 controls but TAB")
+        << QByteArray("a\x07\x08\x0b\x0c\tb") << "a\tb" << QByteArray("ddd") << 4 << 0;
+    QTest::newRow("C1, bidirectional controls and U+FFFC as characters")
+        << QByteArray("a\xc2\x85\xe2\x80\xae\xe2\x81\xa6\xef\xbf\xbc"
+                      "b")
+        << "ab" << QByteArray("dd") << 4 << 0;
+    // Line breaks.
+    QTest::newRow("CR LF, lone LF, lone CR")
+        << QByteArray("a\r\nb\nc\rd") << "a\r\nb\r\nc\r\nd" << QByteArray(10, 'd') << 0 << 0;
+    QTest::newRow("CR, sequence, LF is one break")
+        << QByteArray("\x1b[1;31ma\r\x1b[0m\nb") << "a\r\nb" << QByteArray("RRRd") << 0 << 0;
+    QTest::newRow("empty lines") << QByteArray("\r\n\r\n") << "\r\n\r\n"
+                                 << QByteArray("dddd") << 0 << 0;
+    QTest::newRow("Cyrillic in UTF-8")
+        << QByteArray("\x1b[1;34m\xd0\xaf\xd1\x91") << "Яё" << QByteArray("BB") << 0 << 0;
+    QTest::newRow("nothing") << QByteArray() << "" << QByteArray() << 0 << 0;
+}
+
+void TestAnsiDecoder::sequences()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, colours);
+    QFETCH(int, dropped);
+    QFETCH(int, changed);
+    const DecodedComment decoded = AnsiDecoder().Decode(bytes);
+    QCOMPARE(decoded.text, text);
+    QVERIFY(runsCoverText(decoded));
+    QCOMPARE(letters(decoded), colours);
+    QCOMPARE(decoded.dropped, dropped);
+    QCOMPARE(decoded.changed, changed);
+    QVERIFY(!decoded.cutAtEnd);
+    QCOMPARE(decoded.Notice().isEmpty(), dropped == 0 && changed == 0);
+}
+
+void TestAnsiDecoder::encodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("encoding");
+    const QString word = QStringLiteral("Привет");
+    QTest::newRow("UTF-8 with BOM")
+        << QByteArray("\xEF\xBB\xBF") + word.toUtf8() << word << int(CommentEncoding::Utf8Bom);
+    QByteArray le("\xFF\xFE");
+    QByteArray be("\xFE\xFF");
+    for (const QChar c : QStringLiteral("\x1b[1;31m") + word) {
+        le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    QTest::newRow("UTF-16 LE") << le << word << int(CommentEncoding::Utf16LE);
+    QTest::newRow("UTF-16 BE") << be << word << int(CommentEncoding::Utf16BE);
+    QTest::newRow("UTF-8") << word.toUtf8() << word << int(CommentEncoding::Utf8);
+    QTest::newRow("ASCII is UTF-8") << QByteArray("abc") << "abc" << int(CommentEncoding::Utf8);
+    // П р и в е т in code page 866.
+    QTest::newRow("code page 866")
+        << QByteArray::fromHex("8fe0a8a2a5e2") << word << int(CommentEncoding::OemLegacy);
+    QTest::newRow("code page 866 box drawing")
+        << QByteArray::fromHex("c9cdbb") << QStringLiteral("╔═╗")
+        << int(CommentEncoding::OemLegacy);
+}
+
+void TestAnsiDecoder::encodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, encoding);
+    const DecodedComment decoded = AnsiDecoder().Decode(bytes);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(int(decoded.encoding), encoding);
+}
+
+void TestAnsiDecoder::sauceAndSub_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    QByteArray sauce("SAUCE00");
+    sauce.append(QByteArray(128 - sauce.size(), ' '));
+    QByteArray sauceWithComment = sauce;
+    sauceWithComment[104] = 2; // two comment lines
+    const QByteArray comnt = "COMNT" + QByteArray(128, 'c');
+    QTest::newRow("SAUCE after SUB") << QByteArray("art") + '\x1a' + sauce << "art" << false;
+    QTest::newRow("SAUCE without SUB") << QByteArray("art") + sauce << "art" << false;
+    QTest::newRow("SAUCE with comment block")
+        << QByteArray("art\x1a") + comnt + sauceWithComment << "art" << false;
+    QTest::newRow("SUB ends the comment") << QByteArray("shown\x1ahidden") << "shown" << true;
+    QTest::newRow("SUB at the very end") << QByteArray("shown\x1a") << "shown" << false;
+    QTest::newRow("SAUCE text in the middle stays")
+        << QByteArray("a SAUCE00 b") << "a SAUCE00 b" << false;
+}
+
+void TestAnsiDecoder::sauceAndSub()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    const DecodedComment decoded = AnsiDecoder().Decode(bytes);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(decoded.cutAtEnd, cut);
+    QCOMPARE(decoded.Notice().isEmpty(), !cut);
+}
+
+void TestAnsiDecoder::notice()
+{
+    const DecodedComment decoded = AnsiDecoder().Decode(QByteArray("\x1b[31ma\x1b[2J\x1b[44mb\x1a"
+                                                                   "c"));
+    QCOMPARE(decoded.Notice(),
+             QStringLiteral("Часть оформления не перенесена: пропущено управляющих "
+                            "последовательностей и символов: 2; цветов заменено цветами палитры: "
+                            "1; текст после символа конца файла (SUB) отброшен."));
+}
+
+// The encoder and the decoder are inverse on comments in palette colours:
+// random text with Cyrillic, spaces, tabs and line breaks in random palette
+// colours comes back as it was, with and without a reset at the end.
+void TestAnsiDecoder::lawOnRandomComments()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("TINTNOTE_LAW_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("TINTNOTE_LAW_SEED"))
+                             : QRandomGenerator::system()->generate();
+    QRandomGenerator random(seed);
+    const QString alphabet = QStringLiteral("abcXYZ019 .,;:!?\"'[]-АБВЯабвяЁё№\t");
+    for (int round = 0; round < 400; ++round) {
+        QString text;
+        std::vector<CommentDocument::ColorRun> runs;
+        const int pieces = random.bounded(1, 12);
+        for (int p = 0; p < pieces; ++p) {
+            const ColorValue colour =
+                editor::Palette[std::size_t(random.bounded(editor::PaletteSize))].ColorValue;
+            const int start = int(text.size());
+            const int length = random.bounded(1, 20);
+            for (int k = 0; k < length; ++k) {
+                if (random.bounded(8) == 0)
+                    text += QStringLiteral("\r\n"); // both halves in one colour
+                else
+                    text += alphabet.at(random.bounded(int(alphabet.size())));
+            }
+            if (!runs.empty() && runs.back().color == colour)
+                runs.back().length += int(text.size()) - start;
+            else
+                runs.push_back({start, int(text.size()) - start, colour});
+        }
+        const QByteArray encoded = archive::ConvertToOem(archive::EncodeComment(text, runs));
+        for (const QByteArray& bytes : {encoded, encoded + "\x1b[0m"}) {
+            const DecodedComment decoded = AnsiDecoder().Decode(bytes);
+            const QByteArray context = "seed " + QByteArray::number(seed) + ", round " +
+                                       QByteArray::number(round) + ": " + bytes.toPercentEncoding();
+            QVERIFY2(decoded.text == text, context.constData());
+            QVERIFY2(decoded.runs == runs, context.constData());
+            QVERIFY2(decoded.Notice().isEmpty(), context.constData());
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestAnsiDecoder)
+#include "tst_ansidecoder.moc"
