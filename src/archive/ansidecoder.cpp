@@ -1,5 +1,6 @@
 #include "archive/ansidecoder.h"
 
+#include "editor/controlchars.h"
 #include "editor/palette.h"
 #include "platform/codepage.h"
 
@@ -41,14 +42,6 @@ const std::array<std::optional<ColorValue>, 8>& digitColors()
         return result;
     }();
     return colors;
-}
-
-// Characters that must never reach the comment as text, whatever code they
-// come in: C1 codes, the bidirectional controls and the object replacement.
-bool isForbiddenCharacter(char16_t c)
-{
-    return (c >= 0x80 && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069) || c == 0xFFFC || c == 0x7F;
 }
 
 class Interpreter
@@ -138,7 +131,7 @@ private:
         if (end > i) {
             const QString characters = QString::fromUtf8(bytes + i, qsizetype(end - i));
             for (const QChar c : characters) {
-                if (isForbiddenCharacter(c.unicode()))
+                if (editor::IsForbiddenControl(c.unicode()))
                     ++m_out.dropped;
                 else
                     append(c);

@@ -1,6 +1,7 @@
 #include "archive/runfiles.h"
 
 #include "platform/processes.h"
+#include "platform/safewrite.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,13 +9,15 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <cerrno>
+
 namespace archive
 {
 
 QString CreateRunFile(const QString& folder, QStringView kind, QByteArrayView bytes, QString* error)
 {
     const qint64 pid = QCoreApplication::applicationPid();
-    QString lastError;
+    platform::WriteError writeError;
     // A name already taken is simply another draw.
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString path = QDir(folder).filePath(
@@ -22,27 +25,13 @@ QString CreateRunFile(const QString& folder, QStringView kind, QByteArrayView by
                 .arg(kind)
                 .arg(pid)
                 .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            lastError = file.errorString();
-            if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-                continue;
-            break;
-        }
-        const bool written = file.write(bytes.data(), bytes.size()) == bytes.size() &&
-                             file.flush() && file.error() == QFileDevice::NoError;
-        lastError = file.errorString();
-        file.close();
-        if (written && file.error() == QFileDevice::NoError)
+        if (platform::WriteNewFile(path, bytes, &writeError))
             return path;
-        if (file.error() != QFileDevice::NoError)
-            lastError = file.errorString();
-        QFile::remove(path);
-        break;
+        if (writeError.number != EEXIST)
+            break;
     }
     if (error)
-        *error = lastError;
+        *error = writeError.Message();
     return {};
 }
 

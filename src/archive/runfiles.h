@@ -15,8 +15,9 @@ inline constexpr QStringView ReadBackFileKind = u"cw";
 
 // Creates a new file of `kind` in `folder`, exclusively (never an existing
 // file or a link) and readable by its owner only (0600), writes `bytes` into
-// it and closes it. Gives its path, or an empty string with `error` set (and
-// nothing left behind) when it cannot.
+// it through the program's checked write. Gives its path, or an empty string
+// with `error` set to a message naming the file (and nothing left behind)
+// when it cannot.
 QString CreateRunFile(const QString& folder, QStringView kind, QByteArrayView bytes,
                       QString* error);
 
