@@ -37,7 +37,7 @@ dpkg-deb -x "$deb" "$work/root"
 prefix="$work/root/usr"
 for file in bin/tintnote share/tintnote/pallix.chm "share/applications/$id.desktop" \
   "share/metainfo/$id.metainfo.xml" "share/mime/packages/$id.xml" \
-  share/man/man1/tintnote.1 share/man/ru/man1/tintnote.1; do
+  share/man/man1/tintnote.1.gz share/man/ru/man1/tintnote.1.gz; do
   [ -f "$prefix/$file" ] || fail "the package lacks /usr/$file"
 done
 check_icons "$prefix" "$id"

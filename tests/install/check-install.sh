@@ -33,8 +33,8 @@ expected="$root/expected"
   done
   echo "share/icons/hicolor/scalable/apps/$id.svg"
   echo share/icons/hicolor/scalable/mimetypes/application-x-tintnote-comment.svg
-  echo share/man/man1/tintnote.1
-  echo share/man/ru/man1/tintnote.1
+  echo share/man/man1/tintnote.1.gz
+  echo share/man/ru/man1/tintnote.1.gz
   echo share/doc/tintnote/copyright
 } | LC_ALL=C sort >"$expected"
 (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) >"$root/found"

@@ -81,7 +81,7 @@ check_mime() {
 
 # check_manuals <prefix>: the English and Russian pages format without a warning.
 check_manuals() {
-  for page in "$1/share/man/man1/tintnote.1" "$1/share/man/ru/man1/tintnote.1"; do
+  for page in "$1/share/man/man1/tintnote.1.gz" "$1/share/man/ru/man1/tintnote.1.gz"; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "$page: $warnings"
     LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null | grep -q 'tintnote' ||
@@ -95,10 +95,10 @@ check_manuals_cover_help() {
   help=$("$1/bin/tintnote" --help) || fail "tintnote --help failed"
   options=$(echo "$help" | grep -o -- '--\?[a-z][a-z-]*' | grep '^-' | sort -u)
   [ -n "$options" ] || fail "tintnote --help names no option"
-  for page in "$1/share/man/man1/tintnote.1" "$1/share/man/ru/man1/tintnote.1"; do
+  for page in "$1/share/man/man1/tintnote.1.gz" "$1/share/man/ru/man1/tintnote.1.gz"; do
     for option in $options; do
       roff=$(echo "$option" | sed 's/-/\\\\-/g')
-      grep -q -- "$roff\\b" "$page" || fail "$page does not describe $option"
+      gzip -dc "$page" | grep -q -- "$roff\\b" || fail "$page does not describe $option"
     done
   done
 }
