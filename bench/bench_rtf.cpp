@@ -3,9 +3,12 @@
 // open a 256 KiB comment file in the editor widget. Prints the figures.
 
 #include "editor/commenteditor.h"
+#include "editor/formatting.h"
 #include "editor/palette.h"
 #include "editor/rtfreader.h"
 #include "editor/rtfwriter.h"
+#include "files/commentfiles.h"
+#include "rtf_shapes.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -20,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace
@@ -103,13 +107,15 @@ int main(int argc, char** argv)
     const double parseMs = bestOf(3, [&] {
         QFile file(bigPath);
         file.open(QIODevice::ReadOnly);
-        editor::ParseRtf(file.readAll(), content);
+        editor::ParseRtf(file.readAll(), content, nullptr, editor::RtfLimits::None());
     });
     QTextDocument document;
     const double readMs = bestOf(3, [&] {
         QFile file(bigPath);
         file.open(QIODevice::ReadOnly);
-        editor::ReadRtf(file.readAll(), document);
+        editor::RtfContent read;
+        editor::ParseRtf(file.readAll(), read, nullptr, editor::RtfLimits::None());
+        editor::FillDocument(read, document);
     });
     QByteArray written;
     const double writeMs = bestOf(3, [&] { written = editor::WriteRtf(document); });
@@ -156,5 +162,41 @@ int main(int argc, char** argv)
     });
     std::printf("256 KiB comment (%.0f KiB, %d characters) opened in the editor: %.1f ms\n",
                 small.size() / 1024.0, editorWidget.model().TextLength(), openMs);
+
+    // --- files of the shapes that once froze the program: the time from the
+    // file on disk to the comment in the editor (read, normalised, laid out),
+    // or to the refusal, which must come while reading.
+    const char* only = std::getenv("BENCH_RTF_SHAPE");
+    for (const auto& [name, bytes] : rtfshapes::SlowShapes()) {
+        if (only && !QByteArray(name).contains(only))
+            continue;
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+        }
+        editor::CommentEditor shapeEditor;
+        shapeEditor.resize(640, 400);
+        shapeEditor.show();
+        QApplication::processEvents();
+        bool loaded = false;
+        QString error;
+        const double ms = bestOf(1, [&] {
+            loaded = files::LoadFile(*shapeEditor.document(), path, &error);
+            if (loaded) {
+                editor::NormalizeFont(shapeEditor.model());
+                shapeEditor.document()->documentLayout()->documentSize();
+            }
+            QApplication::processEvents();
+        });
+        std::printf("%-18s %9.1f MiB -> %s: %8.1f ms\n", name, bytes.size() / 1048576.0,
+                    loaded ? qPrintable(QStringLiteral("in the editor, %1 characters")
+                                            .arg(shapeEditor.model().TextLength()))
+                           : "refused",
+                    ms);
+    }
     return status;
 }

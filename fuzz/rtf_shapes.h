@@ -84,6 +84,8 @@ inline std::vector<std::pair<const char*, QByteArray>> SlowShapes()
         {"fonts-40000.rtf", ManyFonts(40000)},
         {"colors-40000.rtf", ManyColors(40000)},
         {"lines-400000.rtf", ManyLines(400000)},
+        {"lines-32768.rtf", ManyLines(32768, 40)},
+        {"text-1M.rtf", HugeText(1024 * 1024 - 1)},
         {"lines-2000000.rtf", ManyLines(2000000, 13)},
         {"text-200MiB.rtf", HugeText(qsizetype(200) * 1024 * 1024)},
         {"groups-100000.rtf", DeepGroups(100000)},

@@ -1,5 +1,7 @@
 #include "editor/commentdocument.h"
 
+#include "editor/fontfamily.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -321,7 +323,7 @@ QString CommentDocument::SelText() const
 void CommentDocument::SetSelFontName(const QString& family)
 {
     QTextCharFormat format;
-    format.setFontFamilies({family});
+    SetFontFamily(format, family);
     mergeFormat(format);
 }
 

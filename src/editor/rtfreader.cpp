@@ -1,6 +1,7 @@
 #include "editor/rtfreader.h"
 
 #include "editor/controlchars.h"
+#include "editor/fontfamily.h"
 #include "editor/rtfcodepages.h"
 #include "platform/codepage.h"
 
@@ -284,9 +285,9 @@ int supportedCodePage(int codePage)
 class Parser
 {
 public:
-    Parser(QByteArrayView rtf, RtfContent& out)
+    Parser(QByteArrayView rtf, RtfContent& out, RtfLimits limits)
         : m_p(reinterpret_cast<const unsigned char*>(rtf.data())), m_end(m_p + rtf.size()),
-          m_out(out)
+          m_out(out), m_limits(limits)
     {
     }
 
@@ -330,6 +331,7 @@ private:
     const unsigned char* m_p;
     const unsigned char* m_end;
     RtfContent& m_out;
+    RtfLimits m_limits;
 
     std::vector<GroupState> m_stack;
     GroupState m_state;
@@ -370,6 +372,7 @@ private:
     bool m_runOpen = false;
     int m_runFont = 0, m_runColor = 0, m_runHalfPoints = 0;
     bool m_endsWithPar = false;
+    qsizetype m_lineBreaks = 0;
     QHash<RtfCharFormat, int> m_formatIndex;
 };
 
@@ -380,8 +383,10 @@ void Parser::run()
     while (m_p < m_end) {
         // The closing \par of the last line is no character of the text;
         // undecoded multi-byte text is at most four bytes a character.
-        if (m_out.text.size() - (m_endsWithPar ? 1 : 0) > MaxCommentTextLength ||
-            m_multiByte.size() > 4 * MaxCommentTextLength) {
+        const int lastPar = m_endsWithPar ? 1 : 0;
+        if (m_out.text.size() - lastPar > m_limits.maxText ||
+            m_lineBreaks - lastPar >= m_limits.maxLines ||
+            m_multiByte.size() > 4 * m_limits.maxText) {
             m_out.tooLong = true;
             return;
         }
@@ -974,6 +979,7 @@ void Parser::lineBreak(bool paragraph)
     flushHighSurrogate();
     ensureRun();
     m_out.text += QLatin1Char('\n');
+    ++m_lineBreaks;
     m_endsWithPar = paragraph;
     m_afterCr = false;
 }
@@ -1029,7 +1035,7 @@ bool LooksLikeRtf(QByteArrayView rtf)
     return rest.startsWith("{\\rtf") || rest.startsWith("{\\urtf");
 }
 
-bool ParseRtf(QByteArrayView rtf, RtfContent& content, QString* error)
+bool ParseRtf(QByteArrayView rtf, RtfContent& content, QString* error, RtfLimits limits)
 {
     if (!LooksLikeRtf(rtf)) {
         content = RtfContent();
@@ -1040,14 +1046,15 @@ bool ParseRtf(QByteArrayView rtf, RtfContent& content, QString* error)
     qsizetype start = 0;
     while (rtf[start] != '{')
         ++start;
-    Parser(rtf.sliced(start), content).run();
+    Parser(rtf.sliced(start), content, limits).run();
     if (content.tooLong) {
         content = RtfContent();
         content.tooLong = true;
         if (error)
-            *error = QStringLiteral("Текст в файле длиннее %L1 символов: это не комментарий к "
-                                    "архиву.")
-                         .arg(MaxCommentTextLength);
+            *error = QStringLiteral("В файле больше %L1 символов или %L2 строк текста: это не "
+                                    "комментарий к архиву.")
+                         .arg(limits.maxText)
+                         .arg(limits.maxLines);
         return false;
     }
     if (error)
@@ -1064,7 +1071,7 @@ void FillDocument(const RtfContent& content, QTextDocument& document)
         if (f.color)
             format.setForeground(ToQColor(*f.color));
         if (!f.family.isEmpty())
-            format.setFontFamilies({f.family});
+            SetFontFamily(format, f.family);
         format.setFontPointSize(f.halfPoints / 2.0);
         formats.push_back(format);
     }

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -21,7 +22,23 @@ namespace editor
 // The longest text a comment file may hold, in characters. An archive
 // comment holds at most 256 KiB (RAR 5); a file with text far beyond that is
 // refused while it is read, before any document is built.
-inline constexpr qsizetype MaxCommentTextLength = 4 * 1024 * 1024;
+inline constexpr qsizetype MaxCommentTextLength = 1024 * 1024;
+// The most lines a comment file may hold. The editor's cost grows with the
+// lines more than with the characters; 256 KiB of comment in lines of eight
+// characters stay far below this.
+inline constexpr qsizetype MaxCommentLines = 32 * 1024;
+
+// What ParseRtf reads at most; beyond it the document is refused.
+struct RtfLimits {
+    qsizetype maxText = MaxCommentTextLength;
+    qsizetype maxLines = MaxCommentLines;
+    // No bound but memory (for measuring the reader alone).
+    static constexpr RtfLimits None()
+    {
+        return {std::numeric_limits<qsizetype>::max() / 8,
+                std::numeric_limits<qsizetype>::max() / 8};
+    }
+};
 
 // The character format of one run of read text.
 struct RtfCharFormat {
@@ -44,7 +61,7 @@ struct RtfContent {
     std::vector<Run> runs; // cover text from start to end, in order
     std::vector<RtfCharFormat> formats;
     bool truncated = false; // the data ended before the document's closing brace
-    bool tooLong = false;   // reading stopped: the text passed MaxCommentTextLength
+    bool tooLong = false;   // reading stopped: the text passed the RtfLimits
 };
 
 // Whether the bytes start as an RTF document does ("{\rtf" or "{\urtf", after an optional
@@ -53,12 +70,13 @@ bool LooksLikeRtf(QByteArrayView rtf);
 
 // Parses RTF bytes ("{\rtf" or, UTF-8 throughout, "{\urtf"). Returns false,
 // with a reason in `error`, when the data is not an RTF document at all or its
-// text is longer than MaxCommentTextLength (then `content` holds no text and
-// `tooLong` is set); damaged documents (missing or extra braces, truncation,
+// text is longer than `limits` allow (then `content`
+// holds no text and `tooLong` is set); damaged documents (missing or extra braces, truncation,
 // unknown words, binary garbage) are read as far as they go. Controls that
 // IsForbiddenControl names are left out of the text. Time and memory grow
 // linearly with the size of the data.
-bool ParseRtf(QByteArrayView rtf, RtfContent& content, QString* error = nullptr);
+bool ParseRtf(QByteArrayView rtf, RtfContent& content, QString* error = nullptr,
+              RtfLimits limits = {});
 
 // Replaces the whole content of `document` with `content` (no undo step).
 void FillDocument(const RtfContent& content, QTextDocument& document);

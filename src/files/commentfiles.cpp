@@ -1,6 +1,7 @@
 #include "files/commentfiles.h"
 
 #include "editor/commentdocument.h"
+#include "editor/formatting.h"
 #include "editor/rtfreader.h"
 #include "editor/rtfwriter.h"
 #include "platform/mdldlgbox.h"
@@ -84,6 +85,13 @@ bool fillFromRtf(QTextDocument& document, QByteArrayView bytes, QString* error)
     if (content.truncated) {
         *error = QStringLiteral("Файл поврежден: документ RTF обрывается.");
         return false;
+    }
+    // Every comment is shown in the comment font (NormalizeFont follows each
+    // load); taking it here already spares the editor from looking up each
+    // font the file names, which for thousands of fonts took minutes.
+    for (editor::RtfCharFormat& format : content.formats) {
+        format.family = editor::CommentFontName();
+        format.halfPoints = int(editor::CommentFontSize * 2);
     }
     editor::FillDocument(content, document);
     return true;
@@ -228,8 +236,14 @@ void RestoreLastComment(CommentFilesContext& context)
     const QString path = context.settings.RegReadString(
         mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(), mdlRegBas::LastProjValue());
     mdlFileSystemObjects::FileSystem* fso = context.fso.Fso();
-    if (!fso || path.isEmpty() || !fso->FileExists(path))
+    // "fix_err" means the value is missing, and a name without a folder
+    // would be looked up in whatever folder the program was started from:
+    // only a full path is the comment saved last.
+    if (!fso || path.isEmpty() || path == mdlRegBas::FixErr() || !QDir::isAbsolutePath(path) ||
+        !fso->FileExists(path))
         return;
+    // A file too big or too long is refused while it is read, before any
+    // document is built, and start-up goes on with an empty editor.
     QString ignored;
     LoadFile(*context.document.document(), path, &ignored);
 }

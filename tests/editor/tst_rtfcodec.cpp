@@ -757,6 +757,16 @@ void TestRtfCodec::tooLongTextIsRefused()
         !editor::ParseRtf(head + QByteArray(editor::MaxCommentTextLength + 1, 'x') + "}", content));
     QVERIFY(content.tooLong);
     QVERIFY(content.text.isEmpty());
+
+    // So are more lines than MaxCommentLines, however short.
+    QByteArray lines = head;
+    for (qsizetype i = 0; i < editor::MaxCommentLines; ++i)
+        lines += "a\\par\r\n";
+    QVERIFY(editor::ParseRtf(lines + "}", content));
+    QCOMPARE(content.text.count(u'\n') + 1, editor::MaxCommentLines);
+    QVERIFY(!editor::ParseRtf(lines + "b}", content, &error));
+    QVERIFY(content.tooLong);
+    QVERIFY(!error.isEmpty());
 }
 
 QTEST_MAIN(TestRtfCodec)

@@ -118,6 +118,8 @@ private slots:
     void restoreOfAMissingFileIsSilent();
     void fileNamedAtStart_data();
     void fileNamedAtStart();
+    void restoreLoadsOnlyAFullPath_data();
+    void restoreLoadsOnlyAFullPath();
     void specialTargetsAreRefused_data();
     void specialTargetsAreRefused();
 };
@@ -415,6 +417,43 @@ void TestCommentFiles::fileNamedAtStart()
                  qPrintable(run.prompts.shown[0].prompt));
         QCOMPARE(run.prompts.shown[0].style, 48);
     }
+}
+
+void TestCommentFiles::restoreLoadsOnlyAFullPath_data()
+{
+    QTest::addColumn<QString>("lastProj"); // "-": no value at all; "*": the file's full path
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no value: nothing named fix_err is loaded") << "-"
+                                                               << "";
+    QTest::newRow("a name without a folder") << "fix_err"
+                                             << "";
+    QTest::newRow("full path") << "*"
+                               << "from the file";
+}
+
+// The text "fix_err" means the value is missing; a file of that name in the
+// folder the program starts from is not the comment saved last.
+void TestCommentFiles::restoreLoadsOnlyAFullPath()
+{
+    QFETCH(QString, lastProj);
+    QFETCH(QString, text);
+    QTemporaryDir home;
+    const QString path = home.filePath("fix_err");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1 from the file\\par}");
+    file.close();
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(home.path()));
+    Run run(home.path());
+    if (lastProj != u"-")
+        run.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
+                                    mdlRegBas::LastProjValue(), lastProj == u"*" ? path : lastProj);
+    const bool loaded = run.window->Load();
+    QDir::setCurrent(before);
+    QVERIFY(loaded);
+    QCOMPARE(run.model().Text(), text);
+    QVERIFY(run.prompts.shown.isEmpty());
 }
 
 void TestCommentFiles::specialTargetsAreRefused_data()
