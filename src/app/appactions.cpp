@@ -77,6 +77,12 @@ void About(frmChief& window, const AppAction&)
         extras::ShowAbout(*window.services().prompts);
 }
 
+// Redo in the editor; Ctrl+Shift+Z is the editor's own key for it.
+void Redo(frmChief& window, const AppAction&)
+{
+    window.rtbChief()->redo();
+}
+
 // --- the table
 
 constexpr std::array Menus{
@@ -143,6 +149,9 @@ constexpr std::array Actions{
     colorRow(6),
     colorRow(7),
     AppAction{.colorCycle = true, .button = 5, .picture = "colors", .toolTip = u"Выбор цвета"},
+
+    // A key of the window alone: redo also answers Ctrl+Y.
+    AppAction{.command = Redo, .shortcut = Qt::CTRL | Qt::Key_Y},
 
     AppAction{.command = Help,
               .menu = Menu::Help,

@@ -14,7 +14,8 @@
 //           .button = 10, .picture = "mine", .toolTip = u"Моя команда [Ctrl+M]"},
 //      The menu item goes into its menu in the order of the table; the
 //      toolbar button takes its Index (a gap in the Indices is a separator);
-//      the picture is ":/toolbar/<picture>.png".
+//      the picture is ":/toolbar/<picture>.png". A row with a shortcut and no
+//      menu item is a key of the window alone, routed as a menu item is.
 // That is all: the menus, the toolbar, the colour drop-down and the router
 // are built from this table, and each built action is connected to its row
 // by pointer. tst_routing checks that every entry point has exactly one row
@@ -53,7 +54,8 @@ struct AppAction {
     CommandFn command = nullptr;
     bool colorCycle = false;
 
-    // Menu item (menuItem null: none).
+    // Menu item (menuItem null: none). Without one, a shortcut is a key of
+    // the window alone.
     Menu menu = Menu::None;
     const char* menuItem = nullptr; // object name: mnuFile_Open, ...
     const char16_t* caption = nullptr;

@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -143,14 +144,26 @@ void frmChief::buildControls()
     m_panels[1]->setMinimumWidth(50);
     m_panels[2] = new StatusPanel(QStringLiteral("Установленный цвет текста"), Qt::AlignLeft);
     m_panels[2]->setMinimumWidth(96);
-    m_stbChief->addPermanentWidget(m_panels[0], 1);
-    m_stbChief->addPermanentWidget(m_panels[1]);
-    m_stbChief->addPermanentWidget(m_panels[2]);
+    // The panels take the status bar's whole height, not what its own layout
+    // leaves below its top spacing: 16 pixels inside their frames, where the
+    // pictures show whole.
+    auto* panelRow = new QWidget(m_stbChief);
+    panelRow->setGeometry(0, 0, ClientWidth, 18);
+    auto* panels = new QHBoxLayout(panelRow);
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(2);
+    panels->addWidget(m_panels[0], 1);
+    panels->addWidget(m_panels[1]);
+    panels->addWidget(m_panels[2]);
 
+    // Tab order: editor, toolbar, status bar, banner. The toolbar's buttons
+    // are reached through the toolbar, not one by one.
     m_tlbChief->setFocusPolicy(Qt::TabFocus);
-    m_stbChief->setFocusPolicy(Qt::NoFocus);
+    m_stbChief->setFocusPolicy(Qt::TabFocus);
     setTabOrder(m_rtbChief, m_tlbChief);
-    setTabOrder(m_tlbChief, m_picChief);
+    setTabOrder(m_tlbChief, m_stbChief);
+    setTabOrder(m_stbChief, m_picChief);
+    setTabOrder(m_picChief, m_rtbChief);
 }
 
 StatusPanel* frmChief::panel(int index) const
@@ -185,6 +198,18 @@ void frmChief::buildMenus()
                 m_built[row].line = line;
             }
         }
+    }
+    // Keys of the window that no menu item carries.
+    for (std::size_t row = 0; row < actions.size(); ++row) {
+        const AppAction& action = actions[row];
+        if (action.menuItem || !action.hasShortcut())
+            continue;
+        auto* key = new QAction(this);
+        key->setShortcut(QKeySequence(action.shortcut));
+        key->setShortcutContext(Qt::WindowShortcut);
+        addAction(key);
+        connect(key, &QAction::triggered, this, [this, &action] { m_router.MenuClick(action); });
+        m_built[row].menuItem = key;
     }
 }
 
@@ -227,6 +252,7 @@ void frmChief::buildToolbar()
             m_colorButton->setMenu(m_colorMenu);
             m_colorButton->setPopupMode(QToolButton::MenuButtonPopup);
             m_colorButton->setAutoRaise(true);
+            m_colorButton->setFocusPolicy(Qt::NoFocus);
             connect(m_colorButton, &QToolButton::clicked, this,
                     [this, index] { m_router.ButtonClick(index); });
             button = m_tlbChief->addWidget(m_colorButton);

@@ -24,15 +24,18 @@
 namespace mdlGlobal
 {
 
-namespace
-{
-
-void nameApplication()
+// No display name: the window system would append it to every title that does
+// not end with it ("О программе... — Tintnote"), and each title is exactly
+// the text the program gives it.
+void NameApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("tintnote"));
     QCoreApplication::setApplicationVersion(platform::AppVersion());
     QCoreApplication::setOrganizationName(QStringLiteral("Vestrel Soft"));
 }
+
+namespace
+{
 
 // The modes without a window run without a display: Qt Gui classes, where
 // they are needed, on the offscreen platform.
@@ -42,11 +45,11 @@ int runConsole(int argc, char* argv[], const app::CommandLine& commandLine)
     if (app::ConsoleModeNeedsGui(commandLine.mode)) {
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
         QGuiApplication application(argc, argv);
-        nameApplication();
+        NameApplication();
         return app::RunConsoleMode(commandLine, console);
     }
     QCoreApplication application(argc, argv);
-    nameApplication();
+    NameApplication();
     return app::RunConsoleMode(commandLine, console);
 }
 
@@ -73,8 +76,7 @@ int Main(int argc, char* argv[])
     }
 
     QApplication application(argc, argv);
-    nameApplication();
-    QApplication::setApplicationDisplayName(platform::AppTitle());
+    NameApplication();
     app::SetUpIdentity();
 
     // The interface is Russian, and so are Qt's own dialogs and menus.

@@ -23,7 +23,8 @@ CommentEditor::CommentEditor(QWidget* parent) : QTextEdit(parent)
 {
     setObjectName(QStringLiteral("rtbChief"));
     setLineWrapMode(QTextEdit::NoWrap);
-    setTabChangesFocus(false);
+    // Tab and Shift+Tab move the focus; a tab character still comes in by paste.
+    setTabChangesFocus(true);
     setFrameShape(QFrame::StyledPanel);
 
     // A black page like the console the comment is shown on; text typed

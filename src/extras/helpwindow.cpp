@@ -50,6 +50,8 @@ HelpWindow::HelpWindow(platform::Shell& shell, QWidget* parent) : QMainWindow(pa
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({240, 760});
     setCentralWidget(splitter);
+    // The size it has when it is not maximised.
+    resize(860, 600);
 
     auto* bar = addToolBar(QStringLiteral("Переходы"));
     bar->setMovable(false);

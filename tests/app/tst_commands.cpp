@@ -41,6 +41,8 @@ private slots:
     void menuBar();
     void toolbar();
     void shortcutsRunOnlyTheirCommand();
+    void redoAnswersCtrlY_data();
+    void redoAnswersCtrlY();
     void colorButtonFaceAndDropDown();
     void statusBar();
 };
@@ -142,6 +144,39 @@ void TestCommands::shortcutsRunOnlyTheirCommand()
     // Ctrl+Q closes the window without asking.
     QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!window.isVisible());
+}
+
+void TestCommands::redoAnswersCtrlY_data()
+{
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<bool>("fromToolbar"); // the focus on the toolbar, not in the editor
+    QTest::newRow("Ctrl+Y") << false << false;
+    QTest::newRow("Ctrl+Y, focus on the toolbar") << false << true;
+    QTest::newRow("Ctrl+Shift+Z") << true << false;
+}
+
+void TestCommands::redoAnswersCtrlY()
+{
+    QFETCH(bool, shift);
+    QFETCH(bool, fromToolbar);
+    frmChief window({});
+    QVERIFY(window.Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    typeText(window.rtbChief(), "abc");
+    const editor::CommentDocument& model = window.rtbChief()->model();
+    QTest::keyClick(window.rtbChief(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(model.Text(), QString());
+    QWidget* target = window.rtbChief();
+    if (fromToolbar) {
+        window.tlbChief()->setFocus(Qt::TabFocusReason);
+        target = window.tlbChief();
+    }
+    if (shift)
+        QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    else
+        QTest::keyClick(target, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(model.Text(), QStringLiteral("abc"));
 }
 
 void TestCommands::colorButtonFaceAndDropDown()

@@ -1,10 +1,12 @@
 #include "app/frmchief.h"
 #include "app/identity.h"
+#include "app/mdlglobal.h"
 #include "app/statuspanel.h"
 #include "editor/commenteditor.h"
 #include "extras/helpwindow.h"
 #include "fakes.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -26,6 +28,9 @@ private slots:
     void editorHasFocusAtStart();
     void workLabelShowsOnlyWhileEditorHidden();
     void everyWindowCarriesTheProgramIcon();
+    void tabMovesTheFocusInTabOrder();
+    void statusPicturesShowWhole();
+    void titlesAreLeftAsGiven();
 };
 
 void TestFrmChief::controlsSitAtTheirPlaces_data()
@@ -136,6 +141,74 @@ void TestFrmChief::everyWindowCarriesTheProgramIcon()
     QMessageBox alone;
     for (QWidget* widget : std::initializer_list<QWidget*>{&window, &help, &box, &dialog, &alone})
         QCOMPARE(widget->windowIcon().availableSizes(), sizes);
+}
+
+void TestFrmChief::tabMovesTheFocusInTabOrder()
+{
+    frmChief window({});
+    QVERIFY(window.Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClicks(window.rtbChief(), "ab");
+    const QList<QWidget*> order{window.tlbChief(), window.stbChief(), window.picChief(),
+                                window.rtbChief()};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    for (qsizetype i = order.size() - 2; i >= -1; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), i >= 0 ? order[i] : order.back());
+    }
+    // No tab character was typed on the way.
+    QCOMPARE(window.rtbChief()->model().Text(), QStringLiteral("ab"));
+}
+
+void TestFrmChief::statusPicturesShowWhole()
+{
+    frmChief window({});
+    QVERIFY(window.Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect bar = window.stbChief()->rect();
+    QCOMPARE(bar.height(), 18);
+    for (int index = 1; index <= 3; ++index) {
+        app::StatusPanel* panel = window.panel(index);
+        const QList<QLabel*> labels = panel->findChildren<QLabel*>();
+        const QLabel* picture = nullptr;
+        for (const QLabel* label : labels)
+            if (!label->pixmap().isNull())
+                picture = label;
+        QVERIFY2(picture, qPrintable(QString::number(index)));
+        // The picture's pixels lie inside the panel's frame, inside the bar.
+        const QSize size = picture->pixmap().deviceIndependentSize().toSize();
+        QRect shown(QPoint(0, 0), size);
+        shown.moveCenter(picture->rect().center());
+        shown = QRect(picture->mapTo(panel, shown.topLeft()), size);
+        const auto text = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4")
+                .arg(r.x())
+                .arg(r.y())
+                .arg(r.width())
+                .arg(r.height());
+        };
+        QVERIFY2(panel->contentsRect().contains(shown),
+                 qPrintable(QStringLiteral("panel %1: %2 not in %3")
+                                .arg(index)
+                                .arg(text(shown), text(panel->contentsRect()))));
+        const QRect panelInBar(panel->mapTo(window.stbChief(), QPoint(0, 0)), panel->size());
+        QVERIFY(bar.contains(panelInBar));
+    }
+}
+
+void TestFrmChief::titlesAreLeftAsGiven()
+{
+    // The window system appends a display name that is set to every title not
+    // ending with it ("О программе... — Tintnote"); the program sets none, so
+    // Qt's own fallback, the application name, is all there is.
+    mdlGlobal::NameApplication();
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("tintnote"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 }
 
 QTEST_MAIN(TestFrmChief)

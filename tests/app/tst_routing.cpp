@@ -203,14 +203,15 @@ void TestRouting::everyRowHasACommand()
                             QStringLiteral(" button %1").arg(action.button);
         // Exactly one of a command and the colour cycle, reached from somewhere.
         QVERIFY2((action.command != nullptr) != action.colorCycle, qPrintable(row));
-        QVERIFY2(action.menuItem || action.button || action.dropDown, qPrintable(row));
+        QVERIFY2(action.menuItem || action.button || action.dropDown || action.hasShortcut(),
+                 qPrintable(row));
         cycles += action.colorCycle;
         if (action.menuItem) {
             QVERIFY2(menus.contains(action.menu), qPrintable(row));
             QVERIFY2(action.caption && *action.caption, qPrintable(row));
         } else {
-            QVERIFY2(!action.caption && !action.lineAfter && !action.hasShortcut(),
-                     qPrintable(row));
+            // A shortcut without a menu item is a key of the window alone.
+            QVERIFY2(!action.caption && !action.lineAfter, qPrintable(row));
         }
         QCOMPARE(action.picture != nullptr, action.button != 0);
         QCOMPARE(action.toolTip != nullptr, action.button != 0);

@@ -46,6 +46,9 @@ void TestHelpWindow::showsTheFirstPageMaximisedAndNotModal()
     QVERIFY(window->windowState() & Qt::WindowMaximized);
     QVERIFY(!window->isModal());
     QVERIFY(!window->testAttribute(Qt::WA_QuitOnClose));
+    // Restored from maximised, it is a window one can read in.
+    window->showNormal();
+    QVERIFY(window->width() >= 640 && window->height() >= 480);
     QCOMPARE(window->browser()->source(), QUrl(QStringLiteral("chm:/index.htm")));
     QVERIFY(window->browser()->toPlainText().contains(
         QStringLiteral("программа для создания цветных текстовых комментариев")));
