@@ -1,19 +1,26 @@
 #include "app/consolemodes.h"
 
+#include "archive/ansidecoder.h"
+#include "archive/archiverlocator.h"
+#include "archive/batchattach.h"
+#include "archive/commentchecks.h"
 #include "archive/commentencoder.h"
+#include "archive/commentreadback.h"
+#include "archive/runfiles.h"
 #include "editor/commentdocument.h"
+#include "editor/formatting.h"
 #include "files/commentfiles.h"
 #include "platform/codepage.h"
 #include "platform/consoleio.h"
 #include "platform/interruptwatch.h"
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/prompts.h"
+#include "platform/safewrite.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextDocument>
 
 namespace app
@@ -55,16 +62,167 @@ bool loadComment(const QString& path, QTextDocument& document, Console& console)
 
 // Writes `bytes` to the file at `path` in one step: an existing file is
 // replaced only when the new content is complete.
-bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error)
+bool writeOutput(const QString& path, QByteArrayView bytes, Console& console)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
+    platform::WriteError error;
+    if (platform::CheckWriteTarget(path, &error) &&
+        platform::WriteFileAtomically(path, bytes, &error))
+        return true;
+    console.Error(message(error.Message()));
+    return false;
+}
+
+// The file-system service reports its failures in a message box; here they
+// go to standard error, and a question is answered No.
+class ConsolePrompts final : public platform::Prompts
+{
+public:
+    explicit ConsolePrompts(Console& console) : m_console(console) {}
+    int MsgBox(const QString& prompt, int style, const QString& title) override
+    {
+        QString text = prompt;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        m_console.Error(QStringLiteral("%1: %2\n").arg(title, text));
+        return (style & platform::MsgYesNo) ? platform::AnswerNo : platform::AnswerOk;
+    }
+
+private:
+    Console& m_console;
+};
+
+// The console archiver and the program's private temporary folder.
+struct ArchiverSetup {
+    QString archiver;
+    QString folder;
+};
+
+bool setUpArchiver(Console& console, ArchiverSetup& setup)
+{
+    archive::SystemArchiverLocator locator;
+    const archive::ArchiverInfo info = locator.Locate();
+    if (!info.found) {
+        console.Error(message(QStringLiteral("архиватор RAR не найден. Загрузить его можно "
+                                             "со страницы %1")
+                                  .arg(archive::ArchiverDownloadPage())));
         return false;
     }
-    return true;
+    setup.archiver = info.executable;
+#ifdef Q_OS_WIN
+    // WinRAR's own window reports nothing back; its console archiver beside
+    // it does, through its exit code and output.
+    const QString consoleArchiver =
+        QFileInfo(info.executable).dir().filePath(QStringLiteral("Rar.exe"));
+    if (QFileInfo(consoleArchiver).isFile())
+        setup.archiver = consoleArchiver;
+#endif
+    ConsolePrompts prompts(console);
+    mdlFileSystemObjects::FileSystemObjects fso(prompts);
+    if (!fso.CreateFileSystem())
+        return false;
+    setup.folder = fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
+    return !setup.folder.isEmpty();
 }
+
+QString describeLost(const archive::CommentCheck& check)
+{
+    QStringList listed;
+    for (const archive::LostCharacter& lost : check.lost)
+        listed << QStringLiteral("«%1» (строка %2, столбец %3)")
+                      .arg(QString::fromUcs4(&lost.character, 1))
+                      .arg(lost.line)
+                      .arg(lost.column);
+    QString text = QStringLiteral("в кодировке архиватора нет символов комментария (%1), они "
+                                  "станут «?»: %2")
+                       .arg(check.lostCount)
+                       .arg(listed.join(QStringLiteral(", ")));
+    if (check.lostCount > qsizetype(check.lost.size()))
+        text += QStringLiteral(", ...");
+    return text;
+}
+
+// One line per archive and, on a terminal, a progress line below them that
+// is replaced, not scrolled.
+class BatchReport
+{
+public:
+    BatchReport(const archive::BatchAttach& batch, Console& console)
+        : m_batch(batch), m_console(console), m_terminal(console.OutIsTerminal())
+    {
+    }
+
+    void Started(int index)
+    {
+        ++m_started;
+        m_progress = QStringLiteral("[%1/%2] %3")
+                         .arg(m_started)
+                         .arg(m_batch.Count())
+                         .arg(QFileInfo(m_batch.At(index).archive).fileName());
+        if (m_terminal)
+            m_console.OutText(ClearLine + m_progress);
+    }
+
+    void Finished(int index)
+    {
+        const archive::BatchAttach::Entry& entry = m_batch.At(index);
+        QString line;
+        if (entry.outcome.Succeeded()) {
+            line = QStringLiteral("готово: %1").arg(shown(entry.archive));
+        } else {
+            line = QStringLiteral("ошибка: %1: %2")
+                       .arg(shown(entry.archive), entry.outcome.Description());
+            if (!entry.outcome.lastLines.isEmpty())
+                line += QStringLiteral(" (%1)").arg(entry.outcome.lastLines.last());
+        }
+        m_console.OutText((m_terminal ? ClearLine : QString()) + line + u'\n' +
+                          (m_terminal && m_batch.Running() > 0 ? m_progress : QString()));
+    }
+
+    void Interrupted()
+    {
+        if (m_terminal)
+            m_console.OutText(ClearLine);
+        m_console.Error(message(QStringLiteral("прерывание: новые архиваторы не запускаются, "
+                                               "ждем завершения запущенных (%1)")
+                                    .arg(m_batch.Running())));
+        if (m_terminal && m_batch.Running() > 0)
+            m_console.OutText(m_progress);
+    }
+
+    void Summary()
+    {
+        if (m_terminal)
+            m_console.OutText(ClearLine);
+        const int count = m_batch.Count();
+        QString text;
+        if (m_batch.IsStopped())
+            text = QStringLiteral("Прервано: комментарий добавлен к %1 из %2 архивов, ошибок: "
+                                  "%3, не запущено: %4.\n")
+                       .arg(m_batch.Succeeded())
+                       .arg(count)
+                       .arg(m_batch.Failed())
+                       .arg(m_batch.NotStartedCount());
+        else if (m_batch.Failed() == 0)
+            text =
+                QStringLiteral("Готово: комментарий добавлен ко всем архивам (%1).\n").arg(count);
+        else
+            text = QStringLiteral("Готово с ошибками: комментарий добавлен к %1 из %2 архивов, "
+                                  "ошибок: %3.\n")
+                       .arg(m_batch.Succeeded())
+                       .arg(count)
+                       .arg(m_batch.Failed());
+        m_console.OutText(text);
+    }
+
+private:
+    // Back to the start of the line, and the line emptied.
+    inline static const QString ClearLine = QStringLiteral("\r\x1b[K");
+
+    const archive::BatchAttach& m_batch;
+    Console& m_console;
+    bool m_terminal;
+    int m_started = 0;
+    QString m_progress;
+};
 
 } // namespace
 
@@ -142,36 +300,166 @@ int RunEncode(const CommandLine& commandLine, Console& console)
         }
         return ExitSuccess;
     }
+    if (!writeOutput(commandLine.output, bytes, console))
+        return ExitFailure;
+    return ExitSuccess;
+}
+
+int RunAttach(const CommandLine& commandLine, Console& console)
+{
+    QTextDocument document;
+    if (!loadComment(commandLine.commentFile, document, console))
+        return ExitFailure;
+    const editor::CommentDocument comment(&document);
+    if (comment.TextLength() == 0) {
+        console.Error(message(QStringLiteral("Невозможно добавить пустой комментарий!")));
+        return ExitFailure;
+    }
+
+    // The checks before attaching: too large for the archive, or characters
+    // the archiver's code page cannot hold.
+    const archive::CommentCheck check = archive::CheckComment(comment);
+    QStringList failed;
+    if (check.tooLarge())
+        failed << QStringLiteral("комментарий занимает %1 байт, а архив RAR вмещает не больше "
+                                 "%2 байт")
+                      .arg(check.size)
+                      .arg(archive::MaxCommentBytes);
+    if (check.lostCount > 0)
+        failed << describeLost(check);
+    for (const QString& reason : failed)
+        console.Error(message(reason));
+    if (!failed.isEmpty() && !commandLine.force) {
+        console.Error(message(QStringLiteral("комментарий не добавлен ни к одному архиву; "
+                                             "чтобы добавить его все равно, укажите --force")));
+        return ExitFailure;
+    }
+
+    ArchiverSetup setup;
+    if (!setUpArchiver(console, setup))
+        return ExitFailure;
+    // One comment file for the whole batch, private to this user, removed at
+    // the end whatever happens.
     QString error;
-    if (!writeFileAtomically(commandLine.output, bytes, &error)) {
+    const QString commentFile =
+        archive::CreateRunFile(setup.folder, archive::AttachFileKind,
+                               archive::ConvertToOem(archive::EncodeComment(comment)), &error);
+    if (commentFile.isEmpty()) {
         console.Error(message(
-            QStringLiteral("не удалось записать «%1»: %2").arg(shown(commandLine.output), error)));
+            QStringLiteral("не удалось записать временный файл комментария: %1").arg(error)));
+        return ExitFailure;
+    }
+
+    int status = ExitSuccess;
+    {
+        archive::BatchAttach batch(setup.archiver, commentFile, commandLine.archives,
+                                   commandLine.jobs);
+        BatchReport report(batch, console);
+        platform::InterruptWatch interrupts;
+        QEventLoop loop;
+        QObject::connect(&batch, &archive::BatchAttach::archiveStarted, &batch,
+                         [&report](int index) { report.Started(index); });
+        QObject::connect(&batch, &archive::BatchAttach::archiveFinished, &batch,
+                         [&report](int index) { report.Finished(index); });
+        QObject::connect(&interrupts, &platform::InterruptWatch::interrupted, &batch, [&] {
+            if (batch.IsStopped() || batch.IsFinished())
+                return;
+            batch.Stop();
+            if (!batch.IsFinished())
+                report.Interrupted();
+        });
+        QObject::connect(&batch, &archive::BatchAttach::finished, &loop, &QEventLoop::quit,
+                         Qt::QueuedConnection);
+        batch.Start();
+        if (!batch.IsFinished())
+            loop.exec();
+        report.Summary();
+        if (batch.IsStopped())
+            status = ExitInterrupted;
+        else if (batch.Failed() > 0)
+            status = ExitFailure;
+    }
+    QFile::remove(commentFile);
+    return status;
+}
+
+namespace
+{
+
+// The comment of the archive named on the command line, through the
+// archiver's write-comment command; on failure the message is printed.
+bool readArchiveComment(const CommandLine& commandLine, Console& console, QByteArray& bytes)
+{
+    ArchiverSetup setup;
+    if (!setUpArchiver(console, setup))
+        return false;
+    const archive::ReadBack result = archive::ReadArchiveComment(
+        setup.archiver, QFileInfo(commandLine.archive).absoluteFilePath(), setup.folder);
+    if (result.status != archive::ReadBack::Status::Comment) {
+        QString text = result.Message(commandLine.archive);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        console.Error(message(text));
+        return false;
+    }
+    bytes = result.bytes;
+    return true;
+}
+
+} // namespace
+
+int RunShow(const CommandLine& commandLine, Console& console)
+{
+    QByteArray bytes;
+    if (!readArchiveComment(commandLine, console, bytes))
+        return ExitFailure;
+    bool written = false;
+    if (commandLine.plain) {
+        const archive::DecodedComment decoded = archive::AnsiDecoder().Decode(bytes);
+        QString text = decoded.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (!text.endsWith(u'\n'))
+            text += u'\n';
+        written = console.OutText(text);
+    } else {
+        // The bytes as they are: a terminal shows them as the archiver's
+        // console does.
+        written = console.Out(bytes);
+    }
+    if (!written) {
+        console.Error(message(QStringLiteral("не удалось вывести комментарий")));
         return ExitFailure;
     }
     return ExitSuccess;
 }
 
-// Not built yet: these modes need the archiver run with its outcome.
-namespace
-{
-int notYet(const CommandLine&, Console& console)
-{
-    console.Error(message(QStringLiteral("этот режим еще не готов")));
-    return ExitFailure;
-}
-} // namespace
-
-int RunAttach(const CommandLine& commandLine, Console& console)
-{
-    return notYet(commandLine, console);
-}
-int RunShow(const CommandLine& commandLine, Console& console)
-{
-    return notYet(commandLine, console);
-}
 int RunExtract(const CommandLine& commandLine, Console& console)
 {
-    return notYet(commandLine, console);
+    QByteArray bytes;
+    if (!readArchiveComment(commandLine, console, bytes))
+        return ExitFailure;
+    QTextDocument document;
+    QString error;
+    QString notice;
+    if (!files::FillFromAnsi(document, bytes, &error, &notice)) {
+        console.Error(message(error));
+        return ExitFailure;
+    }
+    if (!notice.isEmpty())
+        console.Error(message(notice));
+    // Saved as the window saves a comment: in the comment font.
+    editor::CommentDocument comment(&document);
+    editor::NormalizeFont(comment);
+    platform::WriteError refused;
+    if (!platform::CheckWriteTarget(commandLine.output, &refused)) {
+        console.Error(message(refused.Message()));
+        return ExitFailure;
+    }
+    if (!files::SaveFile(document, commandLine.output, &error)) {
+        console.Error(message(
+            QStringLiteral("не удалось записать «%1»: %2").arg(shown(commandLine.output), error)));
+        return ExitFailure;
+    }
+    return ExitSuccess;
 }
 
 } // namespace app

@@ -41,6 +41,7 @@ namespace
 // they are needed, on the offscreen platform.
 int runConsole(int argc, char* argv[], const app::CommandLine& commandLine)
 {
+    platform::PrepareConsole();
     app::StandardConsole console;
     if (app::ConsoleModeNeedsGui(commandLine.mode)) {
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));

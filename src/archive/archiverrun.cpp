@@ -5,7 +5,9 @@
 #include <QMetaObject>
 #include <QProcess>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -136,9 +138,16 @@ void ArchiverRun::Start()
         m_process->setWorkingDirectory(m_workingDirectory);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardInputFile(QProcess::nullDevice());
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+    // A process group of its own: Ctrl+C in the program's console does not
+    // stop the archiver halfway through writing an archive.
+    m_process->setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* arguments) {
+        arguments->flags |= CREATE_NEW_PROCESS_GROUP;
+    });
+#else
     // Without a controlling terminal a prompt cannot reach the user's
-    // console through /dev/tty either.
+    // console through /dev/tty either. A session of its own also keeps the
+    // terminal's Ctrl+C from stopping it halfway through writing an archive.
     m_process->setChildProcessModifier([] { ::setsid(); });
 #endif
     connect(m_process, &QProcess::readyRead, this, &ArchiverRun::collectOutput);

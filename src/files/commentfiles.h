@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -53,6 +54,14 @@ bool LoadFile(QTextDocument& document, const QString& path, QString* error);
 // reading of ANSI text dropped or changed (empty when nothing).
 bool LoadCommentFile(QTextDocument& document, const QString& path, QString* error,
                      QString* notice = nullptr);
+
+// Puts the comment held by ANSI text (an archive's comment, a .ans, .nfo or
+// .diz file) into `document`, replacing its content. `notice` receives what
+// the decoding dropped or changed (empty when nothing). False, with `error`
+// set and the document untouched, when the text is longer than an archive
+// comment can be.
+bool FillFromAnsi(QTextDocument& document, QByteArrayView bytes, QString* error,
+                  QString* notice = nullptr);
 
 // Writes `document` to `path` as RTF. The file is replaced in one step, so a
 // failed write leaves an existing file as it was.

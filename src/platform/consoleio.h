@@ -14,6 +14,11 @@ namespace platform
 // (On Windows from the wide command line, so any file name comes through.)
 QStringList ProcessArguments(int argc, char* argv[]);
 
+// Sets the console modes up: a reader of standard output that goes away (as
+// `head` does) makes writes fail instead of ending the program in the middle
+// of a batch.
+void PrepareConsole();
+
 enum class StdStream { Out, Err };
 
 // Whether the stream is a terminal (a console on Windows).

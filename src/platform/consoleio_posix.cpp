@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -16,6 +17,11 @@ QStringList ProcessArguments(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QFile::decodeName(argv[i]);
     return arguments;
+}
+
+void PrepareConsole()
+{
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 namespace

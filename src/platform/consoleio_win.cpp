@@ -21,6 +21,11 @@ QStringList ProcessArguments(int, char*[])
     return arguments;
 }
 
+void PrepareConsole()
+{
+    // Writes to a closed pipe fail with an error here; nothing to set up.
+}
+
 namespace
 {
 

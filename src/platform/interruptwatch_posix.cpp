@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace platform
@@ -57,6 +58,11 @@ InterruptWatch::InterruptWatch(QObject* parent) : QObject(parent), d(new Private
         g_pipe[0] = g_pipe[1] = -1;
         return;
     }
+    // A signal mask inherited from the parent may hold SIGINT back.
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    ::pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
     d->notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(d->notifier, &QSocketNotifier::activated, this, [this] {
         char bytes[64];

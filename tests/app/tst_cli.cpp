@@ -24,9 +24,9 @@ namespace
 
 const QByteArray Signature("Rar!\x1a\x07\x01\x00", 8);
 
-// A comment file: "Ирис" in red, then " b" and a second line in the default colour.
-const QByteArray CommentRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 "
-                            "\\u1048?\\u1088?\\u1080?\\u1089?\\cf0  b\\par d}");
+// A comment file: "Ирис" in red, then " b" and a second line in yellow.
+const QByteArray CommentRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red255\\green255\\blue0;}"
+                            "\\cf1 \\u1048?\\u1088?\\u1080?\\u1089?\\cf2  b\\par d}");
 
 QByteArray readFile(const QString& path)
 {
@@ -113,9 +113,13 @@ private slots:
     void init();
     void commandLines_data();
     void commandLines();
+    void interruptLetsRunningArchiversFinish();
 
 private:
-    QProcess* start(const QStringList& arguments);
+    // With `ownGroup` the program leads a process group of its own, as a
+    // command started from a terminal does.
+    QProcess* start(const QStringList& arguments, const QStringList& environment = {},
+                    bool ownGroup = false);
     QStringList expand(const QStringList& arguments) const;
     QString privateFolder() const { return m_root->filePath("run/tintnote"); }
 
@@ -145,6 +149,9 @@ void TestCli::init()
             QVERIFY(writeFile(path, i == 33 ? QByteArray("not an archive") : Signature));
         m_archives << path;
     }
+    // An archive that has the comment already, for reading it back.
+    QVERIFY(writeFile(m_root->filePath("commented.rar"),
+                      Signature + encodedFile(m_root->filePath("comment.mcw"))));
 }
 
 QStringList TestCli::expand(const QStringList& arguments) const
@@ -164,18 +171,23 @@ QStringList TestCli::expand(const QStringList& arguments) const
     return result;
 }
 
-QProcess* TestCli::start(const QStringList& arguments)
+QProcess* TestCli::start(const QStringList& arguments, const QStringList& environment,
+                         bool ownGroup)
 {
     m_process = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PATH", QStringLiteral(FAKE_RAR_DIR) + ":" + environment.value("PATH"));
-    environment.insert("XDG_RUNTIME_DIR", m_root->filePath("run"));
-    environment.insert("FAKE_RAR_LOG", m_root->filePath("log"));
-    environment.remove("QT_QPA_PLATFORM"); // the program chooses its platform itself
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    m_process->setProcessEnvironment(environment);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert("PATH", QStringLiteral(FAKE_RAR_DIR) + ":" + variables.value("PATH"));
+    variables.insert("XDG_RUNTIME_DIR", m_root->filePath("run"));
+    variables.insert("FAKE_RAR_LOG", m_root->filePath("log"));
+    variables.remove("QT_QPA_PLATFORM"); // the program chooses its platform itself
+    variables.remove("DISPLAY");
+    variables.remove("WAYLAND_DISPLAY");
+    for (const QString& setting : environment)
+        variables.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    m_process->setProcessEnvironment(variables);
     m_process->setWorkingDirectory(m_root->path());
+    if (ownGroup)
+        m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
     m_process->start(QStringLiteral(TINTNOTE_EXE), expand(arguments));
     return m_process.get();
 }
@@ -183,46 +195,114 @@ QProcess* TestCli::start(const QStringList& arguments)
 void TestCli::commandLines_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
     QTest::addColumn<int>("exitCode");
     // The whole standard output matches this; "{encoded}" stands for the
-    // comment's bytes as the archiver receives them.
+    // bytes the archiver receives for comment.mcw.
     QTest::addColumn<QString>("output");
-    QTest::addColumn<int>("calls");     // runs of the archiver
-    QTest::addColumn<int>("commented"); // archives holding the comment afterwards
-    QTest::addColumn<int>("atOnce");    // the most archivers at once may not exceed it
+    // A file the run writes (relative to the test's folder) and what it must
+    // hold: "bytes" the archiver's bytes, "bytes 866" the same in CP866,
+    // "comment" a comment file that encodes to the archiver's bytes.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("fileHolds");
+    QTest::addColumn<int>("calls"); // runs of the archiver
+    // The comment file whose bytes the attached archives hold, and how many of
+    // the 50 archives hold them afterwards.
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<int>("commented");
+    QTest::addColumn<int>("atOnce"); // the most archivers at once (reached, with a slow archiver)
 
     const QString none;
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Использование:\\n.*--attach.*" << 0 << 0
-                          << 0;
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "tintnote 1\\.0\\.0\\n"
-                             << 0 << 0 << 0;
-    QTest::newRow("unknown option") << QStringList{"--colour"} << 2 << none << 0 << 0 << 0;
-    QTest::newRow("two modes") << QStringList{"--encode", "--show", "{root}/comment.mcw"} << 2
-                               << none << 0 << 0 << 0;
-    QTest::newRow("extract without -o")
-        << QStringList{"--extract", "{root}/archives/том 1.rar"} << 2 << none << 0 << 0 << 0;
+    const QStringList plain;
+    const auto done = [](int count) {
+        return QStringLiteral("(готово: [^\\n]*\\n){%1}").arg(count);
+    };
+    const auto failed = [](int number) {
+        return QStringLiteral("ошибка: [^\\n]*/том %1\\.rar: [^\\n]*\\n").arg(number);
+    };
+    const auto allDone = [](int count) {
+        return QStringLiteral("Готово: комментарий добавлен ко всем архивам \\(%1\\)\\.\\n")
+            .arg(count);
+    };
+
+    // Help, version and wrong usage.
+    QTest::newRow("help") << QStringList{"--help"} << plain << 0
+                          << "Использование:\\n.*--attach.*--jobs.*" << none << none << 0 << none
+                          << 0 << 0;
+    QTest::newRow("version") << QStringList{"--version"} << plain << 0 << "tintnote 1\\.0\\.0\\n"
+                             << none << none << 0 << none << 0 << 0;
+    QTest::newRow("unknown option")
+        << QStringList{"--colour"} << plain << 2 << none << none << none << 0 << none << 0 << 0;
+    QTest::newRow("two modes") << QStringList{"--encode", "--show", "{root}/comment.mcw"} << plain
+                               << 2 << none << none << none << 0 << none << 0 << 0;
+    QTest::newRow("extract without -o") << QStringList{"--extract", "{root}/commented.rar"} << plain
+                                        << 2 << none << none << none << 0 << none << 0 << 0;
     QTest::newRow("jobs not a number")
-        << QStringList{"--attach", "--jobs", "many", "{root}/comment.mcw", "{archives 1-2}"} << 2
-        << none << 0 << 0 << 0;
+        << QStringList{"--attach", "--jobs", "many", "{root}/comment.mcw", "{archives 1-2}"}
+        << plain << 2 << none << none << none << 0 << none << 0 << 0;
     QTest::newRow("attach without archives")
-        << QStringList{"--attach", "{root}/comment.mcw"} << 2 << none << 0 << 0 << 0;
-    QTest::newRow("encode") << QStringList{"--encode", "{root}/comment.mcw"} << 0 << "{encoded}"
-                            << 0 << 0 << 0;
-    QTest::newRow("encode unreadable")
-        << QStringList{"--encode", "{root}/nothing.mcw"} << 1 << none << 0 << 0 << 0;
+        << QStringList{"--attach", "{root}/comment.mcw"} << plain << 2 << none << none << none << 0
+        << none << 0 << 0;
+
+    // The bytes of a comment.
+    QTest::newRow("encode") << QStringList{"--encode", "{root}/comment.mcw"} << plain << 0
+                            << "{encoded}" << none << none << 0 << none << 0 << 0;
+    QTest::newRow("encode 866 to a file")
+        << QStringList{"--encode", "{root}/comment.mcw", "--charset", "866", "-o", "{root}/out"}
+        << plain << 0 << none << "out"
+        << "bytes 866" << 0 << none << 0 << 0;
+    QTest::newRow("encode unreadable") << QStringList{"--encode", "{root}/nothing.mcw"} << plain
+                                       << 1 << none << none << none << 0 << none << 0 << 0;
+
+    // Batches.
+    QTest::newRow("batch of 50, two failing")
+        << QStringList{"--attach", "{root}/comment.mcw", "{archives 1-50}"} << plain << 1
+        << done(16) + failed(17) + done(15) + failed(33) + done(17) +
+               "Готово с ошибками: комментарий добавлен к 48 из 50 архивов, ошибок: 2\\.\\n"
+        << none << none << 50 << "comment.mcw" << 48 << 1;
+    QTest::newRow("jobs 4") << QStringList{"--jobs", "4", "--attach", "{root}/comment.mcw",
+                                           "{archives 1-16}"}
+                            << QStringList{"FAKE_RAR_SLEEP_MS=150"} << 0 << done(16) + allDone(16)
+                            << none << none << 16 << "comment.mcw" << 16 << 4;
+    QTest::newRow("failed check") << QStringList{"--attach", "{root}/big.mcw", "{archives 1-3}"}
+                                  << plain << 1 << none << none << none << 0 << "big.mcw" << 0 << 0;
+    QTest::newRow("failed check, --force")
+        << QStringList{"--attach", "--force", "{root}/big.mcw", "{archives 1-3}"} << plain << 0
+        << done(3) + allDone(3) << none << none << 3 << "big.mcw" << 3 << 1;
+
+    QTest::newRow("no archiver") << QStringList{"--attach", "{root}/comment.mcw", "{archives 1-3}"}
+                                 << QStringList{"PATH=/nonexistent"} << 1 << none << none << none
+                                 << 0 << "comment.mcw" << 0 << 0;
+
+    // An archive's comment read back.
+    QTest::newRow("show") << QStringList{"--show", "{root}/commented.rar"} << plain << 0
+                          << "{encoded}" << none << none << 1 << none << 0 << 0;
+    QTest::newRow("show plain") << QStringList{"--show", "--plain", "{root}/commented.rar"} << plain
+                                << 0 << "Ирис b\\nd\\n"
+                                << none << none << 1 << none << 0 << 0;
+    QTest::newRow("show, no comment") << QStringList{"--show", "{archives 1-1}"} << plain << 1
+                                      << none << none << none << 1 << none << 0 << 0;
+    QTest::newRow("extract") << QStringList{"--extract", "{root}/commented.rar", "-o",
+                                            "{root}/back.mcw"}
+                             << plain << 0 << none << "back.mcw"
+                             << "comment" << 1 << none << 0 << 0;
 }
 
 void TestCli::commandLines()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
     QFETCH(int, exitCode);
     QFETCH(QString, output);
+    QFETCH(QString, file);
+    QFETCH(QString, fileHolds);
     QFETCH(int, calls);
+    QFETCH(QString, comment);
     QFETCH(int, commented);
     QFETCH(int, atOnce);
 
-    QProcess* process = start(arguments);
-    QVERIFY(process->waitForFinished(60000));
+    QProcess* process = start(arguments, environment);
+    QVERIFY(process->waitForFinished(120000));
     const QByteArray out = process->readAllStandardOutput();
     const QByteArray err = process->readAllStandardError();
     QCOMPARE(process->exitStatus(), QProcess::NormalExit);
@@ -231,7 +311,8 @@ void TestCli::commandLines()
         QVERIFY2(err.startsWith("tintnote: ") && err.endsWith("Справка: tintnote --help\n"),
                  err.constData());
 
-    const QByteArray encoded = encodedFile(m_root->filePath("comment.mcw"));
+    const QString commentFile = m_root->filePath("comment.mcw");
+    const QByteArray encoded = encodedFile(commentFile);
     if (output == "{encoded}") {
         QCOMPARE(out, encoded);
     } else {
@@ -239,16 +320,86 @@ void TestCli::commandLines()
                                          QRegularExpression::DotMatchesEverythingOption);
         QVERIFY2(pattern.match(QString::fromUtf8(out)).hasMatch(), out.constData());
     }
+    if (fileHolds == "bytes 866") {
+        QCOMPARE(readFile(m_root->filePath(file)), encodedFile(commentFile, 866));
+        QVERIFY(encodedFile(commentFile, 866) != encoded);
+    } else if (fileHolds == "comment") {
+        QCOMPARE(encodedFile(m_root->filePath(file)), encoded);
+    }
 
+    // What the stand-in archiver received: the comment command, the one
+    // comment file of the batch in the private folder, and each archive by
+    // its full path, in the order given.
     const QList<ArchiverCall> log = readLog(m_root->filePath("log"));
     QCOMPARE(log.size(), calls);
-    int holding = 0;
-    for (const QString& archive : m_archives)
-        holding += readFile(archive) == Signature + encoded;
-    QCOMPARE(holding, commented);
-    if (atOnce > 0)
+    if (!comment.isEmpty()) {
+        const QStringList given = expand(arguments).filter(".rar");
+        QStringList received;
+        for (const ArchiverCall& call : log) {
+            QCOMPARE(call.arguments.size(), 3);
+            QCOMPARE(call.arguments[0], "C");
+            QVERIFY2(call.arguments[1].startsWith("-z" + privateFolder() + "/"),
+                     qPrintable(call.arguments[1]));
+            QCOMPARE(call.arguments[1], log.first().arguments[1]);
+            received << call.arguments[2];
+        }
+        if (atOnce > 1)
+            std::sort(received.begin(), received.end());
+        QStringList expected = calls > 0 ? given : QStringList();
+        if (atOnce > 1)
+            std::sort(expected.begin(), expected.end());
+        QCOMPARE(received, expected);
+        int holding = 0;
+        const QByteArray attached = Signature + encodedFile(m_root->filePath(comment));
+        for (const QString& archive : m_archives)
+            holding += readFile(archive) == attached;
+        QCOMPARE(holding, commented);
+    }
+    if (atOnce > 0) {
         QVERIFY2(mostAtOnce(log) <= atOnce, QByteArray::number(mostAtOnce(log)).constData());
+        if (atOnce > 1) // the archivers sleep: the batch had them run side by side
+            QVERIFY2(mostAtOnce(log) >= 2, QByteArray::number(mostAtOnce(log)).constData());
+    }
     // Nothing is left in the private folder.
+    QCOMPARE(QDir(privateFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Ctrl+C in a terminal goes to the whole foreground process group: the
+// program, and (unless they are kept out of it) the archivers it started.
+void TestCli::interruptLetsRunningArchiversFinish()
+{
+    const QString gate = m_root->filePath("gate");
+    QProcess* process = start({"--attach", "--jobs", "2", "{root}/comment.mcw", "{archives 1-10}"},
+                              {"FAKE_RAR_GATE=" + gate}, true);
+    QVERIFY(process->waitForStarted());
+    const qint64 pid = process->processId();
+    // The two archivers are running and wait at the gate.
+    QTRY_COMPARE_WITH_TIMEOUT(readLog(m_root->filePath("log")).size(), 2, 30000);
+    // Ctrl+C: SIGINT to the program's whole process group.
+    QCOMPARE(::kill(-pid_t(pid), SIGINT), 0);
+    QByteArray errors;
+    QTRY_VERIFY_WITH_TIMEOUT((errors += process->readAllStandardError()).contains("прерывание"),
+                             30000);
+    QVERIFY(writeFile(gate, "open"));
+    QVERIFY(process->waitForFinished(60000));
+
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 130);
+    const QList<ArchiverCall> log = readLog(m_root->filePath("log"));
+    QCOMPARE(log.size(), 2); // no archiver started after Ctrl+C
+    for (const ArchiverCall& call : log)
+        QVERIFY(call.end > 0); // and those that ran came to their end
+    const QByteArray attached = Signature + encodedFile(m_root->filePath("comment.mcw"));
+    QCOMPARE(readFile(m_archives[0]), attached);
+    QCOMPARE(readFile(m_archives[1]), attached);
+    QCOMPARE(readFile(m_archives[2]), Signature);
+    QStringList lines = QString::fromUtf8(process->readAllStandardOutput()).split('\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.takeLast(), QString());
+    QCOMPARE(lines.takeLast(), "Прервано: комментарий добавлен к 2 из 10 архивов, ошибок: 0, "
+                               "не запущено: 8.");
+    lines.sort(); // the two archivers end in either order
+    QCOMPARE(lines, QStringList({"готово: " + m_archives[0], "готово: " + m_archives[1]}));
     QCOMPARE(QDir(privateFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 

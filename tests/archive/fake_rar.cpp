@@ -25,16 +25,23 @@
 //   FAKE_RAR_CRASH=1          any command aborts.
 //   FAKE_RAR_ASK=1            any command first asks for a password on
 //                             standard input; at its end it gives up (255).
+//   FAKE_RAR_LOG=<file>       every run appends to <file> a line "start <time>
+//                             <pid> <arguments separated by 0x1f>" as it
+//                             begins and "end <time> <pid>" as it ends (the
+//                             times in nanoseconds of the steady clock).
+//   FAKE_RAR_SLEEP_MS=<ms>    every run sleeps this long before its work.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -146,6 +153,31 @@ int writeComment(const std::vector<std::string>& args)
     return out ? 0 : 5;
 }
 
+const char* g_log = nullptr;
+
+// One line in one write, so that runs at the same time do not mix lines.
+void appendLog(const std::string& line)
+{
+    const int fd = ::open(g_log, O_WRONLY | O_APPEND | O_CREAT, 0600);
+    if (fd < 0)
+        return;
+    [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
+    ::close(fd);
+}
+
+std::string logPrefix(const char* event)
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::string(event) + ' ' +
+           std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) + ' ' +
+           std::to_string(::getpid());
+}
+
+void logEnd()
+{
+    appendLog(logPrefix("end") + '\n');
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -156,6 +188,15 @@ int main(int argc, char* argv[])
                     "Usage:     rar <command> -<switch 1> -<switch N> <archive> <files...>\n");
         return 0;
     }
+    if ((g_log = std::getenv("FAKE_RAR_LOG"))) {
+        std::string line = logPrefix("start") + ' ';
+        for (int i = 1; i < argc; ++i)
+            line += (i > 1 ? "\x1f" : "") + std::string(argv[i]);
+        appendLog(line + '\n');
+        std::atexit(logEnd);
+    }
+    if (const char* sleep = std::getenv("FAKE_RAR_SLEEP_MS"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(sleep)));
     if (const char* gate = std::getenv("FAKE_RAR_GATE"))
         while (!exists(gate))
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -377,6 +377,8 @@ void TestCommentFiles::fileNamedAtStart_data()
         << QByteArray("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 ab\\cf0 c\\par "
                       "d}")
         << "abc\r\nd" << 2 << "";
+    QTest::newRow("ANSI text") << QByteArray("\x1b[4C\x1b[1;31mab\r\n\x1b[4Cc") << "ab\r\nc" << 2
+                               << "";
     QTest::newRow("missing") << QByteArray() << "" << 0 << "named.mcw";
     QTest::newRow("cut short") << QByteArray("{\\rtf1\\ansi abc\\par de") << "" << 0 << "named.mcw";
 }

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "archive/archiverrun.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace archive
+{
+
+// Attaches one comment file to many archives: the archiver's comment command
+// (the same arguments as the window's attach) once per archive, at most
+// `jobs` archivers at a time, in the order the archives were given.
+//
+// Needs the event loop of the thread that made it. Stop() starts no more
+// archivers; the running ones are left to finish, and finished() follows
+// when the last of them has ended. Destroying a batch waits for the running
+// archivers: none is ever killed halfway through writing an archive.
+class BatchAttach final : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Waiting, Running, Done, NotStarted };
+    struct Entry {
+        QString archive; // as it was given
+        State state = State::Waiting;
+        ArchiverOutcome outcome; // once Done
+    };
+
+    BatchAttach(const QString& archiver, const QString& commentFile, const QStringList& archives,
+                int jobs, QObject* parent = nullptr);
+    ~BatchAttach() override;
+
+    // Starts the first archivers. Called once.
+    void Start();
+    // Starts no more archivers; those that have not started are NotStarted
+    // once the batch has finished.
+    void Stop();
+
+    bool IsFinished() const { return m_finished; }
+    bool IsStopped() const { return m_stopped; }
+    int Jobs() const { return m_jobs; }
+    int Count() const { return int(m_entries.size()); }
+    const Entry& At(int index) const { return m_entries[std::size_t(index)]; }
+    int Running() const { return m_running; }
+    int Succeeded() const { return m_succeeded; }
+    int Failed() const { return m_failed; }
+    int NotStartedCount() const;
+
+signals:
+    void archiveStarted(int index);
+    void archiveFinished(int index);
+    // Every archive is done, or the batch was stopped and the archivers that
+    // were running have ended.
+    void finished();
+
+private:
+    bool startNext();
+    void onFinished(int index, ArchiverRun* run, const ArchiverOutcome& outcome);
+    void finish();
+
+    QString m_archiver;
+    QString m_commentFile;
+    int m_jobs;
+    std::vector<Entry> m_entries;
+    int m_next = 0;
+    int m_running = 0;
+    int m_succeeded = 0;
+    int m_failed = 0;
+    bool m_started = false;
+    bool m_stopped = false;
+    bool m_finished = false;
+};
+
+} // namespace archive
