@@ -1,11 +1,15 @@
 #include "extras/helpbook.h"
 
+#include "extras/helpchecksum.h"
 #include "platform/codepage.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtEndian>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -20,23 +24,35 @@ struct FlatTopic {
     HelpTopic topic;
 };
 
-QList<HelpTopic> BuildTree(const std::vector<FlatTopic>& flat, std::size_t& pos, int depth)
+// Builds the tree of the flat entries without recursion. An entry deeper than
+// the one before it hangs under that one (or, when its level has none yet,
+// joins the level itself); a shallower one goes back up.
+QList<HelpTopic> BuildTree(const std::vector<FlatTopic>& flat)
 {
-    QList<HelpTopic> level;
-    while (pos < flat.size() && flat[pos].depth >= depth) {
-        if (flat[pos].depth > depth) {
-            // Deeper entries without a parent of their own hang under the last one.
-            QList<HelpTopic> deeper = BuildTree(flat, pos, flat[pos].depth);
-            if (level.isEmpty())
-                level.append(deeper);
-            else
-                level.last().children.append(deeper);
-            continue;
+    QList<HelpTopic> roots;
+    if (flat.empty())
+        return roots;
+    struct Level {
+        int depth;
+        QList<HelpTopic>* topics;
+    };
+    // Only the list of the deepest level grows while it is on the stack, so
+    // the pointers to the lists above it stay valid.
+    std::vector<Level> levels{{flat.front().depth, &roots}};
+    for (const FlatTopic& entry : flat) {
+        while (levels.size() > 1 && levels.back().depth > entry.depth)
+            levels.pop_back();
+        Level& level = levels.back();
+        if (level.depth > entry.depth) {
+            level.depth = entry.depth; // shallower than the first entry: a new top
+        } else if (level.depth < entry.depth) {
+            QList<HelpTopic>* under =
+                level.topics->isEmpty() ? level.topics : &level.topics->last().children;
+            levels.push_back({entry.depth, under});
         }
-        level.append(flat[pos].topic);
-        ++pos;
+        levels.back().topics->append(entry.topic);
     }
-    return level;
+    return roots;
 }
 
 QString DecodeEntities(QString text)
@@ -128,15 +144,27 @@ int SitemapCodePage(const QByteArray& bytes, quint32 lcid)
     }
 }
 
+// Every page of the tree in contents order, each once, without recursion.
 void CollectPages(const QList<HelpTopic>& topics, QStringList& pages)
 {
-    for (const HelpTopic& topic : topics) {
+    QSet<QString> seen;
+    std::vector<std::pair<const QList<HelpTopic>*, qsizetype>> stack{{&topics, 0}};
+    while (!stack.empty()) {
+        auto& [list, next] = stack.back();
+        if (next >= list->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const HelpTopic& topic = list->at(next++);
         if (!topic.page.isEmpty()) {
             const QString page = topic.page.section(u'#', 0, 0);
-            if (!pages.contains(page))
+            if (!seen.contains(page)) {
+                seen.insert(page);
                 pages.append(page);
+            }
         }
-        CollectPages(topic.children, pages);
+        if (!topic.children.isEmpty())
+            stack.push_back({&topic.children, 0});
     }
 }
 
@@ -149,9 +177,26 @@ QString FindFileWithSuffix(const QStringList& files, QStringView suffix)
     return {};
 }
 
+// The file's SHA-256 in lower-case hexadecimal; empty when it cannot be read.
+QByteArray FileSha256(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return {};
+    return hash.result().toHex();
+}
+
 } // namespace
 
-HelpBook::Status HelpBook::Open(const QString& path)
+QByteArray HelpBook::BuiltHelpChecksum()
+{
+    return QByteArray(BuiltHelpFileSha256);
+}
+
+HelpBook::Status HelpBook::Open(const QString& path, const QByteArray& sha256)
 {
     m_contents.clear();
     m_index.clear();
@@ -160,8 +205,11 @@ HelpBook::Status HelpBook::Open(const QString& path)
     m_defaultPage.clear();
     m_lcid = 0;
 
+    m_file.Close();
     if (!QFile::exists(path))
         return m_status = Status::Missing;
+    if (!sha256.isEmpty() && FileSha256(path) != sha256.toLower())
+        return m_status = Status::Unreadable;
     if (!m_file.Open(path))
         return m_status = Status::Unreadable;
 
@@ -258,7 +306,8 @@ QList<HelpTopic> HelpBook::ParseSitemap(const QString& html)
         const bool closing = !m.captured(1).isEmpty();
         const QString name = m.captured(2).toLower();
         if (name == u"ul") {
-            depth += closing ? -1 : 1;
+            // Deeper lists than any real help file has share the deepest level.
+            depth = std::clamp(depth + (closing ? -1 : 1), -1, HelpBook::MaxContentsDepth);
         } else if (name == u"object") {
             if (!closing) {
                 inTopic = Attribute(m.captured(3), u"type")
@@ -280,11 +329,7 @@ QList<HelpTopic> HelpBook::ParseSitemap(const QString& html)
                 current.page = ObjectPath(value.trimmed());
         }
     }
-    std::size_t pos = 0;
-    QList<HelpTopic> topics;
-    while (pos < flat.size())
-        topics.append(BuildTree(flat, pos, flat[pos].depth));
-    return topics;
+    return BuildTree(flat);
 }
 
 QString HelpBook::ObjectPath(const QString& local)

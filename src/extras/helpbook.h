@@ -27,8 +27,17 @@ class HelpBook final
 public:
     enum class Status { Closed, Opened, Missing, Unreadable, NoContents };
 
-    // Opens the help file at `path`; the result tells what went wrong, if anything.
-    Status Open(const QString& path);
+    // Lists in a contents file nested deeper than this share the deepest
+    // level, so that no walk of the tree goes deeper.
+    static constexpr int MaxContentsDepth = 32;
+
+    // Opens the help file at `path`; the result tells what went wrong, if
+    // anything. With `sha256` (hexadecimal) the file must have that SHA-256
+    // before the CHM library reads it (which a damaged file can crash);
+    // otherwise it is Unreadable.
+    Status Open(const QString& path, const QByteArray& sha256 = {});
+    // The SHA-256 of the help file built with the program, recorded at build time.
+    static QByteArray BuiltHelpChecksum();
     Status status() const { return m_status; }
 
     const QList<HelpTopic>& Contents() const { return m_contents; }

@@ -9,6 +9,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <utility>
+#include <vector>
+
 namespace extras
 {
 
@@ -17,13 +20,20 @@ namespace
 
 constexpr int PageRole = Qt::UserRole;
 
-void AddTopics(const QList<HelpTopic>& topics, QTreeWidgetItem* parent, QTreeWidget* tree)
+// Fills the tree widget without recursion.
+void AddTopics(const QList<HelpTopic>& topics, QTreeWidget* tree)
 {
-    for (const HelpTopic& topic : topics) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-        item->setText(0, topic.title.isEmpty() ? topic.page : topic.title);
-        item->setData(0, PageRole, topic.page);
-        AddTopics(topic.children, item, tree);
+    std::vector<std::pair<const QList<HelpTopic>*, QTreeWidgetItem*>> stack{{&topics, nullptr}};
+    while (!stack.empty()) {
+        const auto [list, parent] = stack.back();
+        stack.pop_back();
+        for (const HelpTopic& topic : *list) {
+            auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+            item->setText(0, topic.title.isEmpty() ? topic.page : topic.title);
+            item->setData(0, PageRole, topic.page);
+            if (!topic.children.isEmpty())
+                stack.push_back({&topic.children, item});
+        }
     }
 }
 
@@ -84,7 +94,9 @@ HelpWindow::~HelpWindow() = default;
 
 HelpBook::Status HelpWindow::Open(const QString& path)
 {
-    const HelpBook::Status status = m_book.Open(path);
+    // Only the help file built with the program reaches the CHM library: a
+    // damaged copy could crash it and take the unsaved comment along.
+    const HelpBook::Status status = m_book.Open(path, HelpBook::BuiltHelpChecksum());
     m_browser->clearHistory();
     FillContents();
     if (status == HelpBook::Status::Opened) {
@@ -105,7 +117,7 @@ void HelpWindow::ShowPage(const QString& page)
 void HelpWindow::FillContents()
 {
     m_contents->clear();
-    AddTopics(m_book.Contents(), nullptr, m_contents);
+    AddTopics(m_book.Contents(), m_contents);
     m_contents->expandAll();
 }
 

@@ -33,6 +33,8 @@ private slots:
     void pagesLinkOnlyToWhatTheFileHolds();
     void sitemapNestingAndEntities();
     void missingAndBrokenFilesAreTold();
+    void deepContentsAreWalkedWithoutRecursion();
+    void onlyTheBuiltHelpFileReachesTheLibrary();
 };
 
 void TestHelpBook::builtFileHoldsContentsAndPages()
@@ -131,6 +133,48 @@ void TestHelpBook::missingAndBrokenFilesAreTold()
     cut.write(full.read(200));
     cut.close();
     QVERIFY(book.Open(cut.fileName()) != extras::HelpBook::Status::Opened);
+    QVERIFY(book.Contents().isEmpty());
+}
+
+void TestHelpBook::deepContentsAreWalkedWithoutRecursion()
+{
+    // A small crafted contents file nested 100 000 lists deep.
+    QString html;
+    for (int i = 0; i < 100000; ++i)
+        html += QStringLiteral("<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Local\" "
+                               "value=\"p%1.htm\"></OBJECT>")
+                    .arg(i % 3);
+    const QList<extras::HelpTopic> topics = extras::HelpBook::ParseSitemap(html);
+    int depth = 0;
+    for (const QList<extras::HelpTopic>* level = &topics; !level->isEmpty();
+         level = &level->last().children)
+        ++depth;
+    QCOMPARE(depth, extras::HelpBook::MaxContentsDepth + 1);
+    // Everything deeper hangs at the deepest level, in order.
+    QList<extras::HelpTopic> deepest = topics;
+    for (int i = 0; i < extras::HelpBook::MaxContentsDepth; ++i)
+        deepest = QList<extras::HelpTopic>(deepest.last().children);
+    QCOMPARE(deepest.size(), 100000 - extras::HelpBook::MaxContentsDepth);
+}
+
+void TestHelpBook::onlyTheBuiltHelpFileReachesTheLibrary()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile built(BuiltHelpFile());
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    QByteArray bytes = built.readAll();
+    const QByteArray checksum = extras::HelpBook::BuiltHelpChecksum();
+    QCOMPARE(checksum.size(), 64);
+    extras::HelpBook book;
+    QCOMPARE(book.Open(BuiltHelpFile(), checksum), extras::HelpBook::Status::Opened);
+    // One byte changed anywhere, and the file is damaged before chmlib sees it.
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x40);
+    QFile mutated(dir.filePath(QStringLiteral("pallix.chm")));
+    QVERIFY(mutated.open(QIODevice::WriteOnly));
+    mutated.write(bytes);
+    mutated.close();
+    QCOMPARE(book.Open(mutated.fileName(), checksum), extras::HelpBook::Status::Unreadable);
     QVERIFY(book.Contents().isEmpty());
 }
 

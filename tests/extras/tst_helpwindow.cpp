@@ -125,6 +125,12 @@ void TestHelpWindow::missingOrBrokenFileGivesAMessage_data()
     QTest::addColumn<QString>("says");
     QTest::newRow("missing") << QByteArray() << QStringLiteral("не найден");
     QTest::newRow("broken") << QByteArray(2048, '\x5a') << QStringLiteral("повреждён");
+    // A copy of the real help file with one byte changed never reaches the
+    // CHM library (mutated copies crashed inside it).
+    QFile built(QStringLiteral(TINTNOTE_HELP_FILE));
+    QByteArray mutated = built.open(QIODevice::ReadOnly) ? built.readAll() : QByteArray("x");
+    mutated[mutated.size() / 3] = char(mutated[mutated.size() / 3] ^ 0x01);
+    QTest::newRow("one byte changed") << mutated << QStringLiteral("повреждён");
 }
 
 void TestHelpWindow::missingOrBrokenFileGivesAMessage()
