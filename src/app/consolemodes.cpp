@@ -120,7 +120,11 @@ bool setUpArchiver(Console& console, ArchiverSetup& setup)
     if (!fso.CreateFileSystem())
         return false;
     setup.folder = fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
-    return !setup.folder.isEmpty();
+    if (setup.folder.isEmpty())
+        return false;
+    // What runs that were killed left behind.
+    archive::RemoveLeftoverRunFiles(setup.folder);
+    return true;
 }
 
 QString describeLost(const archive::CommentCheck& check)
