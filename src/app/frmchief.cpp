@@ -266,10 +266,15 @@ void frmChief::buildToolbar()
         m_buttons.append(button);
         m_built[std::size_t(action - actions.data())].button = button;
     }
-    // Buttons are sized to their pictures, about 47 x 46 pixels.
+    // Buttons are sized to their pictures, 47 pixels wide; 44 high, so that
+    // below the toolbar's own margin the hover frame ends inside the strip.
+    const int buttonHeight = 48 - m_tlbChief->layout()->contentsMargins().top();
     for (QAction* action : std::as_const(m_buttons))
-        if (QWidget* widget = m_tlbChief->widgetForAction(action); widget && !action->isSeparator())
-            widget->setMinimumSize(47, 46);
+        if (QWidget* widget = m_tlbChief->widgetForAction(action);
+            widget && !action->isSeparator()) {
+            widget->setMinimumWidth(47);
+            widget->setFixedHeight(std::min(44, buttonHeight));
+        }
 }
 
 QAction* frmChief::menuItem(const QString& name) const

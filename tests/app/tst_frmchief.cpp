@@ -30,6 +30,7 @@ private slots:
     void everyWindowCarriesTheProgramIcon();
     void tabMovesTheFocusInTabOrder();
     void statusPicturesShowWhole();
+    void toolbarButtonsLieInsideTheStrip();
     void titlesAreLeftAsGiven();
 };
 
@@ -199,6 +200,25 @@ void TestFrmChief::statusPicturesShowWhole()
         const QRect panelInBar(panel->mapTo(window.stbChief(), QPoint(0, 0)), panel->size());
         QVERIFY(bar.contains(panelInBar));
     }
+}
+
+void TestFrmChief::toolbarButtonsLieInsideTheStrip()
+{
+    frmChief window({});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Their hover frame is drawn along their edges: all of it must show.
+    int buttons = 0;
+    for (int index = 1; index <= 9; ++index) {
+        QWidget* button = window.tlbChief()->widgetForAction(window.button(index));
+        if (!button || window.button(index)->isSeparator())
+            continue;
+        ++buttons;
+        QVERIFY2(window.tlbChief()->rect().contains(button->geometry()),
+                 qPrintable(QString::number(index)));
+        QVERIFY(button->width() >= 47 && button->height() >= 40);
+    }
+    QCOMPARE(buttons, 7);
 }
 
 void TestFrmChief::titlesAreLeftAsGiven()
