@@ -22,10 +22,33 @@ function(tintnote_add_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TINTNOTE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TINTNOTE_FIXTURES=${TINTNOTE_FIXTURES_DIR}")
 endfunction()
 
-# tintnote_add_library(<name> [WIDGETS] SOURCES ... LIBS ...)
+# tintnote_check_on_windows(<files...>)
+# Records C++ sources that the Windows build compiles, for the Windows syntax
+# check (target check-windows).
+function(tintnote_check_on_windows)
+    foreach(source IN LISTS ARGN)
+        if(source MATCHES "\\.cpp$")
+            get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+            set_property(GLOBAL APPEND PROPERTY TINTNOTE_WINDOWS_SOURCES "${path}")
+        endif()
+    endforeach()
+endfunction()
+
+# tintnote_add_library(<name> SOURCES <files...> [POSIX_SOURCES <files...>]
+#                      [WINDOWS_SOURCES <files...>] LIBS <targets...>)
+# A static library of the program. A platform service keeps each side in a
+# file of its own (<unit>_posix.cpp, <unit>_win.cpp); the build takes the
+# side of the platform it builds for, and the Windows syntax check is given
+# SOURCES and WINDOWS_SOURCES.
 function(tintnote_add_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
+    cmake_parse_arguments(ARG "" "" "SOURCES;POSIX_SOURCES;WINDOWS_SOURCES;LIBS" ${ARGN})
+    if(WIN32)
+        set(platform_sources ${ARG_WINDOWS_SOURCES})
+    else()
+        set(platform_sources ${ARG_POSIX_SOURCES})
+    endif()
+    add_library(${name} STATIC ${ARG_SOURCES} ${platform_sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    tintnote_check_on_windows(${ARG_SOURCES} ${ARG_WINDOWS_SOURCES})
 endfunction()

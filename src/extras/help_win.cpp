@@ -1,15 +1,14 @@
+// The help command on Windows: the system's HTML help viewer.
 #include "extras/help.h"
 
 #include "extras/helpcommand.h"
 #include "platform/appinfo.h"
+#include "platform/filesystem.h"
 #include "platform/prompts.h"
 
-#ifdef Q_OS_WIN
 #include <QProcess>
+
 #include <qt_windows.h>
-#else
-#include "extras/helpwindow.h"
-#endif
 
 #include <utility>
 
@@ -19,14 +18,15 @@ namespace extras
 namespace
 {
 
-#ifdef Q_OS_WIN
+// The Windows folder as the file-system service gives it; empty when it
+// cannot be told.
 QString SystemWindowsFolder()
 {
-    wchar_t buffer[MAX_PATH + 1] = {};
-    const UINT length = GetWindowsDirectoryW(buffer, MAX_PATH + 1);
-    if (length == 0 || length > MAX_PATH)
+    const std::unique_ptr<mdlFileSystemObjects::FileSystem> files =
+        mdlFileSystemObjects::CreateSystemFileSystem(nullptr);
+    if (!files)
         return {};
-    return QString::fromWCharArray(buffer, static_cast<qsizetype>(length));
+    return files->GetSpecialFolder(mdlFileSystemObjects::WindowsFolder).value_or(QString());
 }
 
 // Starts the viewer maximised and in front, without waiting for it.
@@ -42,8 +42,6 @@ bool StartMaximized(const ViewerCommand& command, const QString& workingFolder)
     });
     return process.startDetached();
 }
-#endif
-
 } // namespace
 
 Help::Help(platform::Prompts& prompts, platform::Shell& shell, QString programFolder)
@@ -60,36 +58,10 @@ void Help::SetWindowsFolderSource(std::function<QString()> source)
 
 void Help::Start()
 {
-#ifdef Q_OS_WIN
     const QString windowsFolder = m_windowsFolder ? m_windowsFolder() : SystemWindowsFolder();
     const ViewerCommand command = HelpViewerCommand(windowsFolder, m_programFolder);
     if (!StartMaximized(command, m_programFolder))
         m_prompts.AppMsgBox(HelpViewerFailedMessage(command.program), platform::MsgNotice);
-#else
-    if (!m_window)
-        m_window = std::make_unique<HelpWindow>(m_shell);
-    if (!m_window->isVisible()) {
-        const QStringList candidates = HelpFileCandidates(m_programFolder);
-        const QString path = FirstExistingFile(candidates);
-        if (path.isEmpty()) {
-            m_prompts.AppMsgBox(HelpMissingMessage(candidates), platform::MsgNotice);
-            return;
-        }
-        switch (m_window->Open(path)) {
-        case HelpBook::Status::Opened:
-            break;
-        case HelpBook::Status::Missing:
-            m_prompts.AppMsgBox(HelpMissingMessage({path}), platform::MsgNotice);
-            return;
-        default:
-            m_prompts.AppMsgBox(HelpBrokenMessage(path), platform::MsgNotice);
-            return;
-        }
-    }
-    m_window->showMaximized();
-    m_window->raise();
-    m_window->activateWindow();
-#endif
 }
 
 } // namespace extras
