@@ -4,7 +4,7 @@
 BUILD_DIR ?= build
 PRESET    ?= default
 
-.PHONY: deps deps-package deps-test build run test bench package clean
+.PHONY: deps deps-package deps-test build run test check-format check-windows bench package clean
 
 deps:
 	./scripts/install-deps.sh
@@ -22,8 +22,18 @@ build: deps
 run: build
 	./$(BUILD_DIR)/src/app/tintnote
 
-test: deps-test build
+# Formatting, the Windows side and every test.
+test: deps-test check-format build check-windows
 	ctest --preset $(PRESET)
+
+# Every C++ source is formatted as .clang-format says.
+check-format: deps-test
+	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | sort | \
+	    xargs clang-format --dry-run --Werror
+
+# The sources of the Windows build type-check with the MinGW-w64 compiler.
+check-windows: deps-test build
+	cmake --build --preset $(PRESET) --target check-windows
 
 bench: deps-test build
 	./scripts/run-benchmarks.sh $(BUILD_DIR)

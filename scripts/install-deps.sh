@@ -21,12 +21,14 @@ PACKAGE_PACKAGES="
 
 # Tests, benchmarks and developer scripts: the X server and tools for window
 # checks and the screenshot, unrtf to compare against, the validators of the
-# desktop files and manual pages, the picture renderer.
+# desktop files and manual pages, the picture renderer, the format check and
+# the cross compiler that type-checks the Windows side.
 TEST_PACKAGES="
   xvfb xauth xdotool imagemagick
   unrtf
   desktop-file-utils appstream shared-mime-info man-db
   librsvg2-bin
+  clang-format g++-mingw-w64-x86-64-win32
 "
 
 case "${1:-}" in
