@@ -22,16 +22,18 @@ function(tintnote_add_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TINTNOTE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TINTNOTE_FIXTURES=${TINTNOTE_FIXTURES_DIR}")
 endfunction()
 
-# tintnote_check_on_windows(<files...>)
-# Records C++ sources that the Windows build compiles, for the Windows syntax
-# check (target check-windows).
-function(tintnote_check_on_windows)
+# tintnote_check_on_windows(<target> <files...>)
+# Records C++ sources of <target> that the Windows build compiles, for the
+# Windows type check (target check-windows), which compiles them with the
+# target's compile definitions.
+function(tintnote_check_on_windows target)
     foreach(source IN LISTS ARGN)
         if(source MATCHES "\\.cpp$")
             get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-            set_property(GLOBAL APPEND PROPERTY TINTNOTE_WINDOWS_SOURCES "${path}")
+            set_property(TARGET ${target} APPEND PROPERTY TINTNOTE_WINDOWS_SOURCES "${path}")
         endif()
     endforeach()
+    set_property(GLOBAL APPEND PROPERTY TINTNOTE_WINDOWS_TARGETS ${target})
 endfunction()
 
 # tintnote_add_library(<name> SOURCES <files...> [POSIX_SOURCES <files...>]
@@ -50,5 +52,5 @@ function(tintnote_add_library name)
     add_library(${name} STATIC ${ARG_SOURCES} ${platform_sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-    tintnote_check_on_windows(${ARG_SOURCES} ${ARG_WINDOWS_SOURCES})
+    tintnote_check_on_windows(${name} ${ARG_SOURCES} ${ARG_WINDOWS_SOURCES})
 endfunction()
