@@ -1,5 +1,7 @@
 #include "platform/mdlregbas.h"
 
+#include "platform/safewrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -52,10 +53,13 @@ QString RootFileName(RootKey root)
 }
 
 // The file's object. A missing, oversized or malformed file is an empty
-// object; `unreadable` tells of a file that exists but cannot be opened.
-QJsonObject LoadFile(const QString& path, bool* unreadable)
+// object; `unreadable` tells of a file that exists but cannot be opened,
+// `damaged` (when given) of one that is oversized or not a JSON object.
+QJsonObject LoadFile(const QString& path, bool* unreadable, bool* damaged = nullptr)
 {
     *unreadable = false;
+    if (damaged)
+        *damaged = false;
     if (path.isEmpty() || !QFile::exists(path))
         return {};
     QFile file(path);
@@ -64,12 +68,16 @@ QJsonObject LoadFile(const QString& path, bool* unreadable)
         return {};
     }
     const QByteArray bytes = file.read(FileStore::MaxFileSize + 1);
-    if (bytes.size() > FileStore::MaxFileSize)
-        return {};
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const QJsonDocument document = bytes.size() > FileStore::MaxFileSize
+                                       ? QJsonDocument()
+                                       : QJsonDocument::fromJson(bytes, &error);
+    if (bytes.size() > FileStore::MaxFileSize || error.error != QJsonParseError::NoError ||
+        !document.isObject()) {
+        if (damaged)
+            *damaged = true;
         return {};
+    }
     return document.object();
 }
 
@@ -113,9 +121,17 @@ void StoreValue(const QString& path, const QString& subKey, const QString& value
     if (path.isEmpty())
         return;
     bool unreadable = false;
-    QJsonObject file = LoadFile(path, &unreadable);
+    bool damaged = false;
+    QJsonObject file = LoadFile(path, &unreadable, &damaged);
     if (unreadable)
         return; // would lose what the file holds
+    if (damaged) {
+        // Kept for whoever wants to look at it, not silently overwritten.
+        const QString aside = path + QStringLiteral(".bad");
+        QFile::remove(aside);
+        if (!QFile::rename(path, aside))
+            return;
+    }
     const QString keyName = FindName(file, subKey).value_or(subKey);
     QJsonObject key = file.value(keyName).toObject();
     const QString name = FindName(key, valueName).value_or(valueName);
@@ -125,11 +141,8 @@ void StoreValue(const QString& path, const QString& subKey, const QString& value
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         return;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    out.write(QJsonDocument(file).toJson(QJsonDocument::Indented));
-    out.commit();
+    // Written whole or not at all: a full disk keeps the values stored before.
+    platform::WriteFileAtomically(path, QJsonDocument(file).toJson(QJsonDocument::Indented));
 }
 
 } // namespace

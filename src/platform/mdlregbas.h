@@ -86,8 +86,10 @@ QString StringReadResult(const QString& stored);
 // Key and value names compare without regard to case, as registry names do.
 // A missing, unreadable, oversized or malformed file reads as absent values;
 // a value of the wrong type reads as the failure result. Files are replaced
-// atomically. A write over a file that exists but cannot be read is dropped,
-// so that values it holds are not lost.
+// atomically through platform::WriteFileAtomically, so a write that fails
+// (a full disk) keeps the values stored before. A write over a file that
+// exists but cannot be read is dropped, so that values it holds are not lost;
+// an oversized or malformed file is first moved aside as "<file>.bad".
 class FileStore final : public Store
 {
 public:

@@ -12,6 +12,9 @@
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#endif
 
 using namespace mdlRegBas;
 
@@ -44,6 +47,7 @@ private slots:
     void damagedFileReadsAbsent_data();
     void damagedFileReadsAbsent();
     void unreadableFileIsNotReplaced();
+    void fullDiskKeepsTheStoredValues();
 
 private:
     QTemporaryDir m_home;
@@ -164,44 +168,50 @@ void TestRegBas::rootsAreSeparateFiles()
 void TestRegBas::damagedFileReadsAbsent_data()
 {
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("movedAside"); // not JSON, or too big: kept as ….json.bad
     auto entry = [](const QJsonValue& saveCounter, const QJsonValue& lastProj) {
         return QJsonDocument(
                    QJsonObject{{SettingsKey(), QJsonObject{{SaveCounterValue(), saveCounter},
                                                            {LastProjValue(), lastProj}}}})
             .toJson();
     };
-    QTest::newRow("garbage") << QByteArray("\x00\xFF{{not json", 12);
-    QTest::newRow("truncated") << entry(7, QStringLiteral("x")).left(30);
-    QTest::newRow("array") << QByteArray("[1, 2, 3]");
+    QTest::newRow("garbage") << QByteArray("\x00\xFF{{not json", 12) << true;
+    QTest::newRow("truncated") << entry(7, QStringLiteral("x")).left(30) << true;
+    QTest::newRow("array") << QByteArray("[1, 2, 3]") << true;
     QTest::newRow("key is not an object")
-        << QJsonDocument(QJsonObject{{SettingsKey(), 5}}).toJson();
-    QTest::newRow("values are bare") << entry(7, QStringLiteral("/home/user/a.mcw"));
+        << QJsonDocument(QJsonObject{{SettingsKey(), 5}}).toJson() << false;
+    QTest::newRow("values are bare") << entry(7, QStringLiteral("/home/user/a.mcw")) << false;
     QTest::newRow("types swapped")
         << entry(QJsonObject{{QStringLiteral("type"), QStringLiteral("REG_SZ")},
                              {QStringLiteral("data"), QStringLiteral("7")}},
                  QJsonObject{{QStringLiteral("type"), QStringLiteral("REG_DWORD")},
-                             {QStringLiteral("data"), 7}});
+                             {QStringLiteral("data"), 7}})
+        << false;
     QTest::newRow("data of the wrong kind")
         << entry(QJsonObject{{QStringLiteral("type"), QStringLiteral("REG_DWORD")},
                              {QStringLiteral("data"), QStringLiteral("7")}},
                  QJsonObject{{QStringLiteral("type"), QStringLiteral("REG_SZ")},
-                             {QStringLiteral("data"), 7}});
+                             {QStringLiteral("data"), 7}})
+        << false;
     QTest::newRow("number out of range")
         << entry(QJsonObject{{QStringLiteral("type"), QStringLiteral("REG_DWORD")},
                              {QStringLiteral("data"), 4294967296.0}},
                  QJsonObject{{QStringLiteral("type"), QStringLiteral("REG_SZ")},
-                             {QStringLiteral("data"), QString(10000, u'x')}});
-    QTest::newRow("fraction") << entry(
-        QJsonObject{{QStringLiteral("type"), QStringLiteral("REG_DWORD")},
-                    {QStringLiteral("data"), 1.5}},
-        QJsonValue());
+                             {QStringLiteral("data"), QString(10000, u'x')}})
+        << false;
+    QTest::newRow("fraction") << entry(QJsonObject{{QStringLiteral("type"),
+                                                    QStringLiteral("REG_DWORD")},
+                                                   {QStringLiteral("data"), 1.5}},
+                                       QJsonValue())
+                              << false;
     QTest::newRow("oversized file")
-        << (entry(7, QStringLiteral("x")) + QByteArray(FileStore::MaxFileSize, ' '));
+        << (entry(7, QStringLiteral("x")) + QByteArray(FileStore::MaxFileSize, ' ')) << true;
 }
 
 void TestRegBas::damagedFileReadsAbsent()
 {
     QFETCH(QByteArray, content);
+    QFETCH(bool, movedAside);
     FileStore store;
     WriteFile(store.FilePath(RootCurrentUser), content);
     QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), -1);
@@ -214,9 +224,17 @@ void TestRegBas::damagedFileReadsAbsent()
     QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), 3);
     QCOMPARE(store.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue()),
              QStringLiteral("/b.mcw"));
-    // Replaced whole: no temporary file left beside it.
-    QCOMPARE(QDir(FileStore::DefaultDirectory()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{QStringLiteral("HKEY_CURRENT_USER.json")});
+    // Replaced whole: no temporary file left beside it; a file that was not
+    // a settings file at all is kept aside, as it was.
+    QStringList expected{QStringLiteral("HKEY_CURRENT_USER.json")};
+    if (movedAside)
+        expected.append(QStringLiteral("HKEY_CURRENT_USER.json.bad"));
+    QCOMPARE(QDir(FileStore::DefaultDirectory()).entryList(QDir::Files | QDir::Hidden), expected);
+    if (movedAside) {
+        QFile aside(store.FilePath(RootCurrentUser) + QStringLiteral(".bad"));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), content);
+    }
 }
 
 void TestRegBas::unreadableFileIsNotReplaced()
@@ -236,6 +254,44 @@ void TestRegBas::unreadableFileIsNotReplaced()
     QVERIFY(store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), 6));
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), 5);
+}
+
+// On a full disk a write fails whole: the values stored before stay readable.
+void TestRegBas::fullDiskKeepsTheStoredValues()
+{
+#ifdef Q_OS_LINUX
+    if (::geteuid() != 0)
+        QSKIP("mounting a small filesystem needs root");
+    QTemporaryDir dir;
+    const QByteArray mountPoint = QFile::encodeName(dir.path());
+    if (::mount("tintnote-test", mountPoint.constData(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+        QSKIP("no tmpfs here");
+    struct Unmount {
+        QByteArray point;
+        ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }
+    } unmount{mountPoint};
+    FileStore store(dir.path());
+    QVERIFY(store.RegWriteString(RootCurrentUser, SettingsKey(), LastProjValue(),
+                                 QStringLiteral("/home/user/old.mcw")));
+    QVERIFY(store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), 4));
+    // Fill the disk up to the last byte.
+    QFile filler(dir.filePath(QStringLiteral("filler")));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(1024, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    while (filler.write(block.left(1)) == 1) {
+    }
+    filler.close();
+    QVERIFY(store.RegWriteString(RootCurrentUser, SettingsKey(), LastProjValue(),
+                                 QStringLiteral("/home/user/new.mcw")));
+    QVERIFY(store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), 5));
+    QCOMPARE(store.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue()),
+             QStringLiteral("/home/user/old.mcw"));
+    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), 4);
+#else
+    QSKIP("needs a Linux tmpfs");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestRegBas)
