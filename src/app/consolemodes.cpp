@@ -21,6 +21,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTextDocument>
 
 namespace app
@@ -142,6 +143,29 @@ QString describeLost(const archive::CommentCheck& check)
     if (check.lostCount > qsizetype(check.lost.size()))
         text += QStringLiteral(", ...");
     return text;
+}
+
+// The archives without repetitions: two archivers at once on one archive
+// would both rewrite it. Two names are the same archive when they lead to the
+// same file (links followed), or to the same path when there is no file.
+QStringList distinctArchives(const QStringList& archives, Console& console)
+{
+    QStringList distinct;
+    QSet<QString> seen;
+    for (const QString& archive : archives) {
+        const QFileInfo info(archive);
+        const QString canonical = info.canonicalFilePath();
+        const QString key = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+        if (seen.contains(key)) {
+            console.Error(message(QStringLiteral("архив «%1» указан еще раз; комментарий "
+                                                 "добавляется к нему один раз")
+                                      .arg(shown(archive))));
+            continue;
+        }
+        seen.insert(key);
+        distinct << archive;
+    }
+    return distinct;
 }
 
 // One line per archive and, on a terminal, a progress line below them that
@@ -356,7 +380,8 @@ int RunAttach(const CommandLine& commandLine, Console& console)
 
     int status = ExitSuccess;
     {
-        archive::BatchAttach batch(setup.archiver, commentFile, commandLine.archives,
+        archive::BatchAttach batch(setup.archiver, commentFile,
+                                   distinctArchives(commandLine.archives, console),
                                    commandLine.jobs);
         BatchReport report(batch, console);
         platform::InterruptWatch interrupts;

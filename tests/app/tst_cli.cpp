@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -264,6 +265,12 @@ void TestCli::commandLines_data()
                                            "{archives 1-16}"}
                             << QStringList{"FAKE_RAR_SLEEP_MS=150"} << 0 << done(16) + allDone(16)
                             << none << none << 16 << "comment.mcw" << 16 << 4;
+    QTest::newRow("an archive named twice")
+        << QStringList{"--jobs",         "2",
+                       "--attach",       "{root}/comment.mcw",
+                       "{archives 1-3}", "{root}/archives/../archives/том 2.rar"}
+        << QStringList{"FAKE_RAR_SLEEP_MS=100"} << 0 << done(3) + allDone(3) << none << none << 3
+        << "comment.mcw" << 3 << 2;
     QTest::newRow("failed check") << QStringList{"--attach", "{root}/big.mcw", "{archives 1-3}"}
                                   << plain << 1 << none << none << none << 0 << "big.mcw" << 0 << 0;
     QTest::newRow("failed check, --force")
@@ -333,7 +340,10 @@ void TestCli::commandLines()
     const QList<ArchiverCall> log = readLog(m_root->filePath("log"));
     QCOMPARE(log.size(), calls);
     if (!comment.isEmpty()) {
-        const QStringList given = expand(arguments).filter(".rar");
+        QStringList given;
+        for (const QString& archive : expand(arguments).filter(".rar"))
+            if (!given.contains(QFileInfo(archive).absoluteFilePath()))
+                given << QFileInfo(archive).absoluteFilePath();
         QStringList received;
         for (const ArchiverCall& call : log) {
             QCOMPARE(call.arguments.size(), 3);
