@@ -2,6 +2,8 @@
 
 #include "app/frmchief.h"
 #include "archive/addcomment.h"
+#include "archive/ansiimport.h"
+#include "archive/attachrun.h"
 #include "archive/encodeineditor.h"
 #include "editor/commenteditor.h"
 #include "editor/palette.h"
@@ -10,6 +12,7 @@
 #include "files/commentfiles.h"
 
 #include <array>
+#include <functional>
 
 namespace app
 {
@@ -37,15 +40,54 @@ void AddComment(frmChief& window, const AppAction&)
         return;
     editor::CommentEditor& editor = *window.rtbChief();
     const bool editorHadFocus = editor.hasFocus();
-    archive::AddCommentContext context{
-        editor.model(),    [&editor] { return archive::EncodeCommentInEditor(editor); },
-        *services.fso,     *services.dialogs,
-        *services.prompts, *services.shell,
-        &window,           window.WinRarExe};
+    archive::AddCommentContext context{editor.model(),
+                                       [&editor] { return archive::EncodeCommentInEditor(editor); },
+                                       *services.fso,
+                                       *services.dialogs,
+                                       *services.prompts,
+                                       *services.shell,
+                                       &window,
+                                       window.WinRarExe,
+                                       [&window](std::unique_ptr<archive::AttachRun> attach) {
+                                           window.TrackAttach(std::move(attach));
+                                       }};
     archive::AddCommentsClick(context);
     // Hiding the editor for the scan took the focus away from it.
     if (editorHadFocus || !window.focusWidget())
         editor.setFocus(Qt::OtherFocusReason);
+}
+
+// An archive's comment, read back by the archiver, replaces the comment.
+void OpenArchiveComment(frmChief& window, const AppAction&)
+{
+    window.OpenArchiveComment();
+}
+
+// The comment-I/O commands on the editor's comment.
+void RunCommentIo(frmChief& window, const std::function<void(archive::CommentIoContext&)>& command)
+{
+    const Services& services = window.services();
+    if (!services.dialogs || !services.prompts)
+        return;
+    archive::CommentIoContext context{window.rtbChief()->model(), *services.dialogs,
+                                      *services.prompts, &window};
+    command(context);
+}
+
+void ImportAnsi(frmChief& window, const AppAction&)
+{
+    RunCommentIo(window, [&window](archive::CommentIoContext& context) {
+        if (archive::ImportAnsi(context)) {
+            window.NormalizeFont();
+            window.RefreshStatusBar();
+        }
+    });
+}
+
+void ExportComment(frmChief& window, const AppAction&)
+{
+    RunCommentIo(window,
+                 [](archive::CommentIoContext& context) { archive::ExportComment(context); });
 }
 
 void Exit(frmChief& window, const AppAction&)
@@ -135,6 +177,21 @@ constexpr std::array Actions{
               .picture = "archive",
               .toolTip = u"Добавить комментарий в архив [Ctrl+W]",
               .needsArchiver = true},
+    AppAction{.command = OpenArchiveComment,
+              .menu = Menu::File,
+              .menuItem = "mnuFile_OpenArchiveComment",
+              .caption = u"Открыть комментарий архива...",
+              .shortcut = Qt::CTRL | Qt::SHIFT | Qt::Key_O,
+              .needsArchiver = true},
+    AppAction{.command = ImportAnsi,
+              .menu = Menu::File,
+              .menuItem = "mnuFile_ImportAnsi",
+              .caption = u"Импорт ANSI..."},
+    AppAction{.command = ExportComment,
+              .menu = Menu::File,
+              .menuItem = "mnuFile_ExportComment",
+              .caption = u"Экспорт комментария...",
+              .lineAfter = "mnuFile_Line4"},
     AppAction{.command = Exit,
               .menu = Menu::File,
               .menuItem = "mnuFile_Exit",

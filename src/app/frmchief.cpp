@@ -3,7 +3,11 @@
 #include "app/frmpreview.h"
 #include "app/identity.h"
 #include "app/statuspanel.h"
+#include "archive/ansiimport.h"
+#include "archive/attachrun.h"
+#include "archive/commentreadback.h"
 #include "archive/detection.h"
+#include "archive/runfiles.h"
 #include "editor/commenteditor.h"
 #include "editor/formatting.h"
 #include "editor/palette.h"
@@ -13,12 +17,15 @@
 #include "extras/help.h"
 #include "files/commentfiles.h"
 #include "platform/appinfo.h"
+#include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +35,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -69,7 +77,13 @@ frmChief::frmChief(const Services& services, QWidget* parent)
     connect(m_rtbChief, &editor::CommentEditor::Click, this, [this] { m_router.EditorClick(); });
 }
 
-frmChief::~frmChief() = default;
+frmChief::~frmChief()
+{
+    // The archiver's runs end while the window is whole: a busy attach is
+    // left to finish, and a late answer still finds its panel.
+    delete m_archiverContext;
+    m_archiverContext = nullptr;
+}
 
 void frmChief::buildControls()
 {
@@ -343,14 +357,18 @@ void frmChief::DetectArchiver()
     if (!m_services.archiverLocator)
         return;
     const archive::Detection detection = archive::DetectArchiver(*m_services.archiverLocator);
-    m_panels[0]->setText(detection.panelText);
+    m_archiverText = detection.panelText;
+    showArchiverPanel();
     WinRarExe = detection.winRarExe;
     if (detection.versionPending)
         m_services.archiverLocator->ReadVersion(
-            WinRarExe, this, [panel = QPointer<StatusPanel>(m_panels[0])](const QString& version) {
+            WinRarExe, archiverContext(),
+            [window = QPointer<frmChief>(this)](const QString& version) {
                 // The window may be going away while the archiver answers.
-                if (panel)
-                    panel->setText(archive::FoundArchiverText(version));
+                if (window) {
+                    window->m_archiverText = archive::FoundArchiverText(version);
+                    window->showArchiverPanel();
+                }
             });
     if (detection.hideCommand) {
         const std::span<const AppAction> actions = AppActions();
@@ -374,6 +392,12 @@ bool frmChief::Load(const QString& commentFile)
     if (m_services.fso && !m_services.fso->CreateFileSystem())
         return false;
     ColorStep = 1;
+    // What earlier runs left in the private folder: comment files of
+    // attaches whose program has ended.
+    if (m_services.fso && m_services.fso->Fso())
+        if (const auto folder = m_services.fso->Fso()->GetSpecialFolder(
+                mdlFileSystemObjects::TemporaryFolder, nullptr))
+            archive::RemoveLeftoverRunFiles(*folder);
     DetectArchiver();
     if (commentFile.isEmpty())
         RunFileCommand(files::RestoreLastComment);
@@ -400,6 +424,106 @@ void frmChief::showEvent(QShowEvent* event)
         move(frame.topLeft());
     }
     m_rtbChief->setFocus(Qt::OtherFocusReason);
+}
+
+QObject* frmChief::archiverContext()
+{
+    if (!m_archiverContext)
+        m_archiverContext = new QObject(this);
+    return m_archiverContext;
+}
+
+void frmChief::beginTask(QObject* task, const QString& text)
+{
+    m_tasks.push_back({task, text});
+    showArchiverPanel();
+}
+
+void frmChief::endTask(QObject* task)
+{
+    std::erase_if(m_tasks, [task](const Task& entry) { return entry.task == task; });
+    showArchiverPanel();
+}
+
+void frmChief::showNote(const QString& text)
+{
+    m_note = text;
+    const int serial = ++m_noteSerial;
+    QTimer::singleShot(5000, this, [this, serial] {
+        if (serial != m_noteSerial)
+            return;
+        m_note.clear();
+        showArchiverPanel();
+    });
+    showArchiverPanel();
+}
+
+void frmChief::showArchiverPanel()
+{
+    m_panels[0]->setText(!m_tasks.empty()    ? m_tasks.back().text
+                         : !m_note.isEmpty() ? m_note
+                                             : m_archiverText);
+}
+
+void frmChief::TrackAttach(std::unique_ptr<archive::AttachRun> attach)
+{
+    archive::AttachRun* run = attach.release();
+    run->setParent(archiverContext());
+    const QString name = QFileInfo(run->Archive()).fileName();
+    beginTask(run, QStringLiteral("Добавляется комментарий в архив %1...").arg(name));
+    connect(run, &archive::AttachRun::finished, this,
+            [this, run, name](const archive::ArchiverOutcome& outcome) {
+                endTask(run);
+                if (outcome.Succeeded())
+                    showNote(QStringLiteral("Комментарий добавлен в архив %1.").arg(name));
+                else if (isVisible() && m_services.prompts)
+                    m_services.prompts->AppMsgBox(
+                        archive::AttachFailureText(run->Archive(), outcome), platform::MsgError);
+                run->deleteLater();
+                emit archiverTaskEnded();
+            });
+    run->Start();
+}
+
+void frmChief::OpenArchiveComment()
+{
+    if (!m_services.fso || !m_services.dialogs || !m_services.prompts)
+        return;
+    mdlDlgBox::DlgBox& dialogs = *m_services.dialogs;
+    dialogs.PrepareFileDialog(this, archive::ArchiveFilter(), QString(), QString());
+    dialogs.ShowOpenDialog();
+    const QString chosen = dialogs.DialogFile();
+    dialogs.ClearDialogFile();
+    if (chosen.isEmpty()) {
+        m_services.prompts->AppMsgBox(QStringLiteral("Загрузка отменена пользователем!"),
+                                      platform::MsgNotice);
+        return;
+    }
+    const QString archivePath = QFileInfo(chosen).absoluteFilePath();
+    const QString folder =
+        m_services.fso->GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
+    if (folder.isEmpty())
+        return;
+    auto* readBack =
+        new archive::CommentReadBack(WinRarExe, archivePath, folder, archiverContext());
+    beginTask(
+        readBack,
+        QStringLiteral("Читается комментарий архива %1...").arg(QFileInfo(archivePath).fileName()));
+    connect(readBack, &archive::CommentReadBack::finished, this,
+            [this, readBack, archivePath](const archive::ReadBack& result) {
+                endTask(readBack);
+                readBack->deleteLater();
+                if (isVisible() && m_services.dialogs && m_services.prompts) {
+                    archive::CommentIoContext context{m_rtbChief->model(), *m_services.dialogs,
+                                                      *m_services.prompts, this};
+                    if (archive::ShowReadBack(context, result, archivePath)) {
+                        NormalizeFont();
+                        RefreshStatusBar();
+                    }
+                }
+                emit archiverTaskEnded();
+            });
+    readBack->Start();
 }
 
 void frmChief::closeEvent(QCloseEvent* event)

@@ -26,6 +26,10 @@ namespace files
 {
 struct CommentFilesContext;
 }
+namespace archive
+{
+class AttachRun;
+}
 namespace extras
 {
 class Banner;
@@ -98,9 +102,23 @@ public:
     // Palette entry whose swatch status panel 3 shows.
     int statusSwatch() const { return m_swatchIndex; }
 
+    // --- the archiver at work
+    // Starts an attach and follows it: status panel 1 names the archive while
+    // the archiver runs; a short confirmation follows a success, a message
+    // box a failure. The window owns it until it has ended; a window that
+    // goes away first lets the archiver finish.
+    void TrackAttach(std::unique_ptr<archive::AttachRun> attach);
+    // Asks for an archive and reads its comment into the editor, in the
+    // background.
+    void OpenArchiveComment();
+    // Number of attaches and read-backs whose archiver is still running.
+    int archiverTasks() const { return int(m_tasks.size()); }
+
 signals:
     // The banner was asked to change (after toolbar actions and editor clicks).
     void bannerRotated();
+    // An attach or a read-back has ended and been reported.
+    void archiverTaskEnded();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -111,6 +129,13 @@ private:
     void buildMenus();
     void buildToolbar();
     void RunCommand(const AppAction& action) override;
+    void beginTask(QObject* task, const QString& text);
+    void endTask(QObject* task);
+    void showNote(const QString& text);
+    void showArchiverPanel();
+    // Parent of everything that waits on the archiver; goes first when the
+    // window is destroyed.
+    QObject* archiverContext();
 
     Services m_services;
     QWidget* m_client = nullptr;
@@ -138,6 +163,17 @@ private:
     int m_swatchIndex = 1;
     bool m_placed = false;
     frmPreview* m_preview = nullptr; // made when first asked for, a child of this window
+    // Status panel 1: the archiver's version text when nothing else is shown,
+    // the latest running archiver task, or a short note after one.
+    QString m_archiverText;
+    struct Task {
+        QObject* task;
+        QString text;
+    };
+    std::vector<Task> m_tasks;
+    QString m_note;
+    int m_noteSerial = 0;
+    QObject* m_archiverContext = nullptr;
 };
 
 } // namespace app

@@ -1,6 +1,8 @@
 #include "archive/addcomment.h"
 
+#include "archive/attachrun.h"
 #include "archive/commentchecks.h"
+#include "archive/runfiles.h"
 #include "editor/commentdocument.h"
 #include "editor/controlchars.h"
 #include "platform/mdldlgbox.h"
@@ -9,6 +11,7 @@
 #include "platform/shell.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -19,6 +22,7 @@ namespace archive
 namespace
 {
 
+#ifdef Q_OS_WIN
 using mdlFileSystemObjects::FsoError;
 
 void failure(platform::Prompts& prompts, const QString& text, const FsoError& error)
@@ -28,6 +32,7 @@ void failure(platform::Prompts& prompts, const QString& text, const FsoError& er
         message += QStringLiteral("\r\n") + error.description;
     prompts.AppMsgBox(message, platform::MsgError);
 }
+#endif
 
 } // namespace
 
@@ -62,28 +67,15 @@ void AddCommentToArchive(AddCommentContext& context)
     const QString folder = fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
     if (folder.isEmpty() || !fso.Fso())
         return;
-    const QString path = folder + u'/' + CommentFileName();
-    const QString shownPath = QDir::toNativeSeparators(path);
 
-    // A file left hidden by the last run is made deletable, then deleted.
-    if (fso.Fso()->FileExists(path)) {
-        fso.Fso()->SetAttributes(path, mdlFileSystemObjects::AttrArchive);
-        fso.Fso()->DeleteFile(path);
-    }
-    fso.CreateEmptyTextFile(path, true, true);
-
-    FsoError error;
-    std::unique_ptr<mdlFileSystemObjects::TextStream> stream =
-        fso.Fso()->OpenTextFile(path, mdlFileSystemObjects::ForWriting, true, &error);
-    const QString writeFailed =
-        QStringLiteral("Не удалось записать файл комментария \"%1\".").arg(shownPath);
-    if (!stream) {
-        failure(context.prompts, writeFailed, error);
-        return;
-    }
-    const QByteArray bytes = context.encode();
-    if (!stream->Write(bytes, &error) || !stream->Close(&error)) {
-        failure(context.prompts, writeFailed, error);
+    // Each attach has a file of its own: one still being read by the
+    // archiver is never rewritten by the next.
+    QString error;
+    const QString path = CreateRunFile(folder, AttachFileKind, context.encode(), &error);
+    if (path.isEmpty()) {
+        context.prompts.AppMsgBox(
+            QStringLiteral("Не удалось записать файл комментария.\r\n%1").arg(error),
+            platform::MsgError);
         return;
     }
     fso.Fso()->SetAttributes(path,
@@ -94,18 +86,29 @@ void AddCommentToArchive(AddCommentContext& context)
                               QString());
     dialogs.ShowOpenDialog();
     if (dialogs.DialogFile().isEmpty()) {
+        QFile::remove(path);
         context.prompts.AppMsgBox(QStringLiteral("Операция отменена пользователем!"),
                                   platform::MsgNotice);
         return;
     }
     // An absolute path can never be taken for one of the archiver's switches.
     const QString archivePath = QFileInfo(dialogs.DialogFile()).absoluteFilePath();
-    if (!context.shell.StartDetached(context.winRarExe, ArchiverArguments(path, archivePath)))
+    dialogs.ClearDialogFile();
+#ifdef Q_OS_WIN
+    // The GUI archiver shows its own result.
+    if (!context.shell.StartDetached(context.winRarExe, ArchiverArguments(path, archivePath))) {
+        QFile::remove(path);
         failure(context.prompts,
                 QStringLiteral("Не удалось запустить архиватор \"%1\".")
                     .arg(QDir::toNativeSeparators(context.winRarExe)),
                 {});
-    dialogs.ClearDialogFile();
+    }
+#else
+    if (context.attach)
+        context.attach(std::make_unique<AttachRun>(context.winRarExe, path, archivePath));
+    else
+        QFile::remove(path);
+#endif
 }
 
 } // namespace archive

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QObject;
 
@@ -28,12 +29,7 @@ class Shell;
 
 namespace archive
 {
-
-// Name of the temporary comment file in the private temporary folder.
-inline QString CommentFileName()
-{
-    return QStringLiteral("zv.tmp");
-}
+class AttachRun;
 
 // The archiver's arguments: its comment command C, the switch -z with the
 // comment file, and the archive.
@@ -51,14 +47,21 @@ struct AddCommentContext {
     platform::Shell& shell;
     QObject* owner;           // the window the dialog belongs to
     const QString& winRarExe; // the archiver found at start-up
+    // Takes over an attach that is ready to start (where the archiver is a
+    // console program): the caller starts it and reports its outcome.
+    std::function<void(std::unique_ptr<AttachRun>)> attach;
 };
 
 // Click of the add-comment item: refuses an empty comment, otherwise attaches
 // the comment to an archive the user chooses.
 void AddCommentsClick(AddCommentContext& context);
 
-// Writes the encoded comment to the temporary comment file, asks for the
-// archive and starts the archiver on it without waiting.
+// Writes the encoded comment to a comment file of its own in the private
+// temporary folder, asks for the archive and hands both to the archiver: on
+// Windows the GUI archiver is started and reports its own result (its comment
+// file goes at the next start); elsewhere the console archiver runs as an
+// AttachRun given to `attach`, which removes the file once it has ended. A
+// cancelled choice removes the file at once.
 void AddCommentToArchive(AddCommentContext& context);
 
 } // namespace archive

@@ -58,6 +58,11 @@ void TestCommands::menuBar_data()
                                          "mnuFile_Line2||",
                                          "mnuFile_AddComments|&Добавить комментарий в архив|Ctrl+W",
                                          "mnuFile_Line3||",
+                                         "mnuFile_OpenArchiveComment|Открыть комментарий "
+                                         "архива...|Ctrl+Shift+O",
+                                         "mnuFile_ImportAnsi|Импорт ANSI...|",
+                                         "mnuFile_ExportComment|Экспорт комментария...|",
+                                         "mnuFile_Line4||",
                                          "mnuFile_Exit|&Выход|Ctrl+Q"};
     QTest::newRow("colours") << "&Цвета"
                              << QStringList{

@@ -141,8 +141,11 @@ void TestStartup::archiverMissing()
     for (QAction* action : fileMenu->actions())
         if (action->isVisible())
             visibleFileItems << action->objectName();
-    QCOMPARE(visibleFileItems, QStringList({"mnuFile_Open", "mnuFile_Line1", "mnuFile_Save",
-                                            "mnuFile_Line2", "mnuFile_Exit"}));
+    // Reading an archive's comment needs the archiver too; import and export do not.
+    QCOMPARE(visibleFileItems,
+             QStringList({"mnuFile_Open", "mnuFile_Line1", "mnuFile_Save", "mnuFile_Line2",
+                          "mnuFile_ImportAnsi", "mnuFile_ExportComment", "mnuFile_Line4",
+                          "mnuFile_Exit"}));
     QVERIFY(!window.button(3)->isVisible());
     QCOMPARE(window.tlbChief()->actions().indexOf(window.button(5)), 4);
 

@@ -2,6 +2,7 @@
 // service in a private folder of the test, the stand-in archiver on PATH,
 // scripted message boxes and file dialog.
 #include "app/frmchief.h"
+#include "app/statuspanel.h"
 #include "archive/archiverlocator.h"
 #include "editor/commentdocument.h"
 #include "editor/commenteditor.h"
@@ -14,6 +15,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -81,7 +84,7 @@ struct Harness {
     mdlFileSystemObjects::FileSystemObjects fso;
     std::unique_ptr<frmChief> window;
 
-    explicit Harness(bool realProcess)
+    explicit Harness(bool realProcess, bool recording = true)
         : fso(prompts, [this](mdlFileSystemObjects::FsoError*) {
               mdlFileSystemObjects::PosixFolders folders;
               folders.tempDirectory = root.path();
@@ -96,6 +99,18 @@ struct Harness {
         services.fso = &fso;
         services.dialogs = &dialogs;
         window = std::make_unique<frmChief>(services);
+        for (const char* name : {"FAKE_RAR_RECORD", "FAKE_RAR_GATE", "FAKE_RAR_EXIT",
+                                 "FAKE_RAR_OUTPUT", "FAKE_RAR_CRASH", "FAKE_RAR_ASK"})
+            qunsetenv(name);
+        if (recording) {
+            QDir().mkpath(record());
+            qputenv("FAKE_RAR_RECORD", QFile::encodeName(record()));
+        }
+    }
+    ~Harness()
+    {
+        window.reset(); // waits for an archiver still at work
+        qunsetenv("FAKE_RAR_RECORD");
     }
 
     bool start()
@@ -111,7 +126,27 @@ struct Harness {
     {
         return root.path() + QStringLiteral("/tintnote-") + QString::number(::geteuid());
     }
+    // The one comment file that every attach once shared.
     QString commentFile() const { return privateFolder() + QStringLiteral("/zv.tmp"); }
+    // What is in the private folder now.
+    QStringList privateFiles() const
+    {
+        return QDir(privateFolder())
+            .entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden |
+                           QDir::NoDotAndDotDot,
+                       QDir::Name);
+    }
+    // Where the stand-in records what an attach gave it (it then touches no archive).
+    QString record() const { return root.path() + QStringLiteral("/record"); }
+    QByteArray recorded(const char* name) const
+    {
+        return readFile(record() + u'/' + QLatin1String(name));
+    }
+    // Waits until every attach and read-back of the window has ended.
+    bool waitForArchiver()
+    {
+        return QTest::qWaitFor([this] { return window->archiverTasks() == 0; }, 20000);
+    }
 
     // Types as a user would: one key event per character, Return for a line break.
     void type(const QString& text)
@@ -153,8 +188,12 @@ private slots:
     void cancelKeepsNewComment();
     void commentFileCannotBeWritten_data();
     void commentFileCannotBeWritten();
-    void archiverCannotStart_data();
+    void archiverFails_data();
+    void archiverFails();
     void archiverCannotStart();
+    void overlappingAttaches_data();
+    void overlappingAttaches();
+    void leftoversRemovedAtStart();
     void oversizeCommentAsksFirst_data();
     void oversizeCommentAsksFirst();
 };
@@ -191,9 +230,7 @@ void TestAddComment::archiverGetsCommentAndArchive()
     Harness h(true);
     QVERIFY(h.start());
     QCOMPARE(h.window->WinRarExe, QStringLiteral(FAKE_RAR_DIR "/rar"));
-    const QString record = h.root.filePath(QStringLiteral("record"));
-    QVERIFY(QDir().mkpath(record));
-    qputenv("FAKE_RAR_RECORD", QFile::encodeName(record));
+    const QString record = h.record();
     const QString archivePath = QString(archive).replace(QStringLiteral("%R"), h.root.path());
     h.fileDialogs.answers = {QString(answer).replace(QStringLiteral("%R"), h.root.path())};
 
@@ -207,12 +244,21 @@ void TestAddComment::archiverGetsCommentAndArchive()
     const auto runs = h.model().ColorRuns();
 
     h.addComments();
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record + QStringLiteral("/done")), 10000);
+    const QString name = QFileInfo(archivePath).fileName();
+    QCOMPARE(h.window->panel(1)->text(), "Добавляется комментарий в архив " + name + "...");
+    QVERIFY(h.waitForArchiver());
+    QVERIFY(QFile::exists(record + QStringLiteral("/done")));
+    QCOMPARE(h.window->panel(1)->text(), "Комментарий добавлен в архив " + name + ".");
 
     QList<QByteArray> args = readFile(record + QStringLiteral("/args")).split('\0');
     QCOMPARE(args.takeLast(), QByteArray()); // each argument ends in a NUL
-    QCOMPARE(args, (QList<QByteArray>{"C", "-z" + QFile::encodeName(h.commentFile()),
-                                      QFile::encodeName(archivePath)}));
+    QCOMPARE(args.size(), 3);
+    QCOMPARE(args[0], QByteArray("C"));
+    // A comment file of this attach's own in the private folder.
+    const QRegularExpression ownFile("^-z" + QRegularExpression::escape(h.privateFolder()) +
+                                     "/zv-[0-9]+-[0-9a-f]{16}\\.tmp$");
+    QVERIFY2(ownFile.match(QString::fromUtf8(args[1])).hasMatch(), args[1].constData());
+    QCOMPARE(args[2], QFile::encodeName(archivePath));
     // ESC[4C, red ESC[1;31m + Я (UTF-8 D0 AF); the grey after red repeats the
     // red sequence; yellow ESC[1;33m at the break, which comes out once as
     // CR LF ESC[4C; ё (UTF-8 D1 91); the reset ESC[0m after the last letter.
@@ -226,7 +272,7 @@ void TestAddComment::archiverGetsCommentAndArchive()
                                                     "d191"
                                                     "1b5b306d");
     QCOMPARE(readFile(record + QStringLiteral("/comment")), expected);
-    QCOMPARE(readFile(h.commentFile()), expected); // left in place for the archiver
+    QCOMPARE(h.privateFiles(), QStringList()); // removed once the archiver has ended
 
     QVERIFY(h.prompts.shown.isEmpty());
     QCOMPARE(h.fileDialogs.openRequests.size(), 1);
@@ -236,7 +282,6 @@ void TestAddComment::archiverGetsCommentAndArchive()
     QVERIFY(request.title.isEmpty());
     QCOMPARE(request.owner.data(), h.window.get());
     QVERIFY(h.dialogs.DialogFile().isEmpty());
-    QCOMPARE(fileMode(h.commentFile()), 0600);
     QCOMPARE(fileMode(h.privateFolder(), true), 0700);
     QVERIFY(h.window->rtbChief()->isVisible());
     QCOMPARE(h.model().Text(), text);
@@ -272,10 +317,9 @@ void TestAddComment::triggers()
     else
         h.type(text);
     const bool refused = text.isEmpty() || text.startsWith(QChar(0x1b));
-    QList<qsizetype> seenAtRotation; // messages and starts when the banner changed
-    QObject::connect(h.window.get(), &frmChief::bannerRotated, h.window.get(), [&] {
-        seenAtRotation << h.prompts.shown.size() + h.recordingShell.started.size();
-    });
+    QList<qsizetype> seenAtRotation; // messages and attaches when the banner changed
+    QObject::connect(h.window.get(), &frmChief::bannerRotated, h.window.get(),
+                     [&] { seenAtRotation << h.prompts.shown.size() + h.window->archiverTasks(); });
 
     if (trigger == u"menu")
         h.window->menuItem(QStringLiteral("mnuFile_AddComments"))->trigger();
@@ -290,12 +334,14 @@ void TestAddComment::triggers()
         QCOMPARE(h.prompts.shown[0].style, 48);
         QCOMPARE(h.prompts.shown[0].title, QStringLiteral("Tintnote"));
         QVERIFY(h.fileDialogs.openRequests.isEmpty());
-        QVERIFY(h.recordingShell.started.isEmpty());
-        QVERIFY(!QFileInfo::exists(h.commentFile()));
+        QCOMPARE(h.window->archiverTasks(), 0);
+        QCOMPARE(h.privateFiles(), QStringList());
     } else {
         QVERIFY(h.prompts.shown.isEmpty());
         QCOMPARE(h.fileDialogs.openRequests.size(), 1);
-        QCOMPARE(h.recordingShell.started.size(), 1);
+        QCOMPARE(h.window->archiverTasks(), 1);
+        QVERIFY(h.waitForArchiver());
+        QVERIFY(QFile::exists(h.record() + QStringLiteral("/done")));
     }
     QCOMPARE(seenAtRotation, trigger == u"button 3" ? QList<qsizetype>{1} : QList<qsizetype>{});
 }
@@ -322,11 +368,10 @@ void TestAddComment::blankTextIsAComment()
     h.fileDialogs.answers = {archive};
     h.type(typed);
     h.addComments();
+    QVERIFY(h.waitForArchiver());
     QVERIFY(h.prompts.shown.isEmpty());
-    QCOMPARE(readFile(h.commentFile()), bytes);
-    QCOMPARE(h.recordingShell.started,
-             (QList<QStringList>{{h.window->WinRarExe, QStringLiteral("C"),
-                                  QStringLiteral("-z") + h.commentFile(), archive}}));
+    QCOMPARE(h.recorded("comment"), bytes);
+    QCOMPARE(h.recorded("args").split('\0').value(2), QFile::encodeName(archive));
 }
 
 void TestAddComment::cancelKeepsNewComment_data()
@@ -336,8 +381,11 @@ void TestAddComment::cancelKeepsNewComment_data()
     QTest::newRow("hidden file") << "hidden";
     QTest::newRow("hidden read-only file") << "read-only";
     QTest::newRow("link to a file elsewhere") << "link";
+    QTest::newRow("folder") << "folder";
 }
 
+// A cancelled choice leaves no comment file of its own behind, and touches
+// nothing an earlier version of the program left at the old shared name.
 void TestAddComment::cancelKeepsNewComment()
 {
     QFETCH(QString, earlier);
@@ -345,10 +393,10 @@ void TestAddComment::cancelKeepsNewComment()
     QVERIFY(h.start());
     const QString elsewhere = h.root.filePath(QStringLiteral("elsewhere.txt"));
     const QByteArray old = "an older and much longer comment";
-    if (!earlier.isEmpty()) {
-        QVERIFY(QDir().mkpath(h.privateFolder()));
-        QVERIFY(QFile::setPermissions(h.privateFolder(),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QDir().mkpath(h.privateFolder()));
+    if (earlier == u"folder") {
+        QVERIFY(QDir().mkdir(h.commentFile()));
+    } else if (!earlier.isEmpty()) {
         QFile file(earlier == u"link" ? elsewhere : h.commentFile());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(old);
@@ -359,6 +407,7 @@ void TestAddComment::cancelKeepsNewComment()
             QVERIFY(file.setPermissions(
                 earlier == u"read-only" ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner));
     }
+    const QStringList before = h.privateFiles();
     h.type(QStringLiteral("ok"));
     h.addComments(); // the dialog has no answer: cancelled
 
@@ -366,36 +415,30 @@ void TestAddComment::cancelKeepsNewComment()
     QCOMPARE(h.prompts.shown[0].style, 48);
     QCOMPARE(h.prompts.shown[0].title, QStringLiteral("Tintnote"));
     QCOMPARE(h.fileDialogs.openRequests.size(), 1);
-    QVERIFY(h.recordingShell.started.isEmpty());
+    QCOMPARE(h.window->archiverTasks(), 0);
     QVERIFY(h.dialogs.DialogFile().isEmpty());
-    QCOMPARE(readFile(h.commentFile()), QByteArray("\x1b[4Cok"));
-    QCOMPARE(fileMode(h.commentFile()), 0600);
+    QCOMPARE(h.privateFiles(), before);
     if (earlier == u"link")
         QCOMPARE(readFile(elsewhere), old);
+    else if (!earlier.isEmpty() && earlier != u"folder")
+        QCOMPARE(readFile(h.commentFile()), old);
     QVERIFY(h.window->rtbChief()->isVisible());
     QCOMPARE(h.model().Text(), QStringLiteral("ok"));
 }
 
 void TestAddComment::commentFileCannotBeWritten_data()
 {
-    // Expected boxes as style|title|text; %Z is zv.tmp's path, %F its folder.
+    // Expected boxes as style|title|text; %F is the private folder.
     QTest::addColumn<QString>("obstacle");
     QTest::addColumn<QStringList>("boxes");
-    const QString eisdir = qt_error_string(EISDIR);
-    QTest::newRow("folder at the file's path")
-        << "folder"
-        << QStringList{"16|Tintnote: FSO Error " + QString::number(EISDIR) + '|' + eisdir,
-                       "16|Tintnote|Не удалось записать файл комментария \"%Z\".\r\n" + eisdir};
-    QTest::newRow("dangling link at the file's path")
-        << "dangling link"
-        << QStringList{"16|Tintnote: FSO Error " + QString::number(ELOOP) +
-                           "|Файл %Z является символической ссылкой; запись в него отменена.",
-                       "16|Tintnote|Не удалось записать файл комментария \"%Z\".\r\nФайл %Z "
-                       "является символической ссылкой; запись в него отменена."};
     QTest::newRow("temporary folder open to others")
         << "open folder"
         << QStringList{"16|Tintnote: FSO Error " + QString::number(EACCES) +
                        "|Временная папка %F доступна другим пользователям; папка не используется."};
+    QTest::newRow("temporary folder not writable")
+        << "read-only folder"
+        << QStringList{"16|Tintnote|Не удалось записать файл комментария.\r\nНе удалось записать "
+                       "файл \"%F/zv-"};
 }
 
 // Nothing is started, no dialog shown, the editor is back and unchanged.
@@ -403,50 +446,94 @@ void TestAddComment::commentFileCannotBeWritten()
 {
     QFETCH(QString, obstacle);
     QFETCH(QStringList, boxes);
+    if (obstacle == u"read-only folder" && ::geteuid() == 0)
+        QSKIP("the superuser writes into any folder");
     Harness h(false);
     QVERIFY(h.start());
     h.fileDialogs.answers = {h.root.filePath(QStringLiteral("a.rar"))};
     QVERIFY(QDir().mkpath(h.privateFolder()));
     const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     QVERIFY(QFile::setPermissions(
-        h.privateFolder(),
-        obstacle == u"open folder" ? ownerOnly | QFile::ReadOther | QFile::ExeOther : ownerOnly));
-    if (obstacle == u"folder")
-        QVERIFY(QDir().mkdir(h.commentFile()));
-    else if (obstacle == u"dangling link")
-        QVERIFY(QFile::link(h.root.filePath(QStringLiteral("nowhere")), h.commentFile()));
+        h.privateFolder(), obstacle == u"open folder"
+                               ? ownerOnly | QFile::ReadOther | QFile::ExeOther
+                           : obstacle == u"read-only folder" ? QFile::ReadOwner | QFile::ExeOwner
+                                                             : ownerOnly));
 
     h.type(QStringLiteral("Мой текст"));
     h.colour(0, 3, "mnuEdit_Green");
     const auto runs = h.model().ColorRuns();
     h.addComments();
+    QFile::setPermissions(h.privateFolder(), ownerOnly);
 
     QStringList shown;
     for (const fakes::ScriptedPrompts::Shown& box : h.prompts.shown)
         shown << QString::number(box.style) + u'|' + box.title + u'|' + box.prompt;
-    for (QString& box : boxes)
-        box.replace(QStringLiteral("%Z"), h.commentFile())
-            .replace(QStringLiteral("%F"), h.privateFolder());
-    QCOMPARE(shown, boxes);
+    QCOMPARE(shown.size(), boxes.size());
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        const QString expected = QString(boxes[i]).replace(QStringLiteral("%F"), h.privateFolder());
+        QVERIFY2(shown[i].startsWith(expected), qPrintable(shown[i]));
+    }
     QVERIFY(h.fileDialogs.openRequests.isEmpty());
-    QVERIFY(h.recordingShell.started.isEmpty());
-    QVERIFY(!QFileInfo::exists(h.root.filePath(QStringLiteral("nowhere"))));
+    QCOMPARE(h.window->archiverTasks(), 0);
+    QCOMPARE(h.privateFiles(), QStringList());
     QVERIFY(h.window->rtbChief()->isVisible());
     QCOMPARE(h.model().Text(), QStringLiteral("Мой текст"));
     QVERIFY(h.model().ColorRuns() == runs);
 }
 
-void TestAddComment::archiverCannotStart_data()
+void TestAddComment::archiverFails_data()
 {
-    QTest::addColumn<bool>("realProcess");
-    QTest::newRow("start refused") << false;
-    QTest::newRow("archiver gone since start-up") << true;
+    // How the stand-in behaves, and the message's lines after the first.
+    QTest::addColumn<QByteArrayList>("environment");
+    QTest::addColumn<QString>("explanation");
+    QTest::newRow("not an archive")
+        << QByteArrayList{"FAKE_RAR_EXIT=2", "FAKE_RAR_OUTPUT=|%A is not RAR archive"}
+        << "Архиватор завершился с кодом 2: критическая ошибка.\r\n\r\nВывод "
+           "архиватора:\r\n%A is not RAR archive";
+    QTest::newRow("locked") << QByteArrayList{"FAKE_RAR_EXIT=4"}
+                            << "Архиватор завершился с кодом 4: архив заблокирован.";
+    QTest::newRow("asks for a password")
+        << QByteArrayList{"FAKE_RAR_ASK=1"}
+        << "Архиватор завершился с кодом 255: прервано пользователем.\r\n\r\nВывод "
+           "архиватора:\r\nEnter password (will not be echoed) for the archive:\r\nProgram "
+           "aborted";
+    QTest::newRow("crash") << QByteArrayList{"FAKE_RAR_CRASH=1"}
+                           << "Архиватор аварийно завершился.";
+}
+
+// A failed attach names the archive, what the archiver's exit means and its
+// last lines; the panel goes back to the version, the comment file is gone.
+void TestAddComment::archiverFails()
+{
+    QFETCH(QByteArrayList, environment);
+    QFETCH(QString, explanation);
+    Harness h(false, false);
+    QVERIFY(h.start());
+    // The version the archiver's banner gives comes a moment after start-up.
+    QTRY_VERIFY(h.window->panel(1)->text().endsWith(QStringLiteral("7.01")));
+    const QString archive = h.root.filePath(QStringLiteral("a b.rar"));
+    for (const QByteArray& setting : environment) {
+        const qsizetype equals = setting.indexOf('=');
+        qputenv(setting.left(equals).constData(),
+                setting.mid(equals + 1).replace("%A", QFile::encodeName(archive)));
+    }
+    const QString version = h.window->panel(1)->text();
+    h.fileDialogs.answers = {archive};
+    h.type(QStringLiteral("x"));
+    h.addComments();
+    QVERIFY(h.waitForArchiver());
+    QCOMPARE(h.prompts.prompts(),
+             QStringList{"Не удалось добавить комментарий в архив \"" + archive + "\".\r\n" +
+                         QString(explanation).replace(QStringLiteral("%A"), archive)});
+    QCOMPARE(h.prompts.shown[0].style, 16);
+    QCOMPARE(h.window->panel(1)->text(), version);
+    QCOMPARE(h.privateFiles(), QStringList());
+    QCOMPARE(h.model().Text(), QStringLiteral("x"));
 }
 
 void TestAddComment::archiverCannotStart()
 {
-    QFETCH(bool, realProcess);
-    Harness h(realProcess);
+    Harness h(true);
     // A copy of the stand-in that is found at start-up and removed afterwards.
     const QString bin = h.root.filePath(QStringLiteral("bin"));
     QVERIFY(QDir().mkpath(bin));
@@ -457,21 +544,96 @@ void TestAddComment::archiverCannotStart()
     qputenv("PATH", path);
     QVERIFY(started);
     QCOMPARE(h.window->WinRarExe, bin + QStringLiteral("/rar"));
-    if (realProcess)
-        QVERIFY(QFile::remove(h.window->WinRarExe));
-    else
-        h.recordingShell.startSucceeds = false;
-    h.fileDialogs.answers = {h.root.filePath(QStringLiteral("a.rar"))};
+    QVERIFY(QFile::remove(h.window->WinRarExe));
+    const QString archive = h.root.filePath(QStringLiteral("a.rar"));
+    h.fileDialogs.answers = {archive};
     h.type(QStringLiteral("x"));
     h.addComments();
+    QVERIFY(h.waitForArchiver());
 
-    QCOMPARE(h.prompts.prompts(),
-             QStringList{"Не удалось запустить архиватор \"" + h.window->WinRarExe + "\"."});
+    QCOMPARE(h.prompts.shown.size(), 1);
+    QVERIFY2(h.prompts.shown[0].prompt.startsWith("Не удалось добавить комментарий в архив \"" +
+                                                  archive +
+                                                  "\".\r\nНе удалось запустить архиватор: "),
+             qPrintable(h.prompts.shown[0].prompt));
     QCOMPARE(h.prompts.shown[0].style, 16);
     QCOMPARE(h.prompts.shown[0].title, QStringLiteral("Tintnote"));
     QVERIFY(h.dialogs.DialogFile().isEmpty());
-    QCOMPARE(readFile(h.commentFile()), QByteArray("\x1b[4Cx"));
+    QCOMPARE(h.privateFiles(), QStringList());
     QCOMPARE(h.model().Text(), QStringLiteral("x"));
+}
+
+// Two attaches at once, the first still busy when the second starts: each
+// archive gets its own comment; the panel names the latest archive while any
+// runs; the window closing meanwhile leaves the archivers to finish.
+void TestAddComment::overlappingAttaches_data()
+{
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("both reported") << false;
+    QTest::newRow("window closed meanwhile") << true;
+}
+
+void TestAddComment::overlappingAttaches()
+{
+    QFETCH(bool, closeWindow);
+    Harness h(false, false);
+    QVERIFY(h.start());
+    const QString gate = h.root.filePath(QStringLiteral("gate"));
+    qputenv("FAKE_RAR_GATE", QFile::encodeName(gate));
+    const QByteArray signature("Rar!\x1a\x07\x01\x00", 8);
+    const QString a = h.root.filePath(QStringLiteral("a.rar"));
+    const QString b = h.root.filePath(QStringLiteral("b.rar"));
+    for (const QString& archive : {a, b}) {
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(signature);
+    }
+    h.fileDialogs.answers = {a, b};
+    h.type(QStringLiteral("first"));
+    h.addComments();
+    h.window->rtbChief()->setPlainText(QStringLiteral("second"));
+    h.addComments();
+    QCOMPARE(h.window->archiverTasks(), 2);
+    QCOMPARE(h.window->panel(1)->text(),
+             QStringLiteral("Добавляется комментарий в архив b.rar..."));
+    const QStringList files = h.privateFiles();
+    QCOMPARE(files.size(), 2);
+    for (const QString& name : files)
+        QCOMPARE(fileMode(h.privateFolder() + u'/' + name), 0600);
+
+    QFile(gate).open(QIODevice::WriteOnly);
+    if (closeWindow) {
+        h.window->close();
+        h.window.reset(); // waits for both
+    } else {
+        QVERIFY(h.waitForArchiver());
+        QVERIFY(h.prompts.shown.isEmpty());
+        QVERIFY(
+            h.window->panel(1)->text().startsWith(QStringLiteral("Комментарий добавлен в архив ")));
+    }
+    QCOMPARE(readFile(a), signature + "\x1b[4Cfirst");
+    QCOMPARE(readFile(b), signature + "\x1b[4Csecond");
+    QCOMPARE(h.privateFiles(), QStringList());
+}
+
+// Start-up removes comment files that earlier runs of the program left.
+void TestAddComment::leftoversRemovedAtStart()
+{
+    Harness h(false);
+    QVERIFY(QDir().mkpath(h.privateFolder()));
+    QVERIFY(QFile::setPermissions(h.privateFolder(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"));
+    QVERIFY(ended.waitForFinished());
+    for (const QString& name :
+         {QStringLiteral("zv.tmp"), QStringLiteral("zv-%1-0123.tmp").arg(ended.processId()),
+          QStringLiteral("keep.txt")}) {
+        QFile file(h.privateFolder() + u'/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(h.start());
+    QCOMPARE(h.privateFiles(), QStringList{"keep.txt"});
 }
 
 void TestAddComment::oversizeCommentAsksFirst_data()
@@ -499,10 +661,11 @@ void TestAddComment::oversizeCommentAsksFirst()
     QVERIFY(h.prompts.shown[0].prompt.contains(QStringLiteral("RAR 5")));
     const bool attached = answer == platform::AnswerYes;
     QCOMPARE(h.fileDialogs.openRequests.size(), attached ? 1 : 0);
-    QCOMPARE(QFile::exists(h.commentFile()), attached);
-    QCOMPARE(h.recordingShell.started.size(), attached ? 1 : 0);
+    QCOMPARE(h.window->archiverTasks(), attached ? 1 : 0);
+    QVERIFY(h.waitForArchiver());
+    QCOMPARE(QFile::exists(h.record() + QStringLiteral("/done")), attached);
     if (attached)
-        QCOMPARE(readFile(h.commentFile()).size(), 4 + 256 * 1024);
+        QCOMPARE(h.recorded("comment").size(), 4 + 256 * 1024);
 }
 
 QTEST_MAIN(TestAddComment)

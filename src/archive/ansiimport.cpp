@@ -1,0 +1,236 @@
+#include "archive/ansiimport.h"
+
+#include "archive/commentencoder.h"
+#include "archive/commentreadback.h"
+#include "editor/colorvalue.h"
+#include "editor/commentdocument.h"
+#include "platform/codepage.h"
+#include "platform/mdldlgbox.h"
+#include "platform/prompts.h"
+#include "platform/safewrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace archive
+{
+
+void FillDocument(QTextDocument& document, const DecodedComment& decoded)
+{
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockCharFormat(QTextCharFormat());
+    const QString& text = decoded.text;
+    bool first = true;
+    for (const auto& run : decoded.runs) {
+        QTextCharFormat format;
+        format.setForeground(editor::ToQColor(run.color));
+        if (first) {
+            // A comment that starts with a line break keeps its colour there.
+            cursor.setBlockCharFormat(format);
+            first = false;
+        }
+        qsizetype from = run.start;
+        const qsizetype end = qsizetype(run.start) + run.length;
+        for (qsizetype i = run.start; i < end; ++i) {
+            const QChar c = text.at(i);
+            if (c != u'\r' && c != u'\n')
+                continue;
+            if (i > from)
+                cursor.insertText(text.mid(from, i - from), format);
+            // CR LF is one break; the LF of a pair has nothing left to do.
+            if (c == u'\r' || i == 0 || text.at(i - 1) != u'\r')
+                cursor.insertBlock(QTextBlockFormat(), format);
+            from = i + 1;
+        }
+        if (end > from)
+            cursor.insertText(text.mid(from, end - from), format);
+    }
+    cursor.endEditBlock();
+}
+
+namespace
+{
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+std::optional<DecodedComment> ReadAnsiFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    const QString cannot = QStringLiteral("Не удалось открыть файл \"%1\".\r\n%2");
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        *error =
+            cannot.arg(shown(path), QFileInfo::exists(path) ? file.errorString()
+                                                            : QStringLiteral("Файл не найден."));
+        return std::nullopt;
+    }
+    // Read one byte past the limit: a special file does not tell its size.
+    const QByteArray bytes = file.read(MaxCommentFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *error = cannot.arg(shown(path), file.errorString());
+        return std::nullopt;
+    }
+    if (bytes.size() > MaxCommentFileSize) {
+        *error = QStringLiteral("Файл \"%1\" больше %2 КБ, предела комментария архива RAR; он не "
+                                "открыт.")
+                     .arg(shown(path))
+                     .arg(MaxCommentFileSize / 1024);
+        return std::nullopt;
+    }
+    DecodedComment decoded = AnsiDecoder().Decode(bytes);
+    if (decoded.text.isEmpty()) {
+        *error = QStringLiteral("В файле \"%1\" нет текста комментария.").arg(shown(path));
+        return std::nullopt;
+    }
+    return decoded;
+}
+
+std::optional<DecodedComment> DecodeArchiveComment(QByteArrayView bytes, const QString& archive,
+                                                   QString* error)
+{
+    DecodedComment decoded = AnsiDecoder().Decode(bytes);
+    if (decoded.text.isEmpty()) {
+        *error = QStringLiteral("В комментарии архива \"%1\" нет текста.").arg(shown(archive));
+        return std::nullopt;
+    }
+    return decoded;
+}
+
+QString ArchiveFilter()
+{
+    return QStringLiteral("Архивы RAR (*.rar)|*.rar|Все файлы (*.*)|*.*");
+}
+
+QString AnsiFileFilter()
+{
+    return QStringLiteral("Файлы ANSI (*.ans;*.txt;*.nfo;*.diz)|*.ans;*.txt;*.nfo;*.diz|"
+                          "Все файлы (*.*)|*.*");
+}
+
+namespace
+{
+
+void showNotice(platform::Prompts& prompts, const DecodedComment& decoded)
+{
+    if (const QString notice = decoded.Notice(); !notice.isEmpty())
+        prompts.AppMsgBox(notice, platform::MsgNotice);
+}
+
+} // namespace
+
+bool ImportAnsi(CommentIoContext& context)
+{
+    mdlDlgBox::DlgBox& dialogs = context.dialogs;
+    dialogs.PrepareFileDialog(context.owner, AnsiFileFilter(), QString(), QString());
+    dialogs.ShowOpenDialog();
+    const QString path = dialogs.DialogFile();
+    dialogs.ClearDialogFile();
+    if (path.isEmpty()) {
+        context.prompts.AppMsgBox(QStringLiteral("Загрузка отменена пользователем!"),
+                                  platform::MsgNotice);
+        return false;
+    }
+    QString error;
+    const std::optional<DecodedComment> decoded = ReadAnsiFile(path, &error);
+    if (!decoded) {
+        context.prompts.AppMsgBox(error, platform::MsgError);
+        return false;
+    }
+    FillDocument(*context.document.document(), *decoded);
+    showNotice(context.prompts, *decoded);
+    return true;
+}
+
+bool ShowReadBack(CommentIoContext& context, const ReadBack& result, const QString& archive)
+{
+    if (result.status == ReadBack::Status::NoComment) {
+        context.prompts.AppMsgBox(result.Message(archive), platform::MsgNotice);
+        return false;
+    }
+    if (result.status != ReadBack::Status::Comment) {
+        context.prompts.AppMsgBox(result.Message(archive), platform::MsgError);
+        return false;
+    }
+    QString error;
+    const std::optional<DecodedComment> decoded =
+        DecodeArchiveComment(result.bytes, archive, &error);
+    if (!decoded) {
+        context.prompts.AppMsgBox(error, platform::MsgError);
+        return false;
+    }
+    FillDocument(*context.document.document(), *decoded);
+    showNotice(context.prompts, *decoded);
+    return true;
+}
+
+QByteArray ExportBytes(const editor::CommentDocument& document, bool cp866, bool* lossless)
+{
+    const QString encoded = EncodeComment(document);
+    if (cp866)
+        return platform::codepage::FromUnicode(866, encoded, lossless);
+    if (lossless)
+        *lossless = true;
+    return ConvertToOem(encoded);
+}
+
+void ExportComment(CommentIoContext& context)
+{
+    if (context.document.TextLength() == 0) {
+        context.prompts.AppMsgBox(QStringLiteral("Невозможно экспортировать пустой комментарий!"),
+                                  platform::MsgNotice);
+        return;
+    }
+    mdlDlgBox::DlgBox& dialogs = context.dialogs;
+    dialogs.PrepareFileDialog(context.owner,
+                              QStringLiteral("Комментарий ANSI (*.ans)|*.ans|Текст (*.txt)|*.txt"),
+                              QString(), QString());
+    dialogs.ShowSaveDialog();
+    const QString path = dialogs.DialogFile();
+    dialogs.ClearDialogFile();
+    if (path.isEmpty()) {
+        context.prompts.AppMsgBox(QStringLiteral("Сохранение данных отменено пользователем!"),
+                                  platform::MsgNotice);
+        return;
+    }
+    // The dialog does not ask before replacing a file.
+    if (QFileInfo::exists(path) &&
+        context.prompts.AppMsgBox(
+            QStringLiteral("Файл \"%1\" уже существует. Заменить его?").arg(shown(path)),
+            platform::MsgQuestion) != platform::AnswerYes) {
+        context.prompts.AppMsgBox(QStringLiteral("Сохранение данных отменено пользователем!"),
+                                  platform::MsgNotice);
+        return;
+    }
+    bool cp866 = false;
+    if (platform::codepage::CommentCodePage() == 65001)
+        cp866 = context.prompts.AppMsgBox(
+                    QStringLiteral("Записать комментарий в кодировке UTF-8, как его получит "
+                                   "архиватор?\r\n- [Да]: UTF-8\r\n- [Нет]: кодовая страница 866 "
+                                   "для старых программ просмотра"),
+                    platform::MsgQuestion) != platform::AnswerYes;
+    bool lossless = true;
+    const QByteArray bytes = ExportBytes(context.document, cp866, &lossless);
+    platform::WriteError error;
+    if (!platform::WriteFileAtomically(path, bytes, &error)) {
+        context.prompts.AppMsgBox(error.Message(), platform::MsgError);
+        return;
+    }
+    if (!lossless)
+        context.prompts.AppMsgBox(
+            QStringLiteral("Не все символы комментария есть в кодовой странице 866: в файле \"%1\" "
+                           "они заменены знаком \"?\".")
+                .arg(shown(path)),
+            platform::MsgNotice);
+}
+
+} // namespace archive

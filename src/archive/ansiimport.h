@@ -1,0 +1,79 @@
+#pragma once
+
+#include "archive/ansidecoder.h"
+
+#include <QString>
+
+#include <optional>
+
+class QObject;
+class QTextDocument;
+
+namespace editor
+{
+class CommentDocument;
+}
+namespace mdlDlgBox
+{
+class DlgBox;
+}
+namespace platform
+{
+class Prompts;
+}
+
+namespace archive
+{
+
+struct ReadBack;
+
+// Replaces the content of `document` with a decoded comment: its text, a
+// line break being a new paragraph, each character in its colour. One step
+// to undo.
+void FillDocument(QTextDocument& document, const DecodedComment& decoded);
+
+// Reads and decodes the ANSI file at `path` (.ans, .txt, .nfo, .diz, or an
+// archive's comment). Nothing, with `error` set to a message naming the file,
+// when it cannot be read, is larger than an archive comment can be, or holds
+// no text once decoded.
+std::optional<DecodedComment> ReadAnsiFile(const QString& path, QString* error);
+
+// Decodes the bytes of an archive's comment; nothing, with `error` set, when
+// they decode to no text.
+std::optional<DecodedComment> DecodeArchiveComment(QByteArrayView bytes, const QString& archive,
+                                                   QString* error);
+
+// What the import, export and read-back commands work with.
+struct CommentIoContext {
+    editor::CommentDocument& document;
+    mdlDlgBox::DlgBox& dialogs;
+    platform::Prompts& prompts;
+    QObject* owner; // the window the dialogs belong to
+};
+
+// Filter of the archive dialog of the read-back.
+QString ArchiveFilter();
+// Filter of the ANSI import dialog.
+QString AnsiFileFilter();
+
+// "Импорт ANSI...": an ANSI file the user chooses replaces the comment. True
+// when it did; the editor is unchanged otherwise, after a message.
+bool ImportAnsi(CommentIoContext& context);
+
+// Puts an archive's comment read back into the editor, or tells why there is
+// none. True when the comment replaced the editor's content.
+bool ShowReadBack(CommentIoContext& context, const ReadBack& result, const QString& archive);
+
+// "Экспорт комментария...": writes the bytes the archiver would receive for
+// the comment to a file the user names (.txt or .ans), replacing it in one
+// step. Where the archiver's comment text is not the OEM code page (UTF-8),
+// the user may choose code page 866 instead, for older viewers.
+void ExportComment(CommentIoContext& context);
+
+// The bytes of an exported comment: the encoded comment in the archiver's
+// encoding, or in code page 866 with `cp866` (`lossless` tells whether every
+// character was kept).
+QByteArray ExportBytes(const editor::CommentDocument& document, bool cp866,
+                       bool* lossless = nullptr);
+
+} // namespace archive
