@@ -194,6 +194,8 @@ private slots:
     void overlappingAttaches_data();
     void overlappingAttaches();
     void leftoversRemovedAtStart();
+    void openArchiveComment_data();
+    void openArchiveComment();
     void oversizeCommentAsksFirst_data();
     void oversizeCommentAsksFirst();
 };
@@ -634,6 +636,72 @@ void TestAddComment::leftoversRemovedAtStart()
     }
     QVERIFY(h.start());
     QCOMPARE(h.privateFiles(), QStringList{"keep.txt"});
+}
+
+void TestAddComment::openArchiveComment_data()
+{
+    QTest::addColumn<QByteArray>("archive"); // content; "<cancel>": the dialog is cancelled
+    QTest::addColumn<QString>("text");       // the editor's afterwards
+    QTest::addColumn<QStringList>("boxes");  // style|text, %A the archive's path
+    const QByteArray signature("Rar!\x1a\x07\x01\x00", 8);
+    QTest::newRow("coloured comment")
+        << signature + "\x1b[4C\x1b[1;31m\xd0\xaf\r\n\x1b[4C\x1b[1;33mb\x1b[0m"
+        << QStringLiteral("Я\r\nb") << QStringList();
+    QTest::newRow("no comment") << signature << "before"
+                                << QStringList{"48|В архиве нет комментария."};
+    QTest::newRow("not an archive")
+        << QByteArray("plain") << "before"
+        << QStringList{"16|Не удалось прочитать комментарий архива \"%A\".\r\nАрхиватор "
+                       "завершился с кодом 2: критическая ошибка.\r\n\r\nВывод "
+                       "архиватора:\r\n%A is not RAR archive"};
+    QTest::newRow("cancelled") << QByteArray("<cancel>") << "before"
+                               << QStringList{"48|Загрузка отменена пользователем!"};
+}
+
+// Ctrl+Shift+O: the archive's comment, read back by the archiver in the
+// background, replaces the comment; anything else leaves the editor as it was.
+void TestAddComment::openArchiveComment()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(QString, text);
+    QFETCH(QStringList, boxes);
+    Harness h(false, false);
+    QVERIFY(h.start());
+    QTRY_VERIFY(h.window->panel(1)->text().endsWith(QStringLiteral("7.01")));
+    const QString version = h.window->panel(1)->text();
+    const QString path = h.root.filePath(QStringLiteral("Архив.rar"));
+    if (archive != "<cancel>") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(archive);
+        h.fileDialogs.answers = {path};
+    }
+    h.type(QStringLiteral("before"));
+    QTest::keyClick(h.window->rtbChief(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    if (archive != "<cancel>")
+        QCOMPARE(h.window->panel(1)->text(),
+                 QStringLiteral("Читается комментарий архива Архив.rar..."));
+    QVERIFY(h.waitForArchiver());
+
+    QCOMPARE(h.fileDialogs.openRequests.size(), 1);
+    QCOMPARE(h.fileDialogs.openRequests[0].filter,
+             QStringLiteral("Архивы RAR (*.rar)|*.rar|Все файлы (*.*)|*.*"));
+    QStringList shown;
+    for (const fakes::ScriptedPrompts::Shown& box : h.prompts.shown)
+        shown << QString::number(box.style) + u'|' + box.prompt;
+    for (QString& box : boxes)
+        box.replace(QStringLiteral("%A"), path);
+    QCOMPARE(shown, boxes);
+    QCOMPARE(h.model().Text(), text);
+    if (boxes.isEmpty()) {
+        const auto runs = h.model().ColorRuns();
+        QCOMPARE(runs.size(), std::size_t(2));
+        QCOMPARE(runs[0].color, 0x0000FF); // red: Я and the line break
+        QCOMPARE(runs[1].color, 0x00FFFF); // yellow: b
+        QCOMPARE(h.window->panel(2)->text().trimmed(), QString::number(text.size()));
+    }
+    QCOMPARE(h.window->panel(1)->text(), version);
+    QCOMPARE(h.privateFiles(), QStringList());
 }
 
 void TestAddComment::oversizeCommentAsksFirst_data()

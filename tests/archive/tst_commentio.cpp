@@ -1,0 +1,292 @@
+// The ANSI import, the read-back's result and the export, on a comment
+// document with scripted dialogs and message boxes.
+#include "archive/ansidecoder.h"
+#include "archive/ansiimport.h"
+#include "archive/commentencoder.h"
+#include "archive/commentreadback.h"
+#include "editor/commentdocument.h"
+#include "editor/palette.h"
+#include "fakes.h"
+#include "platform/codepage.h"
+#include "platform/mdldlgbox.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using archive::DecodedComment;
+using editor::CommentDocument;
+
+namespace
+{
+
+class ScriptedFileDialogs final : public mdlDlgBox::FileDialogs
+{
+public:
+    QStringList answers;
+    QList<mdlDlgBox::DialogRequest> requests;
+    QString GetOpenFileName(const mdlDlgBox::DialogRequest& request) override
+    {
+        requests << request;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QString GetSaveFileName(const mdlDlgBox::DialogRequest& request) override
+    {
+        return GetOpenFileName(request);
+    }
+};
+
+struct Fixture {
+    QTemporaryDir root;
+    QTextDocument text;
+    CommentDocument document{&text};
+    fakes::ScriptedPrompts prompts;
+    ScriptedFileDialogs fileDialogs;
+    mdlDlgBox::DlgBox dialogs{fileDialogs};
+    archive::CommentIoContext context{document, dialogs, prompts, nullptr};
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = root.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+};
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+class TestCommentIo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fillDocumentKeepsTextAndColours();
+    void importAnsi_data();
+    void importAnsi();
+    void importCancelled();
+    void readBackShown_data();
+    void readBackShown();
+    void exportWritesWhatTheArchiverGets_data();
+    void exportWritesWhatTheArchiverGets();
+    void exportRefusals();
+};
+
+// Decoded text and colours reach the document as they are, line breaks in
+// their colours included: random comments through encoder, decoder and the
+// document.
+void TestCommentIo::fillDocumentKeepsTextAndColours()
+{
+    const quint32 seed = QRandomGenerator::system()->generate();
+    QRandomGenerator random(seed);
+    const QString alphabet = QStringLiteral("ab Яё\t");
+    for (int round = 0; round < 100; ++round) {
+        DecodedComment decoded;
+        const int pieces = random.bounded(1, 6);
+        for (int p = 0; p < pieces; ++p) {
+            const editor::ColorValue colour =
+                editor::Palette[std::size_t(random.bounded(editor::PaletteSize))].ColorValue;
+            const int start = int(decoded.text.size());
+            for (int k = random.bounded(1, 8); k > 0; --k)
+                decoded.text += random.bounded(4) == 0
+                                    ? QStringLiteral("\r\n")
+                                    : QString(alphabet.at(random.bounded(int(alphabet.size()))));
+            const int length = int(decoded.text.size()) - start;
+            if (!decoded.runs.empty() && decoded.runs.back().color == colour)
+                decoded.runs.back().length += length;
+            else
+                decoded.runs.push_back({start, length, colour});
+        }
+        QTextDocument text;
+        CommentDocument document(&text);
+        QTextCursor(&text).insertText(QStringLiteral("old text"));
+        archive::FillDocument(text, decoded);
+        const QByteArray context =
+            "seed " + QByteArray::number(seed) + ", round " + QByteArray::number(round);
+        QVERIFY2(document.Text() == decoded.text, context.constData());
+        QVERIFY2(document.ColorRuns() == decoded.runs, context.constData());
+        // And back through the encoder and the decoder.
+        const DecodedComment again =
+            archive::AnsiDecoder().Decode(archive::ConvertToOem(archive::EncodeComment(document)));
+        QVERIFY2(again.text == decoded.text && again.runs == decoded.runs, context.constData());
+    }
+}
+
+void TestCommentIo::importAnsi_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // "<none>": no file at all
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QStringList>("messages"); // %P: the file's path
+    QTest::newRow("coloured") << QByteArray("\x1b[4C\x1b[1;31mred\x1b[0m") << true << QStringList();
+    QTest::newRow("dropped sequences")
+        << QByteArray("\x1b[2Jtext\x1b[44m") << true
+        << QStringList{"Часть оформления не перенесена: пропущено управляющих последовательностей "
+                       "и символов: 2."};
+    QTest::newRow("largest") << QByteArray(archive::MaxCommentFileSize, 'x') << true
+                             << QStringList();
+    QTest::newRow("too large") << QByteArray(archive::MaxCommentFileSize + 1, 'x') << false
+                               << QStringList{"Файл \"%P\" больше 256 КБ, предела комментария "
+                                              "архива RAR; он не открыт."};
+    QTest::newRow("nothing to show") << QByteArray("\x1b[2J\x1b[1;31m\x07") << false
+                                     << QStringList{"В файле \"%P\" нет текста комментария."};
+    QTest::newRow("empty file") << QByteArray() << false
+                                << QStringList{"В файле \"%P\" нет текста комментария."};
+    QTest::newRow("missing") << QByteArray("<none>") << false
+                             << QStringList{"Не удалось открыть файл \"%P\".\r\nФайл не найден."};
+}
+
+void TestCommentIo::importAnsi()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, loaded);
+    QFETCH(QStringList, messages);
+    Fixture f;
+    QTextCursor(&f.text).insertText(QStringLiteral("before"));
+    const QString path = bytes == "<none>" ? f.root.filePath(QStringLiteral("none.ans"))
+                                           : f.write(QStringLiteral("art.ans"), bytes);
+    f.fileDialogs.answers = {path};
+    QCOMPARE(archive::ImportAnsi(f.context), loaded);
+    for (QString& message : messages)
+        message.replace(QStringLiteral("%P"), path);
+    QCOMPARE(f.prompts.prompts(), messages);
+    QCOMPARE(f.fileDialogs.requests.size(), 1);
+    QCOMPARE(f.fileDialogs.requests[0].filter,
+             QStringLiteral("Файлы ANSI (*.ans;*.txt;*.nfo;*.diz)|*.ans;*.txt;*.nfo;*.diz|"
+                            "Все файлы (*.*)|*.*"));
+    if (loaded)
+        QCOMPARE(f.document.Text(), archive::AnsiDecoder().Decode(bytes).text);
+    else
+        QCOMPARE(f.document.Text(), QStringLiteral("before"));
+    QVERIFY(f.dialogs.DialogFile().isEmpty());
+}
+
+void TestCommentIo::importCancelled()
+{
+    Fixture f;
+    QTextCursor(&f.text).insertText(QStringLiteral("before"));
+    QVERIFY(!archive::ImportAnsi(f.context));
+    QCOMPARE(f.prompts.prompts(), QStringList{"Загрузка отменена пользователем!"});
+    QCOMPARE(f.document.Text(), QStringLiteral("before"));
+}
+
+void TestCommentIo::readBackShown_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text"); // the editor's afterwards
+    QTest::addColumn<int>("style");    // of the one message, 0 for none
+    using Status = archive::ReadBack::Status;
+    QTest::newRow("comment") << int(Status::Comment)
+                             << QByteArray("\x1b[4C\x1b[1;32m\xd0\xaf\r\n\x1b[4Cb\x1b[0m")
+                             << QStringLiteral("Я\r\nb") << 0;
+    QTest::newRow("nothing but sequences")
+        << int(Status::Comment) << QByteArray("\x1b[4C\x1b[1;32m") << "before" << 16;
+    QTest::newRow("no comment") << int(Status::NoComment) << QByteArray() << "before" << 48;
+    QTest::newRow("too large") << int(Status::TooLarge) << QByteArray() << "before" << 16;
+    QTest::newRow("archiver failed")
+        << int(Status::ArchiverFailed) << QByteArray() << "before" << 16;
+}
+
+void TestCommentIo::readBackShown()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, style);
+    Fixture f;
+    QTextCursor(&f.text).insertText(QStringLiteral("before"));
+    archive::ReadBack result;
+    result.status = archive::ReadBack::Status(status);
+    result.bytes = bytes;
+    result.outcome.kind = archive::ArchiverOutcome::Kind::ExitCode;
+    result.outcome.exitCode = 6;
+    const QString archive = QStringLiteral("/a/b.rar");
+    QCOMPARE(archive::ShowReadBack(f.context, result, archive), style == 0);
+    QCOMPARE(f.document.Text(), text);
+    QCOMPARE(f.prompts.shown.size(), style == 0 ? 0 : 1);
+    if (style != 0) {
+        QCOMPARE(f.prompts.shown[0].style, style);
+        if (result.status == archive::ReadBack::Status::NoComment)
+            QCOMPARE(f.prompts.shown[0].prompt, QStringLiteral("В архиве нет комментария."));
+        else
+            QVERIFY(f.prompts.shown[0].prompt.contains(archive));
+    }
+}
+
+void TestCommentIo::exportWritesWhatTheArchiverGets_data()
+{
+    QTest::addColumn<int>("answer"); // to the encoding question
+    QTest::addColumn<bool>("cp866");
+    QTest::newRow("UTF-8") << int(platform::AnswerYes) << false;
+    QTest::newRow("code page 866") << int(platform::AnswerNo) << true;
+}
+
+void TestCommentIo::exportWritesWhatTheArchiverGets()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, cp866);
+    if (platform::codepage::CommentCodePage() != 65001)
+        QSKIP("the archiver's comment is in the OEM code page here: nothing to choose");
+    Fixture f;
+    QTextCursor cursor(&f.text);
+    QTextCharFormat red;
+    red.setForeground(editor::ToQColor(0x0000FF));
+    cursor.insertText(QStringLiteral("Привет"), red);
+    const QString path = f.write(QStringLiteral("out.ans"), "an older export");
+    f.fileDialogs.answers = {path};
+    f.prompts.answers = {platform::AnswerYes, answer}; // replace it; the encoding
+    archive::ExportComment(f.context);
+
+    QCOMPARE(f.prompts.shown.size(), 2);
+    QVERIFY(f.prompts.shown[0].prompt.contains(path));
+    QCOMPARE(f.prompts.shown[1].style, 52);
+    if (cp866)
+        // ESC[4C ESC[1;31m П р и в е т ESC[0m in code page 866.
+        QCOMPARE(readFile(path),
+                 QByteArray("\x1b[4C\x1b[1;31m") + QByteArray::fromHex("8fe0a8a2a5e2") + "\x1b[0m");
+    else
+        QCOMPARE(readFile(path), archive::ConvertToOem(archive::EncodeComment(f.document)));
+    QCOMPARE(f.fileDialogs.requests[0].filter,
+             QStringLiteral("Комментарий ANSI (*.ans)|*.ans|Текст (*.txt)|*.txt"));
+    // What is written reads back as it was.
+    const DecodedComment decoded = archive::AnsiDecoder().Decode(readFile(path));
+    QCOMPARE(decoded.text, f.document.Text());
+    QVERIFY(decoded.runs == f.document.ColorRuns());
+}
+
+void TestCommentIo::exportRefusals()
+{
+    Fixture f;
+    archive::ExportComment(f.context); // empty
+    QCOMPARE(f.prompts.prompts(), QStringList{"Невозможно экспортировать пустой комментарий!"});
+    QVERIFY(f.fileDialogs.requests.isEmpty());
+
+    QTextCursor(&f.text).insertText(QStringLiteral("x"));
+    const QString path = f.write(QStringLiteral("keep.txt"), "kept");
+    f.fileDialogs.answers = {path};
+    f.prompts.answers = {platform::AnswerNo}; // do not replace
+    archive::ExportComment(f.context);
+    QCOMPARE(readFile(path), QByteArray("kept"));
+    QCOMPARE(f.prompts.prompts().last(),
+             QStringLiteral("Сохранение данных отменено пользователем!"));
+
+    // A folder in place of the file: refused with the reason.
+    f.prompts.shown.clear();
+    f.fileDialogs.answers = {f.root.path()};
+    f.prompts.answers = {platform::AnswerYes, platform::AnswerYes};
+    archive::ExportComment(f.context);
+    QCOMPARE(f.prompts.shown.last().style, 16);
+    QVERIFY(f.prompts.shown.last().prompt.contains(f.root.path()));
+}
+
+QTEST_MAIN(TestCommentIo)
+#include "tst_commentio.moc"
