@@ -1,5 +1,6 @@
 #include "archive/archiverlocator.h"
 
+#include <QDir>
 #include <QList>
 #include <QRegularExpression>
 
@@ -20,6 +21,16 @@ void ArchiverLocator::ReadVersion(const QString&, QObject*,
                                   std::function<void(const QString&)> ready)
 {
     ready(QString());
+}
+
+QStringList AbsoluteSearchFolders(const QString& pathValue)
+{
+    QStringList folders;
+    for (const QString& entry : pathValue.split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(entry))
+            folders.append(entry);
+    }
+    return folders;
 }
 
 QString VersionFromBanner(const QByteArray& banner)

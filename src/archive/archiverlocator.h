@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -60,6 +61,11 @@ public:
                      std::function<void(const QString&)> ready) override;
 };
 #endif
+
+// The folders of a PATH value in which programs are looked for: its absolute
+// entries only. A relative entry ("", ".", "bin") would find a program in
+// whatever folder the program was started from.
+QStringList AbsoluteSearchFolders(const QString& pathValue);
 
 // The version in the archiver's banner: the word after "RAR" on the first
 // non-empty line, or empty when the banner has none.

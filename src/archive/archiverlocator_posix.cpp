@@ -12,7 +12,12 @@ namespace archive
 ArchiverInfo SystemArchiverLocator::Locate()
 {
     ArchiverInfo info;
-    const QString executable = QStandardPaths::findExecutable(QStringLiteral("rar"));
+    // Only PATH's absolute folders: a "." entry would run a program from the
+    // current folder at every start.
+    const QStringList folders = AbsoluteSearchFolders(qEnvironmentVariable("PATH"));
+    const QString executable = folders.isEmpty()
+                                   ? QString()
+                                   : QStandardPaths::findExecutable(QStringLiteral("rar"), folders);
     if (executable.isEmpty())
         return info;
     info.found = true;

@@ -96,8 +96,11 @@ struct PosixFolders {
 
 // The service on POSIX systems. The temporary folder is created with mode
 // 0700 and checked before each use: it must be a real directory (not a
-// symbolic link), owned by this user, with no permissions for anybody else;
-// otherwise the request fails with a message that names the folder.
+// symbolic link), owned by this user, with no permissions for anybody else.
+// When the usual folder fails that (another user took its name, a link or a
+// file stands there), a fresh private folder is made beside it
+// ("tintnote-<uid>-XXXXXX") and used for the rest of the run; only when
+// none can be made does the request fail, with a message naming the folder.
 class PosixFileSystem final : public FileSystem
 {
 public:
@@ -117,6 +120,7 @@ private:
     std::optional<QString> PrivateTempFolder(FsoError* error);
 
     PosixFolders m_folders;
+    QString m_freshTempFolder; // made when the usual one was taken
 };
 #endif
 

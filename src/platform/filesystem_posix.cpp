@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -269,15 +270,29 @@ std::optional<QString> PosixFileSystem::GetSpecialFolder(int folder, FsoError* e
 
 std::optional<QString> PosixFileSystem::PrivateTempFolder(FsoError* error)
 {
-    const QString runtime = m_folders.runtimeDirectory;
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && IsPrivateDirectory(runtime))
-        return EnsurePrivateDirectory(
-            JoinPath(WithoutTrailingSeparator(runtime), QStringLiteral("tintnote")), error);
+    if (!m_freshTempFolder.isEmpty() && IsPrivateDirectory(m_freshTempFolder))
+        return m_freshTempFolder;
     const QString temp = m_folders.tempDirectory.isEmpty()
                              ? QStringLiteral("/tmp")
                              : WithoutTrailingSeparator(m_folders.tempDirectory);
-    return EnsurePrivateDirectory(JoinPath(temp, QStringLiteral("tintnote-%1").arg(::geteuid())),
-                                  error);
+    const QString runtime = m_folders.runtimeDirectory;
+    const QString usual =
+        !runtime.isEmpty() && QDir::isAbsolutePath(runtime) && IsPrivateDirectory(runtime)
+            ? JoinPath(WithoutTrailingSeparator(runtime), QStringLiteral("tintnote"))
+            : JoinPath(temp, QStringLiteral("tintnote-%1").arg(::geteuid()));
+    FsoError refused;
+    if (std::optional<QString> folder = EnsurePrivateDirectory(usual, &refused))
+        return folder;
+    // The usual name is taken (by another user, a link, a file): never use
+    // it, make a fresh private folder (mkdtemp: 0700, a new name) instead.
+    QByteArray name = Native(JoinPath(temp, QStringLiteral("tintnote-%1-XXXXXX").arg(::geteuid())));
+    if (::mkdtemp(name.data()) != nullptr) {
+        m_freshTempFolder = QFile::decodeName(name);
+        return m_freshTempFolder;
+    }
+    if (error)
+        *error = refused;
+    return std::nullopt;
 }
 
 std::optional<QString> PosixFileSystem::GetFileVersion(const QString& path, FsoError* error)

@@ -190,6 +190,7 @@ private slots:
     void commentFileCannotBeWritten();
     void archiverFails_data();
     void archiverFails();
+    void openTemporaryFolderIsNotUsed();
     void archiverCannotStart();
     void overlappingAttaches_data();
     void overlappingAttaches();
@@ -433,14 +434,35 @@ void TestAddComment::commentFileCannotBeWritten_data()
     // Expected boxes as style|title|text; %F is the private folder.
     QTest::addColumn<QString>("obstacle");
     QTest::addColumn<QStringList>("boxes");
-    QTest::newRow("temporary folder open to others")
-        << "open folder"
-        << QStringList{"16|Tintnote: FSO Error " + QString::number(EACCES) +
-                       "|Временная папка %F доступна другим пользователям; папка не используется."};
     QTest::newRow("temporary folder not writable")
         << "read-only folder"
         << QStringList{"16|Tintnote|Не удалось записать файл комментария.\r\nНе удалось записать "
                        "файл \"%F/zv-"};
+}
+
+// A temporary folder open to others is not used: the comment goes through a
+// fresh private folder beside it, without a message.
+void TestAddComment::openTemporaryFolderIsNotUsed()
+{
+    Harness h(false);
+    QVERIFY(h.start());
+    h.fileDialogs.answers = {h.root.filePath(QStringLiteral("a.rar"))};
+    QVERIFY(QDir().mkpath(h.privateFolder()));
+    QVERIFY(QFile::setPermissions(h.privateFolder(), QFile::ReadOwner | QFile::WriteOwner |
+                                                         QFile::ExeOwner | QFile::ReadOther |
+                                                         QFile::ExeOther));
+    h.type(QStringLiteral("Мой текст"));
+    h.addComments();
+    QVERIFY(h.waitForArchiver());
+    QVERIFY(h.prompts.shown.isEmpty());
+    QCOMPARE(h.recorded("comment"), QByteArray("\x1b[4CМой текст"));
+    const QString zArgument = QFile::decodeName(h.recorded("args").split('\0').value(1));
+    QVERIFY2(zArgument.startsWith(QStringLiteral("-z")), qPrintable(zArgument));
+    const QString folder = QFileInfo(zArgument.mid(2)).absolutePath();
+    QVERIFY(folder != h.privateFolder());
+    QCOMPARE(QFileInfo(folder).absolutePath(), h.root.path());
+    QCOMPARE(fileMode(folder, true), 0700);
+    QVERIFY(QDir(h.privateFolder()).isEmpty());
 }
 
 // Nothing is started, no dialog shown, the editor is back and unchanged.

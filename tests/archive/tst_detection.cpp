@@ -1,6 +1,9 @@
 #include "archive/archiverlocator.h"
 #include "archive/detection.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace archive;
@@ -30,6 +33,8 @@ private slots:
     void versionFromBanner();
     void outcome();
     void findsRarOnPath();
+    void searchFolders_data();
+    void searchFolders();
 };
 
 void TestDetection::stripLastComponent_data()
@@ -126,8 +131,39 @@ void TestDetection::findsRarOnPath()
 
     qputenv("PATH", "/nonexistent");
     QVERIFY(!locator.Locate().found);
+
+    // Relative PATH entries ("", ".", a bare name) are never searched: the
+    // archiver there would be a program of whatever folder we started in.
+    const QDir fakeDir(QStringLiteral(FAKE_RAR_DIR));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QFileInfo(fakeDir.absolutePath()).absolutePath()));
+    const QByteArray folderName = QFile::encodeName(fakeDir.dirName());
+    qputenv("PATH", ":.:" + folderName + ":/nonexistent");
+    QVERIFY(QFile::exists(folderName + "/rar"));
+    const bool foundRelative = locator.Locate().found;
+    QVERIFY(QDir::setCurrent(fakeDir.absolutePath()));
+    const bool foundInCurrent = locator.Locate().found;
+    QDir::setCurrent(before);
     qputenv("PATH", oldPath);
+    QVERIFY(!foundRelative);
+    QVERIFY(!foundInCurrent);
 #endif
+}
+
+void TestDetection::searchFolders_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("folders");
+    QTest::newRow("absolute only") << "/usr/bin:/bin" << QStringList{"/usr/bin", "/bin"};
+    QTest::newRow("relative left out") << ":.:bin:/opt/rar::./x" << QStringList{"/opt/rar"};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+void TestDetection::searchFolders()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, folders);
+    QCOMPARE(archive::AbsoluteSearchFolders(path), folders);
 }
 
 QTEST_GUILESS_MAIN(TestDetection)

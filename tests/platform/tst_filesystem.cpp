@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,8 +73,9 @@ private slots:
     void specialFolders();
     void runtimeFolderPreferredWhenPrivate_data();
     void runtimeFolderPreferredWhenPrivate();
-    void unsafeTemporaryFolderIsRefused_data();
-    void unsafeTemporaryFolderIsRefused();
+    void unsafeTemporaryFolderIsReplaced_data();
+    void unsafeTemporaryFolderIsReplaced();
+    void noPrivateFolderAtAllIsReported();
     void createEmptyTextFile_data();
     void createEmptyTextFile();
     void createEmptyTextFileNeverFollowsALink_data();
@@ -185,20 +187,20 @@ void TestFileSystem::runtimeFolderPreferredWhenPrivate()
     QVERIFY(m_prompts.boxes.isEmpty());
 }
 
-void TestFileSystem::unsafeTemporaryFolderIsRefused_data()
+void TestFileSystem::unsafeTemporaryFolderIsReplaced_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("number");
-    QTest::newRow("symbolic link") << QStringLiteral("link") << ELOOP;
-    QTest::newRow("plain file") << QStringLiteral("file") << ENOTDIR;
-    QTest::newRow("open to others") << QStringLiteral("open") << EACCES;
-    QTest::newRow("another user's") << QStringLiteral("owner") << EPERM;
+    QTest::newRow("symbolic link") << QStringLiteral("link");
+    QTest::newRow("plain file") << QStringLiteral("file");
+    QTest::newRow("open to others") << QStringLiteral("open");
+    QTest::newRow("another user's") << QStringLiteral("owner");
 }
 
-void TestFileSystem::unsafeTemporaryFolderIsRefused()
+// A usual folder that somebody else took is never used: a fresh private one
+// is made beside it, without a message, and kept for the run.
+void TestFileSystem::unsafeTemporaryFolderIsReplaced()
 {
     QFETCH(QString, kind);
-    QFETCH(int, number);
     const QString planted = PrivateFolder();
     const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
     QVERIFY(QDir().mkpath(elsewhere));
@@ -214,15 +216,49 @@ void TestFileSystem::unsafeTemporaryFolderIsRefused()
     else
         QVERIFY(QDir().mkdir(planted) &&
                 ::chown(QFile::encodeName(planted).constData(), 65534, 65534) == 0);
+    struct stat plantedBefore {
+    };
+    QCOMPARE(::lstat(QFile::encodeName(planted).constData(), &plantedBefore), 0);
 
     auto module = MakeModule();
     QVERIFY(module);
-    QCOMPARE(module->GetSpecialFolderPath(TemporaryFolder), QString());
-    QCOMPARE(m_prompts.boxes.size(), 1);
-    QCOMPARE(m_prompts.boxes[0].title, FsoTitle(number));
-    QCOMPARE(m_prompts.boxes[0].style, 16);
-    QVERIFY2(m_prompts.boxes[0].prompt.contains(planted), qPrintable(m_prompts.boxes[0].prompt));
+    const QString fresh = module->GetSpecialFolderPath(TemporaryFolder);
+    QVERIFY(m_prompts.boxes.isEmpty());
+    QVERIFY(!fresh.isEmpty());
+    QVERIFY(fresh != planted);
+    QCOMPARE(QFileInfo(fresh).absolutePath(), m_dir->path());
+    QVERIFY(QFileInfo(fresh).fileName().startsWith(QFileInfo(planted).fileName() + u'-'));
+    struct stat st {
+    };
+    QCOMPARE(::lstat(QFile::encodeName(fresh).constData(), &st), 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    QCOMPARE(st.st_uid, ::geteuid());
+    QCOMPARE(st.st_mode & 0777, 0700u);
+    QCOMPARE(module->GetSpecialFolderPath(TemporaryFolder), fresh); // the same for the run
+    // What was planted is left as it was, and nothing went through it.
+    struct stat plantedAfter {
+    };
+    QCOMPARE(::lstat(QFile::encodeName(planted).constData(), &plantedAfter), 0);
+    QCOMPARE(plantedAfter.st_mode, plantedBefore.st_mode);
+    QCOMPARE(plantedAfter.st_uid, plantedBefore.st_uid);
     QVERIFY(QDir(elsewhere).isEmpty());
+}
+
+void TestFileSystem::noPrivateFolderAtAllIsReported()
+{
+    if (::geteuid() == 0)
+        QSKIP("the superuser writes into any folder");
+    const QString planted = PrivateFolder();
+    QVERIFY(QFile::link(QStringLiteral("/nonexistent"), planted));
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    auto module = MakeModule();
+    const QString folder = module ? module->GetSpecialFolderPath(TemporaryFolder) : QString("x");
+    QFile::setPermissions(m_dir->path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(folder, QString());
+    QCOMPARE(m_prompts.boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes[0].title, FsoTitle(ELOOP));
+    QVERIFY2(m_prompts.boxes[0].prompt.contains(planted), qPrintable(m_prompts.boxes[0].prompt));
 }
 
 void TestFileSystem::createEmptyTextFile_data()
