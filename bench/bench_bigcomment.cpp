@@ -189,9 +189,10 @@ int main(int argc, char* argv[])
 
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 9;
     QTemporaryDir work;
-    QString withComment, empty;
+    QString withComment, empty, self;
     {
         QGuiApplication application(argc, argv);
+        self = QCoreApplication::applicationFilePath();
         withComment = work.filePath(QStringLiteral("with-comment"));
         empty = work.filePath(QStringLiteral("empty"));
         QDir().mkpath(withComment);
@@ -211,9 +212,6 @@ int main(int argc, char* argv[])
 
     const QString program = QStringLiteral(TINTNOTE_EXE);
     const QString bare = QStringLiteral(BARE_WINDOW_EXE);
-    const QString self = QCoreApplication::applicationFilePath().isEmpty()
-                             ? QString::fromLocal8Bit(argv[0])
-                             : QCoreApplication::applicationFilePath();
     runChild(program, {}, commentEnvironment); // warm the file cache
     runChild(program, {}, emptyEnvironment);
 

@@ -147,12 +147,12 @@ int main(int argc, char** argv)
         preview->Render();
         QPainter painter(&canvas);
         painter.fillRect(canvas.rect(), Qt::black);
-        preview->view()->paintRows(painter, preview->view()->firstMarkedRow(), visibleRows);
+        preview->view()->paintRows(painter, 0, visibleRows);
     });
     const auto paint = timesNs(21, [&] {
         QPainter painter(&canvas);
         painter.fillRect(canvas.rect(), Qt::black);
-        preview->view()->paintRows(painter, preview->view()->firstMarkedRow(), visibleRows);
+        preview->view()->paintRows(painter, 0, visibleRows);
     });
     const int rows = preview->screen().RowCount();
 

@@ -90,6 +90,12 @@ void ExportComment(frmChief& window, const AppAction&)
                  [](archive::CommentIoContext& context) { archive::ExportComment(context); });
 }
 
+// The console preview: one window, brought to the front when open already.
+void ShowPreview(frmChief& window, const AppAction&)
+{
+    window.ShowPreview();
+}
+
 void Exit(frmChief& window, const AppAction&)
 {
     // Like the close box: nothing is asked, nothing is saved.
@@ -167,6 +173,12 @@ constexpr std::array Actions{
               .button = 2,
               .picture = "save",
               .toolTip = u"Сохранить комментарий [Ctrl+S]"},
+    AppAction{.command = ShowPreview,
+              .menu = Menu::File,
+              .menuItem = "mnuFile_Preview",
+              .caption = u"&Просмотр в консоли",
+              .shortcut = Qt::Key_F9,
+              .lineAfter = "mnuFile_Line5"},
     AppAction{.command = AddComment,
               .menu = Menu::File,
               .menuItem = "mnuFile_AddComments",

@@ -103,7 +103,11 @@ CommentCheck CheckComment(QStringView text, QStringView encoded, int codePage)
     struct Widths {
         CommentCheck& check;
         int columns = IndentColumns;
-        void character(int, int, char32_t c) { columns += ConsoleWidth(c); }
+        void character(int, int, char32_t c)
+        {
+            // A tab moves on to the console's next tab stop, every 8 columns.
+            columns = c == U'\t' ? (columns / 8 + 1) * 8 : columns + ConsoleWidth(c);
+        }
         void lineEnd(int line, int)
         {
             check.lines = line;

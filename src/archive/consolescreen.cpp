@@ -24,6 +24,14 @@ constexpr quint8 DefaultForeground = 7; // light grey
 constexpr quint8 DefaultBackground = 0; // black
 constexpr quint8 Bright = 8;
 
+// Rows of the engine's own screen. A comment holds no sequence that moves the
+// cursor up or to a row (control characters never reach it), so the rows above
+// the cursor are never written again once it has left them: they go to the
+// kept rows at once, and scrolling the engine's screen moves one row of cells
+// instead of a whole window. (With one row the engine clears the row instead
+// of scrolling it off, and the row would be lost.)
+constexpr int EngineRows = 2;
+
 VTermColor rgbColor(QRgb rgb)
 {
     VTermColor color;
@@ -113,7 +121,7 @@ struct ConsoleScreen::Engine {
 
     explicit Engine(ConsoleScreen* owner)
     {
-        terminal = vterm_new(WindowRows, Columns);
+        terminal = vterm_new(EngineRows, Columns);
         vterm_set_utf8(terminal, 1);
         screen = vterm_obtain_screen(terminal);
         state = vterm_obtain_state(terminal);
@@ -196,9 +204,9 @@ void ConsoleScreen::PrintUtf8(QByteArrayView utf8)
 
     // The rows still in the window, up to the cursor's or the last one written.
     const VTermPos cursor = m_engine->cursor();
-    std::array<std::array<ConsoleCell, Columns>, WindowRows> window;
+    std::array<std::array<ConsoleCell, Columns>, EngineRows> window;
     int lastRow = cursor.row;
-    for (int row = 0; row < WindowRows; ++row) {
+    for (int row = 0; row < EngineRows; ++row) {
         for (int column = 0; column < Columns; ++column) {
             VTermScreenCell cell;
             vterm_screen_get_cell(m_engine->screen, VTermPos{row, column}, &cell);

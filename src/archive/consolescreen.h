@@ -30,7 +30,7 @@ class ConsoleScreen
 {
 public:
     static constexpr int Columns = 80;
-    // Rows of the console window the engine scrolls through.
+    // Rows of the console window, as the preview shows it at first.
     static constexpr int WindowRows = 25;
 
     ConsoleScreen();

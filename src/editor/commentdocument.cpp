@@ -327,6 +327,14 @@ void CommentDocument::SetSelFontName(const QString& family)
     mergeFormat(format);
 }
 
+void CommentDocument::SetSelFont(const QString& family, double points)
+{
+    QTextCharFormat format;
+    format.setFontFamilies({family});
+    format.setFontPointSize(points);
+    mergeFormat(format);
+}
+
 void CommentDocument::SetSelFontSize(double points)
 {
     QTextCharFormat format;

@@ -47,6 +47,8 @@ public:
     QString SelText() const;
     void SetSelFontName(const QString& family);
     void SetSelFontSize(double points);
+    // Both at once: one change of the document instead of two.
+    void SetSelFont(const QString& family, double points);
 
     // --- bulk access for the encoder and the file codec
     struct ColorRun {

@@ -23,6 +23,12 @@ CommentEditor::CommentEditor(QWidget* parent) : QTextEdit(parent)
 {
     setObjectName(QStringLiteral("rtbChief"));
     setLineWrapMode(QTextEdit::NoWrap);
+    // The comment runs left to right, as the console shows it. Said once
+    // here, it spares the layout a scan of every following line's text for
+    // its direction after each keystroke.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
     // Tab and Shift+Tab move the focus; a tab character still comes in by paste.
     setTabChangesFocus(true);
     setFrameShape(QFrame::StyledPanel);

@@ -3,6 +3,11 @@
 #include "editor/commentdocument.h"
 #include "editor/palette.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <vector>
+
 namespace editor
 {
 
@@ -11,12 +16,50 @@ void ApplyColor(CommentDocument& document, int colorIndex)
     document.SetSelColor(PaletteAt(colorIndex).ColorValue);
 }
 
+namespace
+{
+
+// True when every character, line breaks included, is in the comment font and
+// size already, as in every comment file the program writes: setting them
+// again would change nothing but cost a layout of the whole text.
+bool InCommentFont(const QTextDocument& document)
+{
+    const QVariant family(QStringList{CommentFontName()});
+    std::vector<signed char> known; // by format index: -1 unknown, 0 no, 1 yes
+    auto check = [&](int index, const QTextCharFormat& format) {
+        if (index >= 0 && std::size_t(index) < known.size() && known[std::size_t(index)] >= 0)
+            return known[std::size_t(index)] == 1;
+        const bool inFont = format.property(QTextFormat::FontFamilies) == family &&
+                            format.hasProperty(QTextFormat::FontPointSize) &&
+                            format.doubleProperty(QTextFormat::FontPointSize) == CommentFontSize;
+        if (index >= 0) {
+            if (std::size_t(index) >= known.size())
+                known.resize(std::size_t(index) + 1, -1);
+            known[std::size_t(index)] = inFont ? 1 : 0;
+        }
+        return inFont;
+    };
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!check(block.charFormatIndex(), block.charFormat()))
+            return false;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!check(fragment.charFormatIndex(), fragment.charFormat()))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void NormalizeFont(CommentDocument& document)
 {
-    document.SetSelStart(0);
-    document.SetSelLength(document.TextLength());
-    document.SetSelFontName(CommentFontName());
-    document.SetSelFontSize(CommentFontSize);
+    if (!InCommentFont(*document.document())) {
+        document.SetSelStart(0);
+        document.SetSelLength(document.TextLength());
+        document.SetSelFont(CommentFontName(), CommentFontSize);
+    }
     document.SetSelStart(document.TextLength());
 }
 

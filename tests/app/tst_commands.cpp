@@ -56,6 +56,8 @@ void TestCommands::menuBar_data()
                                          "mnuFile_Line1||",
                                          "mnuFile_Save|&Сохранить комментарий|Ctrl+S",
                                          "mnuFile_Line2||",
+                                         "mnuFile_Preview|&Просмотр в консоли|F9",
+                                         "mnuFile_Line5||",
                                          "mnuFile_AddComments|&Добавить комментарий в архив|Ctrl+W",
                                          "mnuFile_Line3||",
                                          "mnuFile_OpenArchiveComment|Открыть комментарий "

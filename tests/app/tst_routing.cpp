@@ -22,6 +22,7 @@ public:
                                                    {"mnuFile_Save", "Save"},
                                                    {"mnuFile_AddComments", "AddComment"},
                                                    {"mnuFile_Exit", "Exit"},
+                                                   {"mnuFile_Preview", "Preview"},
                                                    {"mnuHelp_Start", "Help"},
                                                    {"mnuHelp_Support", "Page"},
                                                    {"mnuHelp_About", "About"}};
@@ -80,6 +81,7 @@ void TestRouting::entryPoints_data()
     row("menu save", "mnuFile_Save", 0, {"Save"});
     row("menu add", "mnuFile_AddComments", 0, {"AddComment"});
     row("menu exit", "mnuFile_Exit", 0, {"Exit"});
+    row("menu preview", "mnuFile_Preview", 0, {"Preview"});
     row("menu white", "mnuEdit_White", 0, {"Color 1"});
     row("menu yellow", "mnuEdit_Yellow", 0, {"Color 3"});
     row("menu blue", "mnuEdit_Blue", 0, {"Color 7"});
@@ -152,12 +154,12 @@ void TestRouting::everyEntryPointHasOneRow_data()
     QTest::addColumn<int>("dropDown");
     QTest::addColumn<int>("rows");
     for (const char* item :
-         {"mnuFile_Open", "mnuFile_Save", "mnuFile_AddComments", "mnuFile_Exit", "mnuEdit_White",
-          "mnuEdit_Red", "mnuEdit_Yellow", "mnuEdit_Green", "mnuEdit_DarkBlue", "mnuEdit_Violet",
-          "mnuEdit_Blue", "mnuHelp_Start", "mnuHelp_Support", "mnuHelp_About"})
+         {"mnuFile_Open", "mnuFile_Save", "mnuFile_Preview", "mnuFile_AddComments", "mnuFile_Exit",
+          "mnuEdit_White", "mnuEdit_Red", "mnuEdit_Yellow", "mnuEdit_Green", "mnuEdit_DarkBlue",
+          "mnuEdit_Violet", "mnuEdit_Blue", "mnuHelp_Start", "mnuHelp_Support", "mnuHelp_About"})
         QTest::newRow(item) << QString::fromLatin1(item) << 0 << 0 << 1;
-    for (const char* line :
-         {"mnuFile_Line1", "mnuFile_Line2", "mnuFile_Line3", "mnuHelp_Line1", "mnuHelp_Line2"})
+    for (const char* line : {"mnuFile_Line1", "mnuFile_Line2", "mnuFile_Line3", "mnuFile_Line4",
+                             "mnuFile_Line5", "mnuHelp_Line1", "mnuHelp_Line2"})
         QTest::newRow(line) << QString::fromLatin1(line) << 0 << 0 << 0;
     for (int index = 1; index <= 9; ++index)
         QTest::addRow("button %d", index)

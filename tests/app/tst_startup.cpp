@@ -144,8 +144,8 @@ void TestStartup::archiverMissing()
     // Reading an archive's comment needs the archiver too; import and export do not.
     QCOMPARE(visibleFileItems,
              QStringList({"mnuFile_Open", "mnuFile_Line1", "mnuFile_Save", "mnuFile_Line2",
-                          "mnuFile_ImportAnsi", "mnuFile_ExportComment", "mnuFile_Line4",
-                          "mnuFile_Exit"}));
+                          "mnuFile_Preview", "mnuFile_Line5", "mnuFile_ImportAnsi",
+                          "mnuFile_ExportComment", "mnuFile_Line4", "mnuFile_Exit"}));
     QVERIFY(!window.button(3)->isVisible());
     QCOMPARE(window.tlbChief()->actions().indexOf(window.button(5)), 4);
 

@@ -151,6 +151,8 @@ void TestCommentChecks::widths_data()
     QTest::newRow("combining mark takes no column")
         << QString(QStringLiteral("e") + QChar(0x0301) + QStringLiteral("x")) << 1 << 6;
     QTest::newRow("ideographs take two columns") << QStringLiteral("日本") << 1 << 8;
+    // After the indent (4) a tab goes on to column 8, the next stop.
+    QTest::newRow("tab to the next stop") << QStringLiteral("\tx\tyz") << 1 << 18;
 }
 
 void TestCommentChecks::widths()

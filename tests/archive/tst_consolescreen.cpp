@@ -90,6 +90,7 @@ void TestConsoleScreen::cells_data()
     QTest::newRow("866: Cyrillic") << dos << 866 << 0 << 4 << "Ж" << BrightBlue;
     QTest::newRow("866: box drawing") << dos << 866 << 0 << 12 << "═" << BrightBlue;
     QTest::newRow("866: what it lacks is \"?\"") << dos << 866 << 0 << 15 << "?" << BrightBlue;
+    QTest::newRow("tab to the next stop") << Indent + "\tx\ty" << 65001 << 0 << 16 << "y" << Grey;
     const QByteArray ideographs = Indent + utf8(QStringLiteral("日本"));
     QTest::newRow("wide character") << ideographs << 65001 << 0 << 6 << "本" << Grey;
     QTest::newRow("its right half") << ideographs << 65001 << 0 << 7 << "" << Grey;
