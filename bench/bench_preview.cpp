@@ -116,6 +116,26 @@ double keystrokeNs(app::frmChief& window, int rounds)
     return median(times);
 }
 
+// Median time of what the window itself runs for one keystroke: the status
+// bar refreshed for the change and for the key's release, the preview
+// scheduled and the caret's line marked.
+double handlersNs(app::frmChief& window, int rounds)
+{
+    app::frmPreview* preview = window.preview();
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < rounds; ++i) {
+        timer.start();
+        window.RefreshStatusBar(); // Change
+        preview->scheduleRender();
+        preview->markCaretLine();
+        window.RefreshStatusBar(); // KeyUp
+        times.push_back(double(timer.nsecsElapsed()));
+    }
+    std::sort(times.begin(), times.end());
+    return median(times);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -172,6 +192,7 @@ int main(int argc, char** argv)
     // 2. A keystroke with a 256 KiB comment against a 1 KiB one, preview open.
     const int rounds = 101;
     const double big = keystrokeNs(window, rounds);
+    const double bigHandlers = handlersNs(window, 1001);
     const bool scheduled = preview->isRenderPending();
     preview->Render();
     fill(*rtbChief, 16); // 16 x 64 = 1024 characters
@@ -179,11 +200,18 @@ int main(int argc, char** argv)
     preview->Render();
     QCoreApplication::processEvents();
     const double small = keystrokeNs(window, rounds);
+    const double smallHandlers = handlersNs(window, 1001);
     std::printf("\nKeystroke (key press and release, posted events handled), median of %d\n",
                 2 * rounds);
     row("256 KiB comment, preview open", big);
     row("1 KiB comment, preview open", small);
     std::printf("  ratio                                      %8.2fx (goal <= 2x)\n", big / small);
     std::printf("  preview scheduled by the keystrokes: %s\n", scheduled ? "yes" : "NO");
+    std::printf("Of which the window's own work per keystroke (status bar twice, preview "
+                "scheduled, caret line marked), median of 1001\n");
+    row("256 KiB comment", bigHandlers);
+    row("1 KiB comment", smallHandlers);
+    std::printf("  ratio                                      %8.2fx (goal <= 2x)\n",
+                bigHandlers / smallHandlers);
     return rows > lines && scheduled ? 0 : 1;
 }

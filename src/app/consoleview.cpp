@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <array>
 
 namespace app
 {
@@ -108,14 +109,18 @@ void ConsoleView::paintRows(QPainter& painter, int firstRow, int rows) const
             painter.fillRect(2, top, m_margin - 5, m_cellHeight, markColor);
         if (!m_screen || row >= m_screen->RowCount())
             continue;
-        const std::span<const ConsoleCell> cells = m_screen->Row(row);
+        const std::size_t count =
+            std::size_t(std::min(m_screen->RowLength(row), int(ConsoleScreen::Columns)));
+        std::array<ConsoleCell, ConsoleScreen::Columns> cells;
+        for (std::size_t column = 0; column < count; ++column)
+            cells[column] = m_screen->Cell(row, int(column));
         std::size_t at = 0;
-        while (at < cells.size()) {
+        while (at < count) {
             // A run of cells in one pair of colours.
             const ConsoleCell& first = cells[at];
             std::size_t end = at;
             run.clear();
-            while (end < cells.size() && cells[end].foreground == first.foreground &&
+            while (end < count && cells[end].foreground == first.foreground &&
                    cells[end].background == first.background) {
                 if (const char32_t c = cells[end].character; c >= 0x10000) {
                     run += QChar(QChar::highSurrogate(c));

@@ -61,13 +61,19 @@ void frmPreview::Render()
     m_pending = false;
     // The bytes the add-comment command writes: the same encoder, the same
     // code page.
+    // Each piece is let go as soon as the next is made, so that a big comment
+    // is held no more than twice over at any time.
     const editor::CommentDocument& model = m_editor.model();
-    const QString text = model.Text();
-    const std::vector<editor::CommentDocument::ColorRun> runs = model.ColorRuns();
-    const QString encoded = archive::EncodeComment(text, runs);
     const int codePage = platform::codepage::CommentCodePage();
-    m_screen.Print(archive::ConvertToOem(encoded), codePage);
-    m_check = archive::CheckComment(text, encoded, codePage);
+    QByteArray bytes;
+    {
+        QString text = model.Text();
+        QString encoded = archive::EncodeComment(text, model.ColorRuns());
+        bytes = archive::ConvertToOem(encoded);
+        encoded = QString();
+        m_check = archive::CheckComment(text, bytes.size(), codePage);
+    }
+    m_screen.Print(bytes, codePage);
 
     m_view->setScreen(&m_screen);
     m_information->setText(archive::InformationLine(m_check));

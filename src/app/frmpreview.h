@@ -35,6 +35,11 @@ public:
     void Render();
     bool isRenderPending() const { return m_pending; }
 
+    // The editor's text or colours changed: drawn anew after the idle pause.
+    void scheduleRender();
+    // The caret moved: its line is marked.
+    void markCaretLine();
+
     const archive::ConsoleScreen& screen() const { return m_screen; }
     const archive::CommentCheck& check() const { return m_check; }
     ConsoleView* view() const { return m_view; }
@@ -47,9 +52,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void scheduleRender();
-    void markCaretLine();
-
     editor::CommentEditor& m_editor;
     archive::ConsoleScreen m_screen;
     archive::CommentCheck m_check;

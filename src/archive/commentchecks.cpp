@@ -94,11 +94,10 @@ int ConsoleWidth(char32_t c)
     return wide ? 2 : 1;
 }
 
-CommentCheck CheckComment(QStringView text, QStringView encoded, int codePage)
+CommentCheck CheckComment(QStringView text, qsizetype size, int codePage)
 {
     CommentCheck check;
-    bool lossless = true;
-    check.size = platform::codepage::FromUnicode(codePage, encoded, &lossless).size();
+    check.size = size;
 
     struct Widths {
         CommentCheck& check;
@@ -117,25 +116,35 @@ CommentCheck CheckComment(QStringView text, QStringView encoded, int codePage)
     };
     forEachCharacter(text, Widths{check});
 
-    if (lossless)
-        return check;
-    // Some character was lost: find which, asking the code page once per
-    // distinct character.
+    // The characters the code page lacks, asking it once per distinct
+    // character. A lone surrogate is no character: no code page holds it.
     struct Lost {
         CommentCheck& check;
         int codePage;
-        QHash<char32_t, bool> known;
+        std::vector<signed char> plane; // first plane, by code: -1 unknown, 0 lost, 1 kept
+        QHash<char32_t, bool> beyond;
+        bool kept(char32_t c)
+        {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                return false;
+            if (codePage == 65001)
+                return true;
+            if (c > 0xFFFF) {
+                auto found = beyond.constFind(c);
+                if (found == beyond.cend())
+                    found = beyond.insert(c, platform::codepage::CanEncode(codePage, c));
+                return *found;
+            }
+            if (plane.empty())
+                plane.assign(0x10000, -1);
+            signed char& known = plane[c];
+            if (known < 0)
+                known = platform::codepage::CanEncode(codePage, c) ? 1 : 0;
+            return known == 1;
+        }
         void character(int line, int column, char32_t c)
         {
-            if (c < 0x80)
-                return;
-            auto found = known.constFind(c);
-            if (found == known.cend()) {
-                // A lone surrogate is no character: no code page holds it.
-                const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-                found = known.insert(c, !surrogate && platform::codepage::CanEncode(codePage, c));
-            }
-            if (*found)
+            if (c < 0x80 || kept(c))
                 return;
             if (check.lost.size() < std::size_t(ListedCharacters))
                 check.lost.push_back({line, column, c});
@@ -143,8 +152,13 @@ CommentCheck CheckComment(QStringView text, QStringView encoded, int codePage)
         }
         void lineEnd(int, int) {}
     };
-    forEachCharacter(text, Lost{check, codePage, {}});
+    forEachCharacter(text, Lost{check, codePage, {}, {}});
     return check;
+}
+
+CommentCheck CheckComment(QStringView text, QStringView encoded, int codePage)
+{
+    return CheckComment(text, platform::codepage::FromUnicode(codePage, encoded).size(), codePage);
 }
 
 CommentCheck CheckComment(const editor::CommentDocument& document)

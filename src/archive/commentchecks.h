@@ -56,6 +56,10 @@ struct CommentCheck {
 // the comment file is written in (platform::codepage::CommentCodePage()).
 CommentCheck CheckComment(QStringView text, QStringView encoded, int codePage);
 
+// The same when the comment file's bytes are made already: `size` is their
+// number.
+CommentCheck CheckComment(QStringView text, qsizetype size, int codePage);
+
 // The same for the comment in `document`, in the comment file's code page.
 CommentCheck CheckComment(const editor::CommentDocument& document);
 

@@ -166,6 +166,7 @@ void ConsoleScreen::clear()
 {
     m_engine->reset();
     m_cells.clear();
+    m_beyondBmp.clear();
     m_rowStarts.clear();
     m_lineRows.clear();
 }
@@ -173,7 +174,13 @@ void ConsoleScreen::clear()
 void ConsoleScreen::appendRow(std::span<const ConsoleCell> cells)
 {
     m_rowStarts.push_back(qsizetype(m_cells.size()));
-    m_cells.insert(m_cells.end(), cells.begin(), cells.end());
+    for (const ConsoleCell& cell : cells) {
+        const bool beyondBmp = cell.character > 0xFFFF;
+        if (beyondBmp)
+            m_beyondBmp.emplace_back(qsizetype(m_cells.size()), cell.character);
+        m_cells.push_back({beyondBmp ? u'\xFFFD' : char16_t(cell.character),
+                           quint8((cell.foreground & 15) | (cell.background << 4)), beyondBmp});
+    }
 }
 
 void ConsoleScreen::Print(QByteArrayView bytes, int codePage)
@@ -188,6 +195,9 @@ void ConsoleScreen::Print(QByteArrayView bytes, int codePage)
 void ConsoleScreen::PrintUtf8(QByteArrayView utf8)
 {
     clear();
+    // Room for every cell at once: a character takes at least a byte, and so
+    // does a column the indent moves over. Room never written costs nothing.
+    m_cells.reserve(std::size_t(utf8.size()) + 2 * Columns);
     // Fed a line at a time, to note the row every line begins on.
     m_lineRows.push_back(0);
     const char* const data = utf8.data();
@@ -219,30 +229,42 @@ void ConsoleScreen::PrintUtf8(QByteArrayView utf8)
         appendRow(trimmed(window[std::size_t(row)]));
 }
 
-std::span<const ConsoleCell> ConsoleScreen::Row(int row) const
+int ConsoleScreen::RowLength(int row) const
 {
     if (row < 0 || row >= RowCount())
-        return {};
-    const qsizetype begin = m_rowStarts[std::size_t(row)];
+        return 0;
     const qsizetype end =
         row + 1 < RowCount() ? m_rowStarts[std::size_t(row) + 1] : qsizetype(m_cells.size());
-    return std::span<const ConsoleCell>(m_cells.data() + begin, std::size_t(end - begin));
+    return int(end - m_rowStarts[std::size_t(row)]);
 }
 
 ConsoleCell ConsoleScreen::Cell(int row, int column) const
 {
-    const std::span<const ConsoleCell> cells = Row(row);
-    if (column < 0 || std::size_t(column) >= cells.size())
+    if (column < 0 || column >= RowLength(row))
         return {};
-    return cells[std::size_t(column)];
+    const qsizetype index = m_rowStarts[std::size_t(row)] + column;
+    const StoredCell& stored = m_cells[std::size_t(index)];
+    ConsoleCell cell;
+    cell.character = stored.unit;
+    if (stored.beyondBmp) {
+        const auto found = std::lower_bound(m_beyondBmp.begin(), m_beyondBmp.end(), index,
+                                            [](const std::pair<qsizetype, char32_t>& entry,
+                                               qsizetype at) { return entry.first < at; });
+        if (found != m_beyondBmp.end() && found->first == index)
+            cell.character = found->second;
+    }
+    cell.foreground = stored.colors & 15;
+    cell.background = stored.colors >> 4;
+    return cell;
 }
 
 QString ConsoleScreen::RowText(int row) const
 {
     QString text;
-    for (const ConsoleCell& cell : Row(row)) {
-        if (cell.character != 0)
-            text += QString::fromUcs4(&cell.character, 1);
+    for (int column = 0; column < RowLength(row); ++column) {
+        const char32_t character = Cell(row, column).character;
+        if (character != 0)
+            text += QString::fromUcs4(&character, 1);
     }
     return text;
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace archive
@@ -47,8 +48,8 @@ public:
 
     // Rows printed on, up to the last one the cursor or a character reached.
     int RowCount() const { return int(m_rowStarts.size()); }
-    // The cells of a row as far as it holds anything; the rest is blank.
-    std::span<const ConsoleCell> Row(int row) const;
+    // Cells of a row as far as it holds anything; the rest is blank.
+    int RowLength(int row) const;
     // A cell anywhere (blank beyond a row's end).
     ConsoleCell Cell(int row, int column) const;
     // A row's characters, blanks at its end left off (for reading in tests).
@@ -66,13 +67,21 @@ public:
 
 private:
     struct Engine;
+    // A cell as kept, in four bytes: a character beyond UTF-16's first plane
+    // is kept aside, by the cell's index.
+    struct StoredCell {
+        char16_t unit;  // the character, 0 for the right half of a wide one
+        quint8 colors;  // foreground in the low four bits, background in the high
+        bool beyondBmp; // the character is in m_beyondBmp
+    };
     void appendRow(std::span<const ConsoleCell> cells);
     void clear();
 
     std::unique_ptr<Engine> m_engine;
-    std::vector<ConsoleCell> m_cells;   // every row's cells, one after the other
-    std::vector<qsizetype> m_rowStarts; // index of each row's first cell
-    std::vector<int> m_lineRows;        // first row of each line
+    std::vector<StoredCell> m_cells; // every row's cells, one after the other
+    std::vector<std::pair<qsizetype, char32_t>> m_beyondBmp; // by cell index, ascending
+    std::vector<qsizetype> m_rowStarts;                      // index of each row's first cell
+    std::vector<int> m_lineRows;                             // first row of each line
 };
 
 } // namespace archive

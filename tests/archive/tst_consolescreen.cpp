@@ -94,6 +94,11 @@ void TestConsoleScreen::cells_data()
     const QByteArray ideographs = Indent + utf8(QStringLiteral("日本"));
     QTest::newRow("wide character") << ideographs << 65001 << 0 << 6 << "本" << Grey;
     QTest::newRow("its right half") << ideographs << 65001 << 0 << 7 << "" << Grey;
+    // Beyond UTF-16's first plane, and wide: the next letter two columns on.
+    const QByteArray emoji = Indent + Red + utf8(QStringLiteral("😀x"));
+    QTest::newRow("character beyond the first plane")
+        << emoji << 65001 << 0 << 4 << "😀" << BrightRed;
+    QTest::newRow("after it") << emoji << 65001 << 0 << 6 << "x" << BrightRed;
 }
 
 void TestConsoleScreen::cells()
