@@ -158,17 +158,29 @@ int main(int argc, char** argv)
 
     // 1. Render against the encoder.
     editor::CommentDocument& model = rtbChief->model();
+    // The encoder and the preview run by turns, so that both meet the same
+    // load of the shared machine.
     QByteArray bytes;
-    const auto encoder =
-        timesNs(21, [&] { bytes = archive::ConvertToOem(archive::EncodeComment(model)); });
     QImage canvas(preview->view()->viewport()->size(), QImage::Format_RGB32);
     const int visibleRows = canvas.height() / preview->view()->cellSize().height() + 1;
-    const auto render = timesNs(21, [&] {
+    std::vector<double> encoder, render, ratios;
+    QElapsedTimer timer;
+    for (int i = 0; i < 21; ++i) {
+        timer.start();
+        bytes = archive::ConvertToOem(archive::EncodeComment(model));
+        encoder.push_back(double(timer.nsecsElapsed()));
+        timer.start();
         preview->Render();
         QPainter painter(&canvas);
         painter.fillRect(canvas.rect(), Qt::black);
         preview->view()->paintRows(painter, 0, visibleRows);
-    });
+        painter.end();
+        render.push_back(double(timer.nsecsElapsed()));
+        ratios.push_back(render.back() / encoder.back());
+    }
+    std::sort(encoder.begin(), encoder.end());
+    std::sort(render.begin(), render.end());
+    std::sort(ratios.begin(), ratios.end());
     const auto paint = timesNs(21, [&] {
         QPainter painter(&canvas);
         painter.fillRect(canvas.rect(), Qt::black);
@@ -186,8 +198,9 @@ int main(int argc, char** argv)
     spread("encoder: EncodeComment + ConvertToOem", encoder);
     spread("preview: Render + paint of one screenful", render);
     spread("  of which the paint", paint);
-    std::printf("  ratio preview / encoder (medians)        %8.2fx (goal <= 10x)\n",
-                median(render) / median(encoder));
+    std::printf("  ratio preview / encoder, run by turns: median %.2fx, fastest runs %.2fx "
+                "(goal <= 10x)\n",
+                median(ratios), render.front() / encoder.front());
 
     // 2. A keystroke with a 256 KiB comment against a 1 KiB one, preview open.
     const int rounds = 101;

@@ -81,6 +81,9 @@ int ConsoleWidth(char32_t c)
 {
     if (c < 0x20 || (c >= 0x7F && c < 0xA0))
         return 0;
+    // Latin and Cyrillic letters, the bulk of a comment: one column each.
+    if (c < 0x300 || (c >= 0x400 && c <= 0x482))
+        return 1;
     const QChar::Category category = QChar::category(c);
     if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing || c == 0x200B)
         return 0;

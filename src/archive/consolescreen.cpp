@@ -24,12 +24,10 @@ constexpr quint8 DefaultForeground = 7; // light grey
 constexpr quint8 DefaultBackground = 0; // black
 constexpr quint8 Bright = 8;
 
-// Rows of the engine's own screen. A comment holds no sequence that moves the
-// cursor up or to a row (control characters never reach it), so the rows above
-// the cursor are never written again once it has left them: they go to the
-// kept rows at once, and scrolling the engine's screen moves one row of cells
-// instead of a whole window. (With one row the engine clears the row instead
-// of scrolling it off, and the row would be lost.)
+// Rows of the engine's window. A comment holds no sequence that moves the
+// cursor up or to a row (control characters never reach it), so a row is
+// never written again once the cursor has left it: it goes to the kept rows
+// as it scrolls off, and a line feed moves one row of cells, not a screenful.
 constexpr int EngineRows = 2;
 
 VTermColor rgbColor(QRgb rgb)
@@ -67,23 +65,13 @@ quint8 paletteIndex(const VTermColor& color, quint8 fallback)
     return nearestIndex(color);
 }
 
-ConsoleCell toCell(const VTermScreenCell& cell)
-{
-    ConsoleCell result;
-    const uint32_t first = cell.chars[0];
-    if (first == uint32_t(-1))
-        result.character = 0; // the right half of a wide character
-    else
-        result.character = first == 0 ? U' ' : char32_t(first);
-    // Bold on the default colour is the console's bright white.
-    const quint8 defaultForeground =
-        cell.attrs.bold ? DefaultForeground + Bright : DefaultForeground;
-    result.foreground = paletteIndex(cell.fg, defaultForeground);
-    result.background = paletteIndex(cell.bg, DefaultBackground);
-    if (cell.attrs.reverse)
-        std::swap(result.foreground, result.background);
-    return result;
-}
+// The pen the engine writes with, as its state layer reports it.
+struct Pen {
+    VTermColor foreground{};
+    VTermColor background{};
+    bool bold = false;
+    bool reverse = false;
+};
 
 bool isBlank(const ConsoleCell& cell)
 {
@@ -101,34 +89,128 @@ std::span<const ConsoleCell> trimmed(std::span<const ConsoleCell> cells)
 
 } // namespace
 
+// The terminal engine's state layer (parser, cursor, wrapping, tab stops,
+// colour sequences) writing into a window of cells of our own; rows that
+// scroll off its top go to the kept rows.
 struct ConsoleScreen::Engine {
-    VTerm* terminal = nullptr;
-    VTermScreen* screen = nullptr;
-    VTermState* state = nullptr;
-    VTermScreenCallbacks callbacks{};
+    using Row = std::array<ConsoleCell, Columns>;
 
-    // A row scrolls off the top of the window: keep it.
-    static int pushLine(int columns, const VTermScreenCell* cells, void* user)
+    ConsoleScreen& owner;
+    VTerm* terminal = nullptr;
+    VTermState* state = nullptr;
+    VTermStateCallbacks callbacks{};
+    std::array<Row, EngineRows> window{};
+    Pen pen;
+
+    static Engine& of(void* user) { return *static_cast<Engine*>(user); }
+
+    ConsoleCell cellOf(char32_t character) const
     {
-        auto* owner = static_cast<ConsoleScreen*>(user);
-        std::array<ConsoleCell, Columns> row;
-        const int count = std::min(columns, int(Columns));
-        for (int i = 0; i < count; ++i)
-            row[std::size_t(i)] = toCell(cells[i]);
-        owner->appendRow(trimmed(std::span<const ConsoleCell>(row.data(), std::size_t(count))));
+        ConsoleCell cell;
+        cell.character = character;
+        // Bold on the default colour is the console's bright white.
+        cell.foreground =
+            paletteIndex(pen.foreground, pen.bold ? DefaultForeground + Bright : DefaultForeground);
+        cell.background = paletteIndex(pen.background, DefaultBackground);
+        if (pen.reverse)
+            std::swap(cell.foreground, cell.background);
+        return cell;
+    }
+
+    static bool inWindow(int row, int column)
+    {
+        return row >= 0 && row < EngineRows && column >= 0 && column < Columns;
+    }
+
+    static int putGlyph(VTermGlyphInfo* info, VTermPos pos, void* user)
+    {
+        Engine& engine = of(user);
+        if (!inWindow(pos.row, pos.col))
+            return 1;
+        Row& row = engine.window[std::size_t(pos.row)];
+        const char32_t first = info->chars && info->chars[0] ? char32_t(info->chars[0]) : U' ';
+        row[std::size_t(pos.col)] = engine.cellOf(first);
+        // The right half of a wide character.
+        for (int i = 1; i < info->width && pos.col + i < Columns; ++i)
+            row[std::size_t(pos.col + i)] = engine.cellOf(0);
         return 1;
     }
 
-    explicit Engine(ConsoleScreen* owner)
+    static int setPenAttr(VTermAttr attribute, VTermValue* value, void* user)
+    {
+        Pen& pen = of(user).pen;
+        switch (attribute) {
+        case VTERM_ATTR_BOLD:
+            pen.bold = value->boolean != 0;
+            break;
+        case VTERM_ATTR_REVERSE:
+            pen.reverse = value->boolean != 0;
+            break;
+        case VTERM_ATTR_FOREGROUND:
+            pen.foreground = value->color;
+            break;
+        case VTERM_ATTR_BACKGROUND:
+            pen.background = value->color;
+            break;
+        default:
+            break;
+        }
+        return 1;
+    }
+
+    // Erased cells take the pen's background, as a console's do.
+    static int erase(VTermRect rect, int, void* user)
+    {
+        Engine& engine = of(user);
+        ConsoleCell blank = engine.cellOf(U' ');
+        blank.foreground = DefaultForeground;
+        for (int row = rect.start_row; row < rect.end_row; ++row)
+            for (int column = rect.start_col; column < rect.end_col; ++column)
+                if (inWindow(row, column))
+                    engine.window[std::size_t(row)][std::size_t(column)] = blank;
+        return 1;
+    }
+
+    static int moveRect(VTermRect dest, VTermRect src, void* user)
+    {
+        Engine& engine = of(user);
+        const auto copy = engine.window;
+        const int rows = dest.end_row - dest.start_row;
+        const int columns = dest.end_col - dest.start_col;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (inWindow(dest.start_row + r, dest.start_col + c) &&
+                    inWindow(src.start_row + r, src.start_col + c))
+                    engine
+                        .window[std::size_t(dest.start_row + r)][std::size_t(dest.start_col + c)] =
+                        copy[std::size_t(src.start_row + r)][std::size_t(src.start_col + c)];
+        return 1;
+    }
+
+    // Rows about to scroll off the top of the whole window are kept; the
+    // engine then moves and erases the cells through the two calls above.
+    static int scrollRect(VTermRect rect, int downward, int rightward, void* user)
+    {
+        Engine& engine = of(user);
+        if (downward > 0 && rightward == 0 && rect.start_row == 0 && rect.end_row == EngineRows &&
+            rect.start_col == 0 && rect.end_col == Columns) {
+            for (int row = 0; row < std::min(downward, int(EngineRows)); ++row)
+                engine.owner.appendRow(trimmed(engine.window[std::size_t(row)]));
+        }
+        return 0;
+    }
+
+    explicit Engine(ConsoleScreen& screen) : owner(screen)
     {
         terminal = vterm_new(EngineRows, Columns);
         vterm_set_utf8(terminal, 1);
-        screen = vterm_obtain_screen(terminal);
         state = vterm_obtain_state(terminal);
-        callbacks.sb_pushline = &Engine::pushLine;
-        vterm_screen_set_callbacks(screen, &callbacks, owner);
-        // Whole rows are damaged, not single cells: nothing here listens.
-        vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_SCROLL);
+        callbacks.putglyph = &Engine::putGlyph;
+        callbacks.setpenattr = &Engine::setPenAttr;
+        callbacks.erase = &Engine::erase;
+        callbacks.moverect = &Engine::moveRect;
+        callbacks.scrollrect = &Engine::scrollRect;
+        vterm_state_set_callbacks(state, &callbacks, this);
     }
     ~Engine() { vterm_free(terminal); }
     Engine(const Engine&) = delete;
@@ -136,7 +218,6 @@ struct ConsoleScreen::Engine {
 
     void reset()
     {
-        vterm_screen_reset(screen, 1);
         for (int i = 0; i < 16; ++i) {
             const VTermColor color = rgbColor(ConsolePalette[std::size_t(i)]);
             vterm_state_set_palette_color(state, i, &color);
@@ -145,6 +226,9 @@ struct ConsoleScreen::Engine {
         const VTermColor background = rgbColor(ConsolePalette[DefaultBackground]);
         vterm_state_set_default_colors(state, &foreground, &background);
         vterm_state_set_bold_highbright(state, 1);
+        for (Row& row : window)
+            row.fill(ConsoleCell{});
+        vterm_state_reset(state, 1);
     }
 
     VTermPos cursor() const
@@ -155,7 +239,7 @@ struct ConsoleScreen::Engine {
     }
 };
 
-ConsoleScreen::ConsoleScreen() : m_engine(std::make_unique<Engine>(this))
+ConsoleScreen::ConsoleScreen() : m_engine(std::make_unique<Engine>(*this))
 {
     clear();
 }
@@ -213,20 +297,12 @@ void ConsoleScreen::PrintUtf8(QByteArrayView utf8)
     }
 
     // The rows still in the window, up to the cursor's or the last one written.
-    const VTermPos cursor = m_engine->cursor();
-    std::array<std::array<ConsoleCell, Columns>, EngineRows> window;
-    int lastRow = cursor.row;
-    for (int row = 0; row < EngineRows; ++row) {
-        for (int column = 0; column < Columns; ++column) {
-            VTermScreenCell cell;
-            vterm_screen_get_cell(m_engine->screen, VTermPos{row, column}, &cell);
-            window[std::size_t(row)][std::size_t(column)] = toCell(cell);
-        }
-        if (row > lastRow && !trimmed(window[std::size_t(row)]).empty())
+    int lastRow = m_engine->cursor().row;
+    for (int row = lastRow + 1; row < EngineRows; ++row)
+        if (!trimmed(m_engine->window[std::size_t(row)]).empty())
             lastRow = row;
-    }
-    for (int row = 0; row <= lastRow; ++row)
-        appendRow(trimmed(window[std::size_t(row)]));
+    for (int row = 0; row <= std::min(lastRow, EngineRows - 1); ++row)
+        appendRow(trimmed(m_engine->window[std::size_t(row)]));
 }
 
 int ConsoleScreen::RowLength(int row) const
