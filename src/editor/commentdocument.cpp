@@ -330,7 +330,7 @@ void CommentDocument::SetSelFontName(const QString& family)
 void CommentDocument::SetSelFont(const QString& family, double points)
 {
     QTextCharFormat format;
-    format.setFontFamilies({family});
+    SetFontFamily(format, family);
     format.setFontPointSize(points);
     mergeFormat(format);
 }

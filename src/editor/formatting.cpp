@@ -1,6 +1,7 @@
 #include "editor/formatting.h"
 
 #include "editor/commentdocument.h"
+#include "editor/fontfamily.h"
 #include "editor/palette.h"
 
 #include <QTextBlock>
@@ -25,11 +26,13 @@ namespace
 bool InCommentFont(const QTextDocument& document)
 {
     const QVariant family(QStringList{CommentFontName()});
+    const QVariant familyKey(int(qHash(CommentFontName())));
     std::vector<signed char> known; // by format index: -1 unknown, 0 no, 1 yes
     auto check = [&](int index, const QTextCharFormat& format) {
         if (index >= 0 && std::size_t(index) < known.size() && known[std::size_t(index)] >= 0)
             return known[std::size_t(index)] == 1;
         const bool inFont = format.property(QTextFormat::FontFamilies) == family &&
+                            format.property(FontFamilyKey) == familyKey &&
                             format.hasProperty(QTextFormat::FontPointSize) &&
                             format.doubleProperty(QTextFormat::FontPointSize) == CommentFontSize;
         if (index >= 0) {

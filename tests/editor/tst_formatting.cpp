@@ -1,6 +1,7 @@
 // NormalizeFont: the whole text and the text typed next in the comment font,
 // colours kept, the caret at the end; a text in that font already untouched.
 #include "editor/commentdocument.h"
+#include "editor/fontfamily.h"
 #include "editor/formatting.h"
 #include "editor/palette.h"
 
@@ -23,7 +24,7 @@ void insert(QTextDocument& document, const QStringList& pieces, const QStringLis
     QTextCursor cursor(&document);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         QTextCharFormat format;
-        format.setFontFamilies({families.at(i)});
+        editor::SetFontFamily(format, families.at(i));
         format.setFontPointSize(sizes.at(i));
         format.setForeground(editor::ToQColor(0x0000FF));
         cursor.insertText(pieces.at(i), format);
