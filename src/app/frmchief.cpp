@@ -83,6 +83,8 @@ frmChief::~frmChief()
     // left to finish, and a late answer still finds its panel.
     delete m_archiverContext;
     m_archiverContext = nullptr;
+    // The preview listens to the editor: it goes before the editor does.
+    delete m_preview;
 }
 
 void frmChief::buildControls()
