@@ -1,12 +1,15 @@
-# Shared test data lives beside the project, not in it.
-if(NOT DEFINED TINTNOTE_FIXTURES_DIR)
-    if(EXISTS "${PROJECT_SOURCE_DIR}/../shared/fixtures")
-        get_filename_component(TINTNOTE_FIXTURES_DIR "${PROJECT_SOURCE_DIR}/../shared/fixtures" ABSOLUTE)
-    elseif(EXISTS "/work/shared/fixtures")
-        set(TINTNOTE_FIXTURES_DIR "/work/shared/fixtures")
-    else()
-        set(TINTNOTE_FIXTURES_DIR "")
-    endif()
+# Shared test data lives beside the project, not in it: the folder
+# ../shared/fixtures next to the source folder, or wherever
+# TINTNOTE_FIXTURES_DIR names. Tests that need it skip, and say so, without it.
+set(TINTNOTE_FIXTURES_DIR "" CACHE PATH "Shared test data (default: ../shared/fixtures)")
+set(tintnote_fixtures "${TINTNOTE_FIXTURES_DIR}")
+if(NOT tintnote_fixtures AND EXISTS "${PROJECT_SOURCE_DIR}/../shared/fixtures")
+    get_filename_component(tintnote_fixtures "${PROJECT_SOURCE_DIR}/../shared/fixtures" ABSOLUTE)
+endif()
+if(tintnote_fixtures)
+    message(STATUS "Shared test data: ${tintnote_fixtures}")
+else()
+    message(STATUS "Shared test data: not found; the tests that need it will skip")
 endif()
 
 # tintnote_add_test(<name> SOURCES <files...> LIBS <targets...>)
@@ -19,7 +22,7 @@ function(tintnote_add_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TINTNOTE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TINTNOTE_FIXTURES=${TINTNOTE_FIXTURES_DIR}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TINTNOTE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TINTNOTE_FIXTURES=${tintnote_fixtures}")
 endfunction()
 
 # tintnote_check_on_windows(<target> <files...>)

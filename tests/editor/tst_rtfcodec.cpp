@@ -88,6 +88,11 @@ QString difference(const QList<CharInfo>& expected, const QList<CharInfo>& actua
     return {};
 }
 
+// The shared test data is not part of the project: it is looked for in
+// ../shared/fixtures beside it, or where TINTNOTE_FIXTURES_DIR names.
+constexpr const char* NoFixtures = "SKIPPED: no shared test data (rtf folder of ../shared/fixtures "
+                                   "beside the project, or of -DTINTNOTE_FIXTURES_DIR=<folder>)";
+
 QString fixtureDir()
 {
     const QString root = qEnvironmentVariable("TINTNOTE_FIXTURES");
@@ -625,7 +630,7 @@ void TestRtfCodec::fixtures()
     QFETCH(int, length);
     QFETCH(QList<Check>, checks);
     if (fixtureDir().isEmpty())
-        QSKIP("TINTNOTE_FIXTURES has no rtf folder");
+        QSKIP(NoFixtures);
     const QByteArray rtf = readFixture(file);
     QVERIFY2(!rtf.isEmpty(), qPrintable(file));
 
@@ -665,7 +670,7 @@ void TestRtfCodec::fixtures()
 void TestRtfCodec::fixturesReopen()
 {
     if (fixtureDir().isEmpty())
-        QSKIP("TINTNOTE_FIXTURES has no rtf folder");
+        QSKIP(NoFixtures);
     const QStringList files = QDir(fixtureDir()).entryList({QStringLiteral("*.rtf")}, QDir::Files);
     QVERIFY(files.size() >= 30);
     for (const QString& file : files) {
