@@ -69,10 +69,8 @@ public:
 
     // --- controls
     QWidget* client() const { return m_client; }
-    extras::Banner* banner() const { return m_banner.get(); }
     extras::Help* help() const { return m_help.get(); }
     QToolBar* tlbChief() const { return m_tlbChief; }
-    QWidget* Line1() const { return m_line1; }
     QLabel* picChief() const { return m_picChief; }
     editor::CommentEditor* rtbChief() const { return m_rtbChief; }
     QLabel* lblWork() const { return m_lblWork; }
@@ -89,13 +87,12 @@ public:
     void DetectArchiver();
     void ApplyColor(int colorIndex);
     void NormalizeFont();
-    void RefreshStatusBar();
+    void RefreshStatusBar() override;
     void RotateBanner() override;
     // Opens the console preview, or brings it to the front when it is open.
     void ShowPreview();
     frmPreview* preview() const { return m_preview; }
 
-    Router& router() { return m_router; }
     const Services& services() const { return m_services; }
     // Runs a comment-file command on the editor's comment.
     void RunFileCommand(const std::function<void(files::CommentFilesContext&)>& command);

@@ -203,17 +203,17 @@ QMimeData* CommentEditor::createMimeDataFromSelection() const
 {
     // The text control's own data lists only its own formats: copy them over.
     const std::unique_ptr<QMimeData> own(QTextEdit::createMimeDataFromSelection());
-    auto* data = new QMimeData;
+    auto* mime = new QMimeData;
     if (own)
         for (const QString& format : own->formats())
-            data->setData(format, own->data(format));
+            mime->setData(format, own->data(format));
     const QTextCursor cursor = textCursor();
     if (cursor.hasSelection()) {
         QTextDocument selection;
         copySelection(cursor, selection);
-        data->setData(CommentMimeType(), WriteRtf(selection));
+        mime->setData(CommentMimeType(), WriteRtf(selection));
     }
-    return data;
+    return mime;
 }
 
 bool CommentEditor::canInsertFromMimeData(const QMimeData* source) const

@@ -70,15 +70,15 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
     if (url.scheme() != Scheme)
         return {};
     const QString page = PageOf(url);
-    const auto data = m_book.Read(page);
-    if (!data) {
+    const auto bytes = m_book.Read(page);
+    if (!bytes) {
         if (type == QTextDocument::HtmlResource)
             return NotFoundPage(page);
         return {};
     }
     if (type == QTextDocument::ImageResource)
-        return QImage::fromData(*data);
-    return *data;
+        return QImage::fromData(*bytes);
+    return *bytes;
 }
 
 } // namespace extras

@@ -202,10 +202,8 @@ void SaveComment(CommentFilesContext& context)
         context.prompts.AppMsgBox(SaveCancelled(), platform::MsgNotice);
         return;
     }
-    context.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                    mdlRegBas::LastProjValue(), dialogs.DialogFile());
-    context.settings.RegWriteDword(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                   mdlRegBas::SaveCounterValue(), context.saveCount);
+    mdlRegBas::SetLastProj(context.settings, dialogs.DialogFile());
+    mdlRegBas::SetSaveCounter(context.settings, context.saveCount);
     SaveCommentFile(context);
 }
 
@@ -249,8 +247,7 @@ void SaveCommentFile(CommentFilesContext& context)
 
 void OpenCommentAtStart(CommentFilesContext& context, const QString& path)
 {
-    context.saveCount = context.settings.RegReadDword(
-        mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(), mdlRegBas::SaveCounterValue());
+    context.saveCount = mdlRegBas::SaveCounter(context.settings);
     QString error;
     QString notice;
     if (!LoadCommentFile(*context.document.document(), path, &error, &notice)) {
@@ -266,10 +263,8 @@ void OpenCommentAtStart(CommentFilesContext& context, const QString& path)
 
 void RestoreLastComment(CommentFilesContext& context)
 {
-    context.saveCount = context.settings.RegReadDword(
-        mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(), mdlRegBas::SaveCounterValue());
-    const QString path = context.settings.RegReadString(
-        mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(), mdlRegBas::LastProjValue());
+    context.saveCount = mdlRegBas::SaveCounter(context.settings);
+    const QString path = mdlRegBas::LastProj(context.settings);
     mdlFileSystemObjects::FileSystem* fso = context.fso.Fso();
     // "fix_err" means the value is missing, and a name without a folder
     // would be looked up in whatever folder the program was started from:

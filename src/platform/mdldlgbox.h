@@ -75,8 +75,6 @@ public:
     // Commands empty the answer when they are done with it.
     void ClearDialogFile() { m_dialogFile.clear(); }
 
-    const DialogRequest& Request() const { return m_request; }
-
 private:
     FileDialogs& m_dialogs;
     DialogRequest m_request;

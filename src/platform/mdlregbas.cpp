@@ -29,6 +29,26 @@ QString StringReadResult(const QString& stored)
     return QString();
 }
 
+qint32 SaveCounter(Store& store)
+{
+    return store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue());
+}
+
+void SetSaveCounter(Store& store, qint32 value)
+{
+    store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), value);
+}
+
+QString LastProj(Store& store)
+{
+    return store.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue());
+}
+
+void SetLastProj(Store& store, const QString& path)
+{
+    store.RegWriteString(RootCurrentUser, SettingsKey(), LastProjValue(), path);
+}
+
 // ---------------------------------------------------------------------------
 // Settings files
 

@@ -73,6 +73,14 @@ public:
                                qint32 value) = 0;
 };
 
+// The program's two settings under SettingsKey() in RootCurrentUser, typed.
+// The reads keep the store's failure results: -1 for the counter, FixErr()
+// for the path.
+qint32 SaveCounter(Store& store);
+void SetSaveCounter(Store& store, qint32 value);
+QString LastProj(Store& store);
+void SetLastProj(Store& store, const QString& path);
+
 // Turns the text of a string value as stored (without its terminating NUL)
 // into what RegReadString gives: FixErr() when it is longer than
 // MaxStringLength, the empty string when it is empty or all spaces, else the

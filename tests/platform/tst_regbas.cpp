@@ -48,6 +48,7 @@ private slots:
     void damagedFileReadsAbsent();
     void unreadableFileIsNotReplaced();
     void fullDiskKeepsTheStoredValues();
+    void typedSettings();
 
 private:
     QTemporaryDir m_home;
@@ -292,6 +293,27 @@ void TestRegBas::fullDiskKeepsTheStoredValues()
 #else
     QSKIP("needs a Linux tmpfs");
 #endif
+}
+
+// The typed settings are the two values of the settings key, with the
+// store's failure results.
+void TestRegBas::typedSettings()
+{
+    FileStore store;
+    QCOMPARE(SaveCounter(store), -1);
+    QCOMPARE(LastProj(store), QStringLiteral("fix_err"));
+    SetSaveCounter(store, 12);
+    SetLastProj(store, QStringLiteral("/home/u/Новый12.mcw"));
+    QCOMPARE(SaveCounter(store), 12);
+    QCOMPARE(LastProj(store), QStringLiteral("/home/u/Новый12.mcw"));
+    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), 12);
+    QCOMPARE(store.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue()),
+             QStringLiteral("/home/u/Новый12.mcw"));
+    // A value of the wrong type reads as a failure.
+    store.RegWriteString(RootCurrentUser, SettingsKey(), SaveCounterValue(), QStringLiteral("7"));
+    store.RegWriteDword(RootCurrentUser, SettingsKey(), LastProjValue(), 7);
+    QCOMPARE(SaveCounter(store), -1);
+    QCOMPARE(LastProj(store), QStringLiteral("fix_err"));
 }
 
 QTEST_GUILESS_MAIN(TestRegBas)
