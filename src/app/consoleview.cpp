@@ -62,14 +62,20 @@ void ConsoleView::setMarkedRows(int first, int count)
         return;
     m_markFirst = first;
     m_markCount = count;
-    // The marked rows in view: scroll as little as needed.
+    showMarkedRows();
+    viewport()->update();
+}
+
+void ConsoleView::showMarkedRows()
+{
+    // Scroll as little as needed.
     QScrollBar* bar = verticalScrollBar();
     const int rows = visibleRows();
-    if (first < bar->value())
-        bar->setValue(first);
-    else if (first + std::min(count, rows) > bar->value() + rows)
-        bar->setValue(first + std::min(count, rows) - rows);
-    viewport()->update();
+    const int shown = std::min(m_markCount, rows);
+    if (m_markFirst < bar->value())
+        bar->setValue(m_markFirst);
+    else if (m_markFirst + shown > bar->value() + rows)
+        bar->setValue(m_markFirst + shown - rows);
 }
 
 int ConsoleView::visibleRows() const
@@ -95,6 +101,8 @@ void ConsoleView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
+    // Fewer rows may fit now: the marked ones stay in view.
+    showMarkedRows();
 }
 
 void ConsoleView::paintRows(QPainter& painter, int firstRow, int rows) const

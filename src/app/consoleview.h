@@ -38,6 +38,7 @@ protected:
 
 private:
     void updateScrollRange();
+    void showMarkedRows();
     int visibleRows() const;
 
     const archive::ConsoleScreen* m_screen = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -148,6 +149,13 @@ void TestPreview::marksTheCaretLine()
     window.rtbChief()->setTextCursor(cursor);
     QCOMPARE(view->firstMarkedRow(), 0);
     QCOMPARE(view->markedRowCount(), 1);
+
+    // A smaller window still shows the marked line whole.
+    window.rtbChief()->moveCursor(QTextCursor::End);
+    window.preview()->resize(window.preview()->width(), 3 * view->cellSize().height() + 40);
+    QTRY_VERIFY(view->viewport()->height() < 4 * view->cellSize().height());
+    const int shownRows = view->viewport()->height() / view->cellSize().height();
+    QVERIFY(view->verticalScrollBar()->value() + shownRows > view->firstMarkedRow());
 }
 
 void TestPreview::informationLine()
