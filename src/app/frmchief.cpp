@@ -324,8 +324,8 @@ void frmChief::RunFileCommand(const std::function<void(files::CommentFilesContex
     if (!m_services.fso || !m_services.dialogs || !m_services.prompts || !m_services.settings)
         return;
     files::CommentFilesContext context{
-        m_rtbChief->model(), [this] { NormalizeFont(); }, SaveCount,           *m_services.settings,
-        *m_services.fso,     *m_services.dialogs,         *m_services.prompts, this};
+        m_rtbChief->model(), SaveCount, *m_services.settings, *m_services.fso, *m_services.dialogs,
+        *m_services.prompts, this};
     command(context);
 }
 

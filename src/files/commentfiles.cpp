@@ -178,7 +178,7 @@ void OpenComment(CommentFilesContext& context)
             platform::MsgNotice);
         return;
     }
-    context.normalizeFont();
+    editor::NormalizeFont(context.document);
 }
 
 void SaveComment(CommentFilesContext& context)
@@ -189,7 +189,7 @@ void SaveComment(CommentFilesContext& context)
                                   platform::MsgNotice);
         return;
     }
-    context.normalizeFont();
+    editor::NormalizeFont(context.document);
     // The running number stops at its largest value rather than turning
     // into a negative one.
     if (context.saveCount < std::numeric_limits<qint32>::max())

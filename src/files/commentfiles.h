@@ -4,8 +4,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
-
 class QObject;
 class QTextDocument;
 
@@ -70,8 +68,7 @@ bool SaveFile(const QTextDocument& document, const QString& path, QString* error
 // What the comment-file commands work with.
 struct CommentFilesContext {
     editor::CommentDocument& document;
-    std::function<void()> normalizeFont; // the window's NormalizeFont
-    qint32& saveCount;                   // the window's SaveCount
+    qint32& saveCount; // the window's SaveCount
     mdlRegBas::Store& settings;
     mdlFileSystemObjects::FileSystemObjects& fso;
     mdlDlgBox::DlgBox& dialogs;
