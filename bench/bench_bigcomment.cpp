@@ -37,6 +37,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "benchcomment.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -47,33 +49,11 @@ namespace
 // Writes the comment file and points the settings in `configHome` at it.
 bool prepareComment(const QString& folder, const QString& configHome)
 {
-    const QString letters =
-        QStringLiteral("Tintnote colours comments. Цветной комментарий для архива! ");
     QTextDocument document;
-    QTextCursor cursor(&document);
-    cursor.beginEditBlock();
-    int position = 0;
-    int colourStep = 0;
-    QString chunk;
-    for (int line = 0; line < 4096; ++line) {
-        for (int k = 0; k < 64; ++k, ++position) {
-            if (k < 62)
-                chunk += letters.at(position % letters.size());
-            else if (k == 62)
-                chunk += QStringLiteral("\r\n");
-            if (position % 8 == 7) {
-                const int step = colourStep++ % 7;
-                QTextCharFormat format;
-                format.setForeground(
-                    editor::ToQColor(editor::Palette[std::size_t(step)].ColorValue));
-                format.setFontFamilies({QStringLiteral("Courier New")});
-                format.setFontPointSize(8);
-                cursor.insertText(chunk, format);
-                chunk.clear();
-            }
-        }
-    }
-    cursor.endEditBlock();
+    QTextCharFormat courier;
+    courier.setFontFamilies({QStringLiteral("Courier New")});
+    courier.setFontPointSize(8);
+    FillBenchComment(document, 4096, 7, courier);
     const QString path = folder + QStringLiteral("/big.mcw");
     QString error;
     if (!files::SaveFile(document, path, &error)) {

@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QTextCursor>
 
+#include "benchcomment.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -23,35 +25,11 @@
 namespace
 {
 
-// Fills the editor with `lines` lines of 62 characters and a line break, the
-// colour changing every 8 characters (palette colours, now and then grey).
+// Fills the editor with the benchmarks' comment (benchcomment.h).
 void fill(editor::CommentEditor& rtbChief, int lines)
 {
-    const QString letters =
-        QStringLiteral("Tintnote colours comments. Цветной комментарий для архива! ");
     rtbChief.clear();
-    QTextCursor cursor(rtbChief.document());
-    cursor.beginEditBlock();
-    int position = 0;
-    int colourStep = 0;
-    QString chunk;
-    for (int line = 0; line < lines; ++line) {
-        for (int k = 0; k < 64; ++k, ++position) {
-            if (k < 62)
-                chunk += letters.at(position % letters.size());
-            else if (k == 62)
-                chunk += QStringLiteral("\r\n");
-            if (position % 8 == 7) {
-                const int step = colourStep++ % 9;
-                QTextCharFormat format;
-                format.setForeground(editor::ToQColor(
-                    step < 7 ? editor::Palette[std::size_t(step)].ColorValue : 0x808080 + step));
-                cursor.insertText(chunk, format);
-                chunk.clear();
-            }
-        }
-    }
-    cursor.endEditBlock();
+    FillBenchComment(*rtbChief.document(), lines);
 }
 
 // Median of `runs` timings of `work`, in nanoseconds.
