@@ -13,15 +13,10 @@
 #include "app/firstpaintwatcher.h"
 #include "app/frmchief.h"
 #include "app/frmpreview.h"
-#include "archive/archiverlocator.h"
+#include "app/systemservices.h"
 #include "editor/palette.h"
 #include "files/commentfiles.h"
-#include "platform/mdldlgbox.h"
-#include "platform/mdlfilesystemobjects.h"
 #include "platform/mdlregbas.h"
-#include "platform/qtfiledialogs.h"
-#include "platform/qtprompts.h"
-#include "platform/qtshell.h"
 
 #include <QApplication>
 #include <QDir>
@@ -124,22 +119,8 @@ int programWithPreview(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tintnote"));
     QApplication::setOrganizationName(QStringLiteral("Vestrel Soft"));
-    platform::QtPrompts prompts;
-    platform::QtShell shell;
-    app::Services services;
-    services.prompts = &prompts;
-    services.shell = &shell;
-    archive::SystemArchiverLocator archiverLocator;
-    services.archiverLocator = &archiverLocator;
-    mdlFileSystemObjects::FileSystemObjects fileSystem(prompts);
-    services.fso = &fileSystem;
-    const std::unique_ptr<mdlRegBas::Store> settings = mdlRegBas::CreateSystemStore();
-    services.settings = settings.get();
-    platform::QtFileDialogs fileDialogs;
-    mdlDlgBox::DlgBox dialogs(fileDialogs);
-    services.dialogs = &dialogs;
-
-    app::frmChief window(services);
+    app::SystemServices services;
+    app::frmChief window(services.services());
     if (!window.Load())
         return 1;
     window.show();

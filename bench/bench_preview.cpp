@@ -14,6 +14,7 @@
 #include "archive/commentencoder.h"
 #include "editor/commenteditor.h"
 #include "editor/palette.h"
+#include "kit/window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -122,8 +123,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    app::Services none; // no platform services: nothing but the window
-    app::frmChief window(none);
+    // The window over the test kit's services: nothing of the user's is restored.
+    kit::Window harness;
+    app::frmChief& window = *harness;
     window.Load();
     window.show();
     editor::CommentEditor* rtbChief = window.rtbChief();

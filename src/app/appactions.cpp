@@ -36,16 +36,14 @@ void SaveComment(frmChief& window, const AppAction&)
 void AddComment(frmChief& window, const AppAction&)
 {
     const Services& services = window.services();
-    if (!services.fso || !services.dialogs || !services.prompts || !services.shell)
-        return;
     editor::CommentEditor& editor = *window.rtbChief();
     const bool editorHadFocus = editor.hasFocus();
     archive::AddCommentContext context{editor.model(),
                                        [&editor] { return archive::EncodeCommentInEditor(editor); },
-                                       *services.fso,
-                                       *services.dialogs,
-                                       *services.prompts,
-                                       *services.shell,
+                                       services.fso,
+                                       services.dialogs,
+                                       services.prompts,
+                                       services.shell,
                                        &window,
                                        window.WinRarExe,
                                        [&window](std::unique_ptr<archive::AttachRun> attach) {
@@ -67,10 +65,8 @@ void OpenArchiveComment(frmChief& window, const AppAction&)
 void RunCommentIo(frmChief& window, const std::function<void(archive::CommentIoContext&)>& command)
 {
     const Services& services = window.services();
-    if (!services.dialogs || !services.prompts)
-        return;
-    archive::CommentIoContext context{window.rtbChief()->model(), *services.dialogs,
-                                      *services.prompts, &window};
+    archive::CommentIoContext context{window.rtbChief()->model(), services.dialogs,
+                                      services.prompts, &window};
     command(context);
 }
 
@@ -109,20 +105,17 @@ void ApplyColor(frmChief& window, const AppAction& action)
 
 void Help(frmChief& window, const AppAction&)
 {
-    if (window.help())
-        window.help()->Start();
+    window.help().Start();
 }
 
 void ProgramPage(frmChief& window, const AppAction&)
 {
-    if (window.services().shell)
-        extras::OpenProgramPage(*window.services().shell);
+    extras::OpenProgramPage(window.services().shell);
 }
 
 void About(frmChief& window, const AppAction&)
 {
-    if (window.services().prompts)
-        extras::ShowAbout(*window.services().prompts);
+    extras::ShowAbout(window.services().prompts);
 }
 
 // Redo in the editor; Ctrl+Shift+Z is the editor's own key for it.

@@ -61,16 +61,12 @@ frmChief::frmChief(const Services& services, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     m_banner = std::make_unique<extras::Banner>();
-    if (m_services.shell)
-        m_bannerLabel = new extras::BannerLabel(*m_banner, m_picChief, *m_services.shell, this);
-    if (m_services.prompts && m_services.shell) {
-        m_help = std::make_unique<extras::Help>(*m_services.prompts, *m_services.shell,
-                                                QCoreApplication::applicationDirPath());
-        if (m_services.fso)
-            m_help->SetWindowsFolderSource([this] {
-                return m_services.fso->GetSpecialFolderPath(mdlFileSystemObjects::WindowsFolder);
-            });
-    }
+    m_bannerLabel = new extras::BannerLabel(*m_banner, m_picChief, m_services.shell, this);
+    m_help = std::make_unique<extras::Help>(m_services.prompts, m_services.shell,
+                                            QCoreApplication::applicationDirPath());
+    m_help->SetWindowsFolderSource([this] {
+        return m_services.fso.GetSpecialFolderPath(mdlFileSystemObjects::WindowsFolder);
+    });
 
     connect(m_rtbChief, &editor::CommentEditor::KeyUp, this, [this] { m_router.EditorKeyUp(); });
     connect(m_rtbChief, &editor::CommentEditor::Change, this, [this] { m_router.EditorChange(); });
@@ -321,11 +317,9 @@ void frmChief::NormalizeFont()
 
 void frmChief::RunFileCommand(const std::function<void(files::CommentFilesContext&)>& command)
 {
-    if (!m_services.fso || !m_services.dialogs || !m_services.prompts || !m_services.settings)
-        return;
     files::CommentFilesContext context{
-        m_rtbChief->model(), SaveCount, *m_services.settings, *m_services.fso, *m_services.dialogs,
-        *m_services.prompts, this};
+        m_rtbChief->model(), SaveCount, m_services.settings, m_services.fso, m_services.dialogs,
+        m_services.prompts,  this};
     command(context);
 }
 
@@ -349,21 +343,18 @@ void frmChief::ShowPreview()
 
 void frmChief::RotateBanner()
 {
-    if (m_bannerLabel)
-        m_bannerLabel->RotateBanner();
+    m_bannerLabel->RotateBanner();
     emit bannerRotated();
 }
 
 void frmChief::DetectArchiver()
 {
-    if (!m_services.archiverLocator)
-        return;
-    const archive::Detection detection = archive::DetectArchiver(*m_services.archiverLocator);
+    const archive::Detection detection = archive::DetectArchiver(m_services.archiverLocator);
     m_archiverText = detection.panelText;
     showArchiverPanel();
     WinRarExe = detection.winRarExe;
     if (detection.versionPending)
-        m_services.archiverLocator->ReadVersion(
+        m_services.archiverLocator.ReadVersion(
             WinRarExe, archiverContext(),
             [window = QPointer<frmChief>(this)](const QString& version) {
                 // The window may be going away while the archiver answers.
@@ -381,25 +372,23 @@ void frmChief::DetectArchiver()
                     if (entry)
                         entry->setVisible(false);
     }
-    if (detection.offerDownload && m_services.prompts &&
-        m_services.prompts->AppMsgBox(archive::MissingArchiverQuestion(), platform::MsgQuestion) ==
-            platform::AnswerYes &&
-        m_services.shell)
-        m_services.shell->OpenUrl(archive::ArchiverDownloadPage());
+    if (detection.offerDownload &&
+        m_services.prompts.AppMsgBox(archive::MissingArchiverQuestion(), platform::MsgQuestion) ==
+            platform::AnswerYes)
+        m_services.shell.OpenUrl(archive::ArchiverDownloadPage());
 }
 
 bool frmChief::Load(const QString& commentFile)
 {
     // Without its file-system service the program ends before its window shows.
-    if (m_services.fso && !m_services.fso->CreateFileSystem())
+    if (!m_services.fso.CreateFileSystem())
         return false;
     ColorStep = 1;
     // What earlier runs left in the private folder: comment files of
     // attaches whose program has ended.
-    if (m_services.fso && m_services.fso->Fso())
-        if (const auto folder = m_services.fso->Fso()->GetSpecialFolder(
-                mdlFileSystemObjects::TemporaryFolder, nullptr))
-            archive::RemoveLeftoverRunFiles(*folder);
+    if (const auto folder =
+            m_services.fso.Fso()->GetSpecialFolder(mdlFileSystemObjects::TemporaryFolder, nullptr))
+        archive::RemoveLeftoverRunFiles(*folder);
     DetectArchiver();
     if (commentFile.isEmpty())
         RunFileCommand(files::RestoreLastComment);
@@ -478,8 +467,8 @@ void frmChief::TrackAttach(std::unique_ptr<archive::AttachRun> attach)
                 endTask(run);
                 if (outcome.Succeeded())
                     showNote(QStringLiteral("Комментарий добавлен в архив %1.").arg(name));
-                else if (isVisible() && m_services.prompts)
-                    m_services.prompts->AppMsgBox(
+                else if (isVisible())
+                    m_services.prompts.AppMsgBox(
                         archive::AttachFailureText(run->Archive(), outcome), platform::MsgError);
                 run->deleteLater();
                 emit archiverTaskEnded();
@@ -489,21 +478,19 @@ void frmChief::TrackAttach(std::unique_ptr<archive::AttachRun> attach)
 
 void frmChief::OpenArchiveComment()
 {
-    if (!m_services.fso || !m_services.dialogs || !m_services.prompts)
-        return;
-    mdlDlgBox::DlgBox& dialogs = *m_services.dialogs;
+    mdlDlgBox::DlgBox& dialogs = m_services.dialogs;
     dialogs.PrepareFileDialog(this, archive::ArchiveFilter(), QString(), QString());
     dialogs.ShowOpenDialog();
     const QString chosen = dialogs.DialogFile();
     dialogs.ClearDialogFile();
     if (chosen.isEmpty()) {
-        m_services.prompts->AppMsgBox(QStringLiteral("Загрузка отменена пользователем!"),
-                                      platform::MsgNotice);
+        m_services.prompts.AppMsgBox(QStringLiteral("Загрузка отменена пользователем!"),
+                                     platform::MsgNotice);
         return;
     }
     const QString archivePath = QFileInfo(chosen).absoluteFilePath();
     const QString folder =
-        m_services.fso->GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
+        m_services.fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
     if (folder.isEmpty())
         return;
     auto* readBack =
@@ -515,9 +502,9 @@ void frmChief::OpenArchiveComment()
             [this, readBack, archivePath](const archive::ReadBack& result) {
                 endTask(readBack);
                 readBack->deleteLater();
-                if (isVisible() && m_services.dialogs && m_services.prompts) {
-                    archive::CommentIoContext context{m_rtbChief->model(), *m_services.dialogs,
-                                                      *m_services.prompts, this};
+                if (isVisible()) {
+                    archive::CommentIoContext context{m_rtbChief->model(), m_services.dialogs,
+                                                      m_services.prompts, this};
                     if (archive::ShowReadBack(context, result, archivePath)) {
                         NormalizeFont();
                         RefreshStatusBar();
@@ -532,8 +519,7 @@ void frmChief::closeEvent(QCloseEvent* event)
 {
     // Nothing is saved and nothing is asked.
     event->accept();
-    if (m_services.fso && m_services.fso->Fso())
-        m_services.fso->ReleaseFileSystem();
+    m_services.fso.ReleaseFileSystem();
 }
 
 } // namespace app

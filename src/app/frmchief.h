@@ -69,7 +69,7 @@ public:
 
     // --- controls
     QWidget* client() const { return m_client; }
-    extras::Help* help() const { return m_help.get(); }
+    extras::Help& help() const { return *m_help; }
     QToolBar* tlbChief() const { return m_tlbChief; }
     QLabel* picChief() const { return m_picChief; }
     editor::CommentEditor* rtbChief() const { return m_rtbChief; }

@@ -5,15 +5,9 @@
 #include "app/firstpaintwatcher.h"
 #include "app/frmchief.h"
 #include "app/identity.h"
-#include "archive/archiverlocator.h"
+#include "app/systemservices.h"
 #include "platform/appinfo.h"
 #include "platform/consoleio.h"
-#include "platform/mdldlgbox.h"
-#include "platform/mdlfilesystemobjects.h"
-#include "platform/mdlregbas.h"
-#include "platform/qtfiledialogs.h"
-#include "platform/qtprompts.h"
-#include "platform/qtshell.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -86,26 +80,11 @@ int Main(int argc, char* argv[])
                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    platform::QtPrompts prompts;
-    platform::QtShell shell;
-    app::Services services;
-    services.prompts = &prompts;
-    services.shell = &shell;
-    archive::SystemArchiverLocator archiverLocator;
-    services.archiverLocator = &archiverLocator;
-    mdlFileSystemObjects::FileSystemObjects fileSystem(prompts);
-    services.fso = &fileSystem;
-    const std::unique_ptr<mdlRegBas::Store> settings = mdlRegBas::CreateSystemStore();
-    services.settings = settings.get();
-    platform::QtFileDialogs fileDialogs;
-    mdlDlgBox::DlgBox dialogs(fileDialogs);
-    services.dialogs = &dialogs;
-
-    app::frmChief window(services);
+    app::SystemServices services;
+    app::frmChief window(services.services());
     if (!window.Load(commandLine.commentFile))
         return 1;
-    prompts.SetParentWidget(&window);
-    fileDialogs.SetParentWidget(&window);
+    services.SetParentWidget(&window);
 
     if (qEnvironmentVariableIsSet("TINTNOTE_QUIT_AFTER_FIRST_PAINT"))
         application.installEventFilter(new app::FirstPaintWatcher(&application));

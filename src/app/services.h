@@ -27,15 +27,16 @@ class DlgBox;
 namespace app
 {
 
-// The platform services the main window works through. The program passes
-// the real ones; tests pass scripted ones.
+// The platform services the main window works through, every one of them
+// required. The program passes the real ones; tests pass the test kit's.
+// They outlive the window.
 struct Services {
-    platform::Prompts* prompts = nullptr;
-    platform::Shell* shell = nullptr;
-    archive::ArchiverLocator* archiverLocator = nullptr;
-    mdlFileSystemObjects::FileSystemObjects* fso = nullptr;
-    mdlRegBas::Store* settings = nullptr;
-    mdlDlgBox::DlgBox* dialogs = nullptr;
+    platform::Prompts& prompts;
+    platform::Shell& shell;
+    archive::ArchiverLocator& archiverLocator;
+    mdlFileSystemObjects::FileSystemObjects& fso;
+    mdlRegBas::Store& settings;
+    mdlDlgBox::DlgBox& dialogs;
 };
 
 } // namespace app

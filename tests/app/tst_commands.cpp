@@ -3,6 +3,7 @@
 #include "app/statuspanel.h"
 #include "editor/commenteditor.h"
 #include "editor/palette.h"
+#include "kit/window.h"
 
 #include <QAction>
 #include <QMenu>
@@ -20,16 +21,6 @@ namespace
 constexpr editor::ColorValue Red = 0x0000FF;
 constexpr editor::ColorValue Green = 0x00FF00;
 constexpr editor::ColorValue White = 0xFFFFFF;
-
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar ch : text) {
-        if (ch == u'\n')
-            QTest::keyClick(widget, Qt::Key_Return);
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
 
 } // namespace
 
@@ -82,7 +73,8 @@ void TestCommands::menuBar()
 {
     QFETCH(QString, menu);
     QFETCH(QStringList, items);
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     QMenu* found = nullptr;
     for (QAction* action : window.menuBar()->actions())
         if (action->text() == menu)
@@ -99,7 +91,8 @@ void TestCommands::menuBar()
 
 void TestCommands::toolbar()
 {
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     const QStringList toolTips{"Открыть комментарий [Ctrl+\u041E]",
                                "Сохранить комментарий [Ctrl+S]",
                                "Добавить комментарий в архив [Ctrl+W]",
@@ -129,11 +122,12 @@ void TestCommands::toolbar()
 
 void TestCommands::shortcutsRunOnlyTheirCommand()
 {
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     QVERIFY(window.Load());
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    typeText(window.rtbChief(), "abc");
+    kit::typeText(window.rtbChief(), "abc");
     editor::CommentDocument& model = window.rtbChief()->model();
     model.SetSelStart(0);
     model.SetSelLength(3);
@@ -166,11 +160,12 @@ void TestCommands::redoAnswersCtrlY()
 {
     QFETCH(bool, shift);
     QFETCH(bool, fromToolbar);
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     QVERIFY(window.Load());
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    typeText(window.rtbChief(), "abc");
+    kit::typeText(window.rtbChief(), "abc");
     const editor::CommentDocument& model = window.rtbChief()->model();
     QTest::keyClick(window.rtbChief(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(model.Text(), QString());
@@ -188,7 +183,8 @@ void TestCommands::redoAnswersCtrlY()
 
 void TestCommands::colorButtonFaceAndDropDown()
 {
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     QVERIFY(window.Load());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -215,7 +211,8 @@ void TestCommands::colorButtonFaceAndDropDown()
 
 void TestCommands::statusBar()
 {
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     QVERIFY(window.Load());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -226,7 +223,7 @@ void TestCommands::statusBar()
     QCOMPARE(window.panel(3)->text(), QStringLiteral("  "));
     QCOMPARE(window.statusSwatch(), 1);
 
-    typeText(edit, "ab\nc"); // key releases refresh the status bar
+    kit::typeText(edit, "ab\nc"); // key releases refresh the status bar
     QCOMPARE(window.panel(2)->text(), QStringLiteral("  5"));
 
     model.SetSelStart(0);

@@ -4,7 +4,8 @@
 #include "app/statuspanel.h"
 #include "editor/commenteditor.h"
 #include "extras/helpwindow.h"
-#include "fakes.h"
+#include "kit/doubles.h"
+#include "kit/window.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -50,7 +51,8 @@ void TestFrmChief::controlsSitAtTheirPlaces()
 {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* control = window.client()->findChild<QWidget*>(name);
@@ -65,7 +67,8 @@ void TestFrmChief::controlsSitAtTheirPlaces()
 
 void TestFrmChief::sizeIsFixed()
 {
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QSize fixed = window.size();
@@ -84,7 +87,8 @@ void TestFrmChief::sizeIsFixed()
 
 void TestFrmChief::editorHasFocusAtStart()
 {
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     QVERIFY(window.Load());
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -96,7 +100,8 @@ void TestFrmChief::editorHasFocusAtStart()
 
 void TestFrmChief::workLabelShowsOnlyWhileEditorHidden()
 {
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QLabel* label = window.lblWork();
@@ -134,8 +139,9 @@ void TestFrmChief::everyWindowCarriesTheProgramIcon()
                 .hasMatch());
     QCOMPARE(QGuiApplication::desktopFileName(), app::DesktopId());
 
-    frmChief window({});
-    fakes::RecordingShell shell;
+    kit::Window harness;
+    frmChief& window = *harness;
+    kit::RecordingShell shell;
     extras::HelpWindow help(shell);
     QMessageBox box(&window);
     QFileDialog dialog(&window);
@@ -146,7 +152,8 @@ void TestFrmChief::everyWindowCarriesTheProgramIcon()
 
 void TestFrmChief::tabMovesTheFocusInTabOrder()
 {
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     QVERIFY(window.Load());
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -167,7 +174,8 @@ void TestFrmChief::tabMovesTheFocusInTabOrder()
 
 void TestFrmChief::statusPicturesShowWhole()
 {
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     QVERIFY(window.Load());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -204,7 +212,8 @@ void TestFrmChief::statusPicturesShowWhole()
 
 void TestFrmChief::toolbarButtonsLieInsideTheStrip()
 {
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Their hover frame is drawn along their edges: all of it must show.

@@ -6,6 +6,7 @@
 #include "archive/consolescreen.h"
 #include "archive/encodeineditor.h"
 #include "editor/commenteditor.h"
+#include "kit/window.h"
 #include "platform/codepage.h"
 
 #include <QLabel>
@@ -20,16 +21,6 @@ using app::frmPreview;
 
 namespace
 {
-
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar ch : text) {
-        if (ch == u'\n')
-            QTest::keyClick(widget, Qt::Key_Return);
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
 
 QStringList rowsOf(const archive::ConsoleScreen& screen)
 {
@@ -54,7 +45,8 @@ private slots:
 
 void TestPreview::oneWindowBroughtToFront()
 {
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     window.show();
     QVERIFY(!window.preview());
     window.ShowPreview();
@@ -73,10 +65,11 @@ void TestPreview::oneWindowBroughtToFront()
 
 void TestPreview::showsWhatTheArchiveGets()
 {
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     window.show();
     editor::CommentEditor* rtbChief = window.rtbChief();
-    typeText(rtbChief, QStringLiteral("Привет ╔═╗\nsecond"));
+    kit::typeText(rtbChief, QStringLiteral("Привет ╔═╗\nsecond"));
     auto& model = rtbChief->model();
     model.SetSelStart(0);
     model.SetSelLength(6);
@@ -98,12 +91,13 @@ void TestPreview::showsWhatTheArchiveGets()
 
 void TestPreview::followsTheEditorAfterAPause()
 {
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     window.show();
     window.ShowPreview();
     frmPreview* preview = window.preview();
     QSignalSpy rendered(preview, &frmPreview::rendered);
-    typeText(window.rtbChief(), QStringLiteral("abc"));
+    kit::typeText(window.rtbChief(), QStringLiteral("abc"));
     // Typing only schedules: the three keys give one render, after the pause.
     QVERIFY(preview->isRenderPending());
     QCOMPARE(rendered.count(), 0);
@@ -121,7 +115,7 @@ void TestPreview::followsTheEditorAfterAPause()
 
     // A closed preview is not drawn, and is up to date when it opens again.
     preview->close();
-    typeText(window.rtbChief(), QStringLiteral("z"));
+    kit::typeText(window.rtbChief(), QStringLiteral("z"));
     QTest::qWait(2 * frmPreview::IdleDelayMs);
     QCOMPARE(rendered.count(), 2);
     window.ShowPreview();
@@ -131,11 +125,12 @@ void TestPreview::followsTheEditorAfterAPause()
 
 void TestPreview::marksTheCaretLine()
 {
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     window.show();
     // Line 1 is 200 characters: three console rows.
-    typeText(window.rtbChief(),
-             QStringLiteral("first\n") + QString(200, u'x') + QStringLiteral("\nthird"));
+    kit::typeText(window.rtbChief(),
+                  QStringLiteral("first\n") + QString(200, u'x') + QStringLiteral("\nthird"));
     window.ShowPreview();
     app::ConsoleView* view = window.preview()->view();
     QCOMPARE(view->firstMarkedRow(), 4); // the caret is at the end, on "third"
@@ -160,9 +155,10 @@ void TestPreview::marksTheCaretLine()
 
 void TestPreview::informationLine()
 {
-    frmChief window({});
+    kit::Window harness;
+    frmChief& window = *harness;
     window.show();
-    typeText(window.rtbChief(), QStringLiteral("ab\n") + QString(80, u'y'));
+    kit::typeText(window.rtbChief(), QStringLiteral("ab\n") + QString(80, u'y'));
     window.ShowPreview();
     const QString line = window.preview()->informationLine()->text();
     // 4 + 2, CR LF, 4 + 80 bytes; two lines, the second 84 columns wide.

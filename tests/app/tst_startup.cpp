@@ -2,7 +2,7 @@
 #include "app/frmchief.h"
 #include "app/statuspanel.h"
 #include "archive/archiverlocator.h"
-#include "fakes.h"
+#include "kit/window.h"
 #include "platform/mdlfilesystemobjects.h"
 
 #include <QAction>
@@ -14,30 +14,6 @@
 #include <QToolBar>
 
 using app::frmChief;
-
-namespace
-{
-
-class FixedLocator final : public archive::ArchiverLocator
-{
-public:
-    archive::ArchiverInfo info;
-    int calls = 0;
-    archive::ArchiverInfo Locate() override
-    {
-        ++calls;
-        return info;
-    }
-    void ReadVersion(const QString& executable, QObject* context,
-                     std::function<void(const QString&)> ready) override
-    {
-        asked << executable;
-        QTimer::singleShot(0, context, [ready] { ready(QStringLiteral("6.24")); });
-    }
-    QStringList asked;
-};
-
-} // namespace
 
 class TestStartup : public QObject
 {
@@ -52,17 +28,14 @@ private slots:
 
 void TestStartup::noFileSystemEndsBeforeTheWindow()
 {
-    fakes::ScriptedPrompts prompts;
-    fakes::RecordingShell shell;
-    FixedLocator locator;
-    mdlFileSystemObjects::FileSystemObjects fileSystem(
-        prompts, [](mdlFileSystemObjects::FsoError* error) {
-            *error = {-2147024894, QStringLiteral("Не удается найти указанный файл.")};
-            return std::unique_ptr<mdlFileSystemObjects::FileSystem>();
-        });
-    app::Services services{&prompts, &shell, &locator};
-    services.fso = &fileSystem;
-    frmChief window(services);
+    kit::Window h;
+    h.makeFileSystem = [](mdlFileSystemObjects::FsoError* error) {
+        *error = {-2147024894, QStringLiteral("Не удается найти указанный файл.")};
+        return std::unique_ptr<mdlFileSystemObjects::FileSystem>();
+    };
+    frmChief& window = *h;
+    kit::ScriptedPrompts& prompts = h.prompts;
+    const kit::FixedLocator& locator = h.locator;
     QVERIFY(!window.Load());
     // Only the error box: no archiver lookup, no question.
     QCOMPARE(prompts.shown.size(), 1);
@@ -73,11 +46,11 @@ void TestStartup::noFileSystemEndsBeforeTheWindow()
 
 void TestStartup::archiverFound()
 {
-    fakes::ScriptedPrompts prompts;
-    fakes::RecordingShell shell;
-    FixedLocator locator;
-    locator.info = {true, QStringLiteral("/opt/rar/rar"), QStringLiteral("7.01")};
-    frmChief window({&prompts, &shell, &locator});
+    kit::Window h;
+    h.locator.info = {true, QStringLiteral("/opt/rar/rar"), QStringLiteral("7.01")};
+    frmChief& window = *h;
+    const kit::ScriptedPrompts& prompts = h.prompts;
+    const kit::FixedLocator& locator = h.locator;
     QVERIFY(window.Load());
     QCOMPARE(locator.calls, 1);
     QCOMPARE(window.WinRarExe, QStringLiteral("/opt/rar/rar"));
@@ -93,11 +66,10 @@ void TestStartup::archiverFound()
 
 void TestStartup::versionReadAfterStart()
 {
-    fakes::ScriptedPrompts prompts;
-    fakes::RecordingShell shell;
-    FixedLocator locator;
-    locator.info = {true, QStringLiteral("/usr/bin/rar"), QString()};
-    frmChief window({&prompts, &shell, &locator});
+    kit::Window h;
+    h.locator.info = {true, QStringLiteral("/usr/bin/rar"), QString()};
+    frmChief& window = *h;
+    const kit::FixedLocator& locator = h.locator;
     QVERIFY(window.Load());
     QCOMPARE(locator.asked, QStringList{"/usr/bin/rar"});
     QTRY_COMPARE(window.panel(1)->text(),
@@ -118,11 +90,12 @@ void TestStartup::archiverMissing()
 {
     QFETCH(int, answer);
     QFETCH(QStringList, urls);
-    fakes::ScriptedPrompts prompts;
-    prompts.answers = {answer};
-    fakes::RecordingShell shell;
-    FixedLocator locator;
-    frmChief window({&prompts, &shell, &locator});
+    kit::Window h;
+    h.prompts.answers = {answer};
+    h.locator.info = {}; // nothing found
+    frmChief& window = *h;
+    const kit::ScriptedPrompts& prompts = h.prompts;
+    const kit::RecordingShell& shell = h.shell;
     QVERIFY(window.Load());
     // The question comes before the window shows, once.
     QCOMPARE(prompts.shown.size(), 1);

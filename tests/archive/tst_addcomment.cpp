@@ -6,7 +6,7 @@
 #include "archive/archiverlocator.h"
 #include "editor/commentdocument.h"
 #include "editor/commenteditor.h"
-#include "fakes.h"
+#include "kit/window.h"
 #include "platform/filesystem.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
@@ -34,26 +34,6 @@ namespace
 const QString Refusal = QStringLiteral("Невозможно добавить пустой комментарий!");
 const QString Cancelled = QStringLiteral("Операция отменена пользователем!");
 
-// Answers the open dialog from a script; the empty string is a cancel.
-class ScriptedFileDialogs final : public mdlDlgBox::FileDialogs
-{
-public:
-    QStringList answers;
-    QList<mdlDlgBox::DialogRequest> openRequests;
-    int saveRequests = 0;
-
-    QString GetOpenFileName(const mdlDlgBox::DialogRequest& request) override
-    {
-        openRequests << request;
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    }
-    QString GetSaveFileName(const mdlDlgBox::DialogRequest&) override
-    {
-        ++saveRequests;
-        return {};
-    }
-};
-
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -72,33 +52,18 @@ int fileMode(const QString& path, bool folder = false)
     return int(st.st_mode & 07777);
 }
 
-// The main window over real and scripted services, as the program builds it.
-struct Harness {
-    QTemporaryDir root;
-    fakes::ScriptedPrompts prompts;
-    fakes::RecordingShell recordingShell;
+// What the window gets in place of the kit's shell and archiver lookup: the
+// desktop's shell, and the lookup that finds the stand-in archiver on PATH.
+struct RealServices {
     platform::QtShell realShell;
-    ScriptedFileDialogs fileDialogs;
-    mdlDlgBox::DlgBox dialogs{fileDialogs};
-    archive::SystemArchiverLocator locator;
-    mdlFileSystemObjects::FileSystemObjects fso;
-    std::unique_ptr<frmChief> window;
+    archive::SystemArchiverLocator systemLocator;
+};
 
+// The main window over the kit's services, with the system's archiver lookup.
+struct Harness : RealServices, kit::Window {
     explicit Harness(bool realProcess, bool recording = true)
-        : fso(prompts, [this](mdlFileSystemObjects::FsoError*) {
-              mdlFileSystemObjects::PosixFolders folders;
-              folders.tempDirectory = root.path();
-              folders.programsDirectory = QStringLiteral("/usr/bin");
-              return std::make_unique<mdlFileSystemObjects::PosixFileSystem>(folders);
-          })
+        : kit::Window(QString(), realProcess ? &realShell : nullptr, &systemLocator)
     {
-        app::Services services;
-        services.prompts = &prompts;
-        services.shell = realProcess ? static_cast<platform::Shell*>(&realShell) : &recordingShell;
-        services.archiverLocator = &locator;
-        services.fso = &fso;
-        services.dialogs = &dialogs;
-        window = std::make_unique<frmChief>(services);
         for (const char* name : {"FAKE_RAR_RECORD", "FAKE_RAR_GATE", "FAKE_RAR_EXIT",
                                  "FAKE_RAR_OUTPUT", "FAKE_RAR_CRASH", "FAKE_RAR_ASK"})
             qunsetenv(name);
@@ -113,19 +78,6 @@ struct Harness {
         qunsetenv("FAKE_RAR_RECORD");
     }
 
-    bool start()
-    {
-        if (!root.isValid() || !window->Load())
-            return false;
-        window->show();
-        return QTest::qWaitForWindowActive(window.get());
-    }
-
-    editor::CommentDocument& model() { return window->rtbChief()->model(); }
-    QString privateFolder() const
-    {
-        return root.path() + QStringLiteral("/tintnote-") + QString::number(::geteuid());
-    }
     // The one comment file that every attach once shared.
     QString commentFile() const { return privateFolder() + QStringLiteral("/zv.tmp"); }
     // What is in the private folder now.
@@ -146,18 +98,6 @@ struct Harness {
     bool waitForArchiver()
     {
         return QTest::qWaitFor([this] { return window->archiverTasks() == 0; }, 20000);
-    }
-
-    // Types as a user would: one key event per character, Return for a line break.
-    void type(const QString& text)
-    {
-        for (const QChar ch : text) {
-            if (ch == u'\n')
-                QTest::keyClick(window->rtbChief(), Qt::Key_Return);
-            else
-                QTest::sendKeyEvent(QTest::Click, window->rtbChief(), Qt::Key_unknown, QString(ch),
-                                    Qt::NoModifier);
-        }
     }
 
     // Selects and colours through the colours menu.
@@ -490,7 +430,7 @@ void TestAddComment::commentFileCannotBeWritten()
     QFile::setPermissions(h.privateFolder(), ownerOnly);
 
     QStringList shown;
-    for (const fakes::ScriptedPrompts::Shown& box : h.prompts.shown)
+    for (const kit::ScriptedPrompts::Shown& box : h.prompts.shown)
         shown << QString::number(box.style) + u'|' + box.title + u'|' + box.prompt;
     QCOMPARE(shown.size(), boxes.size());
     for (qsizetype i = 0; i < boxes.size(); ++i) {
@@ -709,7 +649,7 @@ void TestAddComment::openArchiveComment()
     QCOMPARE(h.fileDialogs.openRequests[0].filter,
              QStringLiteral("Архивы RAR (*.rar)|*.rar|Все файлы (*.*)|*.*"));
     QStringList shown;
-    for (const fakes::ScriptedPrompts::Shown& box : h.prompts.shown)
+    for (const kit::ScriptedPrompts::Shown& box : h.prompts.shown)
         shown << QString::number(box.style) + u'|' + box.prompt;
     for (QString& box : boxes)
         box.replace(QStringLiteral("%A"), path);

@@ -3,7 +3,7 @@
 #include "archive/commentchecks.h"
 #include "archive/commentencoder.h"
 #include "editor/commentdocument.h"
-#include "fakes.h"
+#include "kit/doubles.h"
 #include "platform/codepage.h"
 
 #include <QTest>
@@ -192,7 +192,7 @@ void TestCommentChecks::confirm()
     QFETCH(QList<int>, answers);
     QFETCH(int, questions);
     QFETCH(bool, attach);
-    fakes::ScriptedPrompts prompts;
+    kit::ScriptedPrompts prompts;
     prompts.answers = answers;
     const CommentCheck check = archive::CheckComment(text, encodedPlain(text), 866);
     QCOMPARE(archive::ConfirmAttach(check, prompts), attach);

@@ -6,7 +6,7 @@
 #include "archive/commentreadback.h"
 #include "editor/commentdocument.h"
 #include "editor/palette.h"
-#include "fakes.h"
+#include "kit/doubles.h"
 #include "platform/codepage.h"
 #include "platform/mdldlgbox.h"
 
@@ -23,28 +23,12 @@ using editor::CommentDocument;
 namespace
 {
 
-class ScriptedFileDialogs final : public mdlDlgBox::FileDialogs
-{
-public:
-    QStringList answers;
-    QList<mdlDlgBox::DialogRequest> requests;
-    QString GetOpenFileName(const mdlDlgBox::DialogRequest& request) override
-    {
-        requests << request;
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    }
-    QString GetSaveFileName(const mdlDlgBox::DialogRequest& request) override
-    {
-        return GetOpenFileName(request);
-    }
-};
-
 struct Fixture {
     QTemporaryDir root;
     QTextDocument text;
     CommentDocument document{&text};
-    fakes::ScriptedPrompts prompts;
-    ScriptedFileDialogs fileDialogs;
+    kit::ScriptedPrompts prompts;
+    kit::ScriptedFileDialogs fileDialogs;
     mdlDlgBox::DlgBox dialogs{fileDialogs};
     archive::CommentIoContext context{document, dialogs, prompts, nullptr};
 

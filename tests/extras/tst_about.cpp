@@ -1,6 +1,6 @@
 #include "extras/about.h"
 #include "extras/helpcommand.h"
-#include "fakes.h"
+#include "kit/doubles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +21,7 @@ private slots:
 
 void TestAbout::aboutBoxShowsFiveLines()
 {
-    fakes::ScriptedPrompts prompts;
+    kit::ScriptedPrompts prompts;
     extras::ShowAbout(prompts);
     QCOMPARE(prompts.shown.size(), 1);
     const auto& box = prompts.shown.first();
@@ -40,7 +40,7 @@ void TestAbout::aboutBoxShowsFiveLines()
 
 void TestAbout::programPageOpensOnePage()
 {
-    fakes::RecordingShell shell;
+    kit::RecordingShell shell;
     extras::OpenProgramPage(shell);
     QCOMPARE(shell.urls, QStringList{extras::ProgramPageUrl()});
     const QUrl url(extras::ProgramPageUrl(), QUrl::StrictMode);

@@ -1,5 +1,5 @@
 #include "extras/banner.h"
-#include "fakes.h"
+#include "kit/doubles.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -84,7 +84,7 @@ void TestBanner::clickOpensTheLinkOnShowAndDoesNotRotate()
         return 0.5f;
     });
     banner.Rotate();
-    fakes::RecordingShell shell;
+    kit::RecordingShell shell;
     banner.OpenLink(shell);
     QCOMPARE(shell.urls, QStringList{extras::BannerEntries()[4].link});
     QCOMPARE(draws, 1);

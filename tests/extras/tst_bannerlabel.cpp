@@ -1,6 +1,6 @@
 #include "extras/banner.h"
 #include "extras/bannerlabel.h"
-#include "fakes.h"
+#include "kit/doubles.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -31,7 +31,7 @@ void TestBannerLabel::rotateShowsPictureAndToolTipOfOneEntry()
     extras::Banner banner([r] { return r; });
     QLabel label;
     label.setVisible(false);
-    fakes::RecordingShell shell;
+    kit::RecordingShell shell;
     extras::BannerLabel view(banner, &label, shell);
     view.RotateBanner();
 
@@ -52,7 +52,7 @@ void TestBannerLabel::clickOpensTheLinkAndKeepsThePicture()
     });
     QLabel label;
     label.resize(161, 41);
-    fakes::RecordingShell shell;
+    kit::RecordingShell shell;
     extras::BannerLabel view(banner, &label, shell);
     QSignalSpy clicked(&view, &extras::BannerLabel::clicked);
     view.RotateBanner();

@@ -1,7 +1,7 @@
 #include "extras/help.h"
 #include "extras/helpbrowser.h"
 #include "extras/helpwindow.h"
-#include "fakes.h"
+#include "kit/doubles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,8 +34,8 @@ private slots:
 
 void TestHelpWindow::showsTheFirstPageMaximisedAndNotModal()
 {
-    fakes::ScriptedPrompts prompts;
-    fakes::RecordingShell shell;
+    kit::ScriptedPrompts prompts;
+    kit::RecordingShell shell;
     extras::Help help(prompts, shell, BuiltHelpFolder());
     help.Start();
 
@@ -59,8 +59,8 @@ void TestHelpWindow::showsTheFirstPageMaximisedAndNotModal()
 
 void TestHelpWindow::linksPicturesAndContentsWork()
 {
-    fakes::ScriptedPrompts prompts;
-    fakes::RecordingShell shell;
+    kit::ScriptedPrompts prompts;
+    kit::RecordingShell shell;
     extras::Help help(prompts, shell, BuiltHelpFolder());
     help.Start();
     extras::HelpBrowser* browser = help.window()->browser();
@@ -101,8 +101,8 @@ void TestHelpWindow::linksPicturesAndContentsWork()
 
 void TestHelpWindow::oneWindowIsReused()
 {
-    fakes::ScriptedPrompts prompts;
-    fakes::RecordingShell shell;
+    kit::ScriptedPrompts prompts;
+    kit::RecordingShell shell;
     extras::Help help(prompts, shell, BuiltHelpFolder());
     help.Start();
     extras::HelpWindow* first = help.window();
@@ -144,8 +144,8 @@ void TestHelpWindow::missingOrBrokenFileGivesAMessage()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    fakes::ScriptedPrompts prompts;
-    fakes::RecordingShell shell;
+    kit::ScriptedPrompts prompts;
+    kit::RecordingShell shell;
     extras::Help help(prompts, shell, dir.path());
     help.Start();
 

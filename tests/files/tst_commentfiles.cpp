@@ -1,12 +1,13 @@
-// The comment-file commands through the real main window, with the real
-// settings files, file system and RTF codec in a temporary home and scripted
-// dialogs and message boxes.
+// The comment-file commands with the real settings files, file system and RTF
+// codec in a temporary home and scripted dialogs and message boxes: on a
+// comment document of their own, and through the main window's menus and
+// toolbar.
 #include "app/frmchief.h"
 #include "app/statuspanel.h"
 #include "editor/commenteditor.h"
 #include "editor/palette.h"
-#include "fakes.h"
 #include "files/commentfiles.h"
+#include "kit/window.h"
 #include "platform/filesystem.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
@@ -26,75 +27,57 @@ using app::frmChief;
 namespace
 {
 
-class ScriptedDialogs final : public mdlDlgBox::FileDialogs
+qint32 savedCounter(mdlRegBas::Store& settings)
 {
-public:
-    QStringList answers; // "" = cancelled
-    QList<mdlDlgBox::DialogRequest> requests;
-    QString GetOpenFileName(const mdlDlgBox::DialogRequest& request) override
-    {
-        return answer(request);
-    }
-    QString GetSaveFileName(const mdlDlgBox::DialogRequest& request) override
-    {
-        return answer(request);
-    }
+    return settings.RegReadDword(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
+                                 mdlRegBas::SaveCounterValue());
+}
 
-private:
-    QString answer(const mdlDlgBox::DialogRequest& request)
+QString lastProj(mdlRegBas::Store& settings)
+{
+    return settings.RegReadString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
+                                  mdlRegBas::LastProjValue());
+}
+
+// The comment-file commands on a comment document of their own, over the
+// kit's services in `home`, run as the main window runs them.
+struct Session : kit::Services {
+    explicit Session(const QString& homeFolder) : kit::Services(homeFolder) {}
+
+    QTextDocument text;
+    editor::CommentDocument document{&text};
+    qint32 saveCount = 0; // the window's running number
+    files::CommentFilesContext context{document, saveCount, settings, fso,
+                                       dialogs,  prompts,   nullptr};
+
+    // The start-up: the file-system service, then the restore of the comment
+    // saved last or, in its place, the file named on the command line.
+    bool load(const QString& named = QString())
     {
-        requests.append(request);
-        return answers.isEmpty() ? QString() : answers.takeFirst();
+        if (!fso.CreateFileSystem())
+            return false;
+        if (named.isEmpty())
+            files::RestoreLastComment(context);
+        else
+            files::OpenCommentAtStart(context, named);
+        return true;
     }
+    void open() { files::OpenComment(context); }
+    void save() { files::SaveComment(context); }
+
+    editor::CommentDocument& model() { return document; }
+    qint32 savedCounter() { return ::savedCounter(settings); }
+    QString lastProj() { return ::lastProj(settings); }
+    void type(const QString& typed) { document.cursor().insertText(typed); }
+    QString defaultName(int request) { return fileDialogs.requests.at(request).fileName; }
 };
 
-// One run of the program: a main window over services rooted in `home`.
-struct Run {
-    explicit Run(const QString& home)
-        : settings(home + "/config"),
-          fileSystem(prompts,
-                     [home](mdlFileSystemObjects::FsoError*) {
-                         mdlFileSystemObjects::PosixFolders folders;
-                         folders.tempDirectory = home;
-                         folders.programsDirectory = "/usr/bin";
-                         return std::make_unique<mdlFileSystemObjects::PosixFileSystem>(folders);
-                     }),
-          dlgBox(dialogs)
-    {
-        app::Services services;
-        services.prompts = &prompts;
-        services.shell = &shell;
-        services.fso = &fileSystem;
-        services.settings = &settings;
-        services.dialogs = &dlgBox;
-        window = std::make_unique<frmChief>(services);
-    }
-    editor::CommentDocument& model() { return window->rtbChief()->model(); }
-    qint32 savedCounter()
-    {
-        return settings.RegReadDword(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                     mdlRegBas::SaveCounterValue());
-    }
-    QString lastProj()
-    {
-        return settings.RegReadString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                      mdlRegBas::LastProjValue());
-    }
-    void type(const QString& text)
-    {
-        QTextCursor cursor = model().cursor();
-        cursor.insertText(text);
-    }
-    void menu(const char* item) { window->menuItem(QString::fromLatin1(item))->trigger(); }
-    QString defaultName(int request) { return dialogs.requests.at(request).fileName; }
+// One run of the program: the main window over the kit's services in `home`.
+struct Run : kit::Window {
+    explicit Run(const QString& homeFolder) : kit::Window(homeFolder) {}
 
-    fakes::ScriptedPrompts prompts;
-    fakes::RecordingShell shell;
-    mdlRegBas::FileStore settings;
-    mdlFileSystemObjects::FileSystemObjects fileSystem;
-    ScriptedDialogs dialogs;
-    mdlDlgBox::DlgBox dlgBox;
-    std::unique_ptr<frmChief> window;
+    QString lastProj() { return ::lastProj(settings); }
+    QString defaultName(int request) { return fileDialogs.requests.at(request).fileName; }
 };
 
 const QString SaveCancelled = QStringLiteral("Сохранение данных отменено пользователем!");
@@ -144,25 +127,25 @@ void TestCommentFiles::defaultNames()
     QFETCH(QString, proposed);
     QFETCH(int, written);
     QTemporaryDir home;
-    Run run(home.path());
+    Session run(home.path());
     if (stored != -2)
         run.settings.RegWriteDword(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
                                    mdlRegBas::SaveCounterValue(), stored);
-    QVERIFY(run.window->Load());
+    QVERIFY(run.load());
     run.type("x");
     for (int i = 0; i < cancels; ++i)
-        run.dialogs.answers << QString();
+        run.fileDialogs.answers << QString();
     const QString target = home.filePath("comment"); // saved as typed: no extension added
-    run.dialogs.answers << target;
+    run.fileDialogs.answers << target;
     for (int i = 0; i <= cancels; ++i)
-        run.menu("mnuFile_Save");
+        run.save();
     QCOMPARE(run.defaultName(cancels), proposed);
-    QCOMPARE(run.dialogs.requests.at(cancels).filter, files::CommentFileFilter());
+    QCOMPARE(run.fileDialogs.requests.at(cancels).filter, files::CommentFileFilter());
     QCOMPARE(run.prompts.prompts(), QStringList(QList<QString>(cancels, SaveCancelled)));
     QCOMPARE(run.savedCounter(), written);
     QCOMPARE(run.lastProj(), target);
     QVERIFY(QFile::exists(target));
-    QVERIFY(run.dlgBox.DialogFile().isEmpty());
+    QVERIFY(run.dialogs.DialogFile().isEmpty());
 }
 
 void TestCommentFiles::saveThenRestoreAtNextStart()
@@ -175,11 +158,11 @@ void TestCommentFiles::saveThenRestoreAtNextStart()
         run.type("Жёлтая строка\nвторая");
         run.model().SetSelStart(0);
         run.model().SetSelLength(6);
-        run.menu("mnuEdit_Yellow");
+        run.menu(QStringLiteral("mnuEdit_Yellow"));
         run.model().SetSelStart(15);
         run.model().SetSelLength(6);
-        run.menu("mnuEdit_Red");
-        run.dialogs.answers << path;
+        run.menu(QStringLiteral("mnuEdit_Red"));
+        run.fileDialogs.answers << path;
         run.window->colorButton(); // nothing: the toolbar is not involved
         run.window->button(2)->trigger();
         QVERIFY(run.prompts.shown.isEmpty());
@@ -195,8 +178,8 @@ void TestCommentFiles::saveThenRestoreAtNextStart()
     QCOMPARE(model.SelLength(), 0);
     QVERIFY(next.prompts.shown.isEmpty());
     // The next save goes on from the stored number.
-    next.dialogs.answers << QString();
-    next.menu("mnuFile_Save");
+    next.fileDialogs.answers << QString();
+    next.menu(QStringLiteral("mnuFile_Save"));
     QCOMPARE(next.defaultName(0), QStringLiteral("Новый1.mcw"));
 }
 
@@ -218,12 +201,12 @@ void TestCommentFiles::overwriteQuestion()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("{\\rtf1 old\\par}");
     old.close();
-    Run run(home.path());
-    QVERIFY(run.window->Load());
+    Session run(home.path());
+    QVERIFY(run.load());
     run.type("new");
-    run.dialogs.answers << path;
+    run.fileDialogs.answers << path;
     run.prompts.answers << answer;
-    run.menu("mnuFile_Save");
+    run.save();
     QCOMPARE(run.prompts.shown.first().prompt,
              QStringLiteral("В текущей директории имеется файл с таким именем. \r\n"
                             "- Если Вы хотите перезаписать существующий файл, нажмите [Да]\r\n"
@@ -238,23 +221,23 @@ void TestCommentFiles::overwriteQuestion()
     QString error;
     QVERIFY(files::LoadFile(reread, path, &error));
     QCOMPARE(reread.toPlainText(), replaced ? QStringLiteral("new") : QStringLiteral("old"));
-    QVERIFY(run.dlgBox.DialogFile().isEmpty());
+    QVERIFY(run.dialogs.DialogFile().isEmpty());
 }
 
 void TestCommentFiles::emptyCommentIsRefused()
 {
     QTemporaryDir home;
-    Run run(home.path());
-    QVERIFY(run.window->Load());
-    run.menu("mnuFile_Save");
+    Session run(home.path());
+    QVERIFY(run.load());
+    run.save();
     QCOMPARE(run.prompts.prompts(), QStringList{"Невозможно сохранить пустой комментарий!"});
     QCOMPARE(run.prompts.shown.first().style, 48);
-    QVERIFY(run.dialogs.requests.isEmpty());
+    QVERIFY(run.fileDialogs.requests.isEmpty());
     // A single space is a comment.
     run.type(" ");
-    run.dialogs.answers << home.filePath("space.mcw");
-    run.menu("mnuFile_Save");
-    QCOMPARE(run.dialogs.requests.size(), 1);
+    run.fileDialogs.answers << home.filePath("space.mcw");
+    run.save();
+    QCOMPARE(run.fileDialogs.requests.size(), 1);
     QVERIFY(QFile::exists(home.filePath("space.mcw")));
 }
 
@@ -274,7 +257,7 @@ void TestCommentFiles::openReplacesTheCommentAndNormalises()
     Run run(home.path());
     QVERIFY(run.window->Load());
     run.type("old text");
-    run.dialogs.answers << path;
+    run.fileDialogs.answers << path;
     run.window->button(1)->trigger();
     editor::CommentDocument& model = run.model();
     QCOMPARE(model.Text(), QStringLiteral("При") + "x\r\nb");
@@ -314,11 +297,11 @@ void TestCommentFiles::openFailures()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    Run run(home.path());
-    QVERIFY(run.window->Load());
+    Session run(home.path());
+    QVERIFY(run.load());
     run.type("keep me");
-    run.dialogs.answers << (answer.isEmpty() ? QString() : home.filePath(answer));
-    run.menu("mnuFile_Open");
+    run.fileDialogs.answers << (answer.isEmpty() ? QString() : home.filePath(answer));
+    run.open();
     QCOMPARE(run.prompts.shown.size(), 1);
     QVERIFY2(run.prompts.shown[0].prompt.contains(message),
              qPrintable(run.prompts.shown[0].prompt));
@@ -340,12 +323,12 @@ void TestCommentFiles::failedSaveKeepsTheOldFile()
     old.write("{\\rtf1 old\\par}");
     old.close();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    Run run(home.path());
-    QVERIFY(run.window->Load());
+    Session run(home.path());
+    QVERIFY(run.load());
     run.type("new");
-    run.dialogs.answers << path;
+    run.fileDialogs.answers << path;
     run.prompts.answers << platform::AnswerYes;
-    run.menu("mnuFile_Save");
+    run.save();
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(run.prompts.shown.size(), 2);
@@ -358,12 +341,12 @@ void TestCommentFiles::failedSaveKeepsTheOldFile()
 void TestCommentFiles::restoreOfAMissingFileIsSilent()
 {
     QTemporaryDir home;
-    Run run(home.path());
+    Session run(home.path());
     run.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
                                 mdlRegBas::LastProjValue(), home.filePath("deleted.mcw"));
-    QVERIFY(run.window->Load());
+    QVERIFY(run.load());
     QCOMPARE(run.model().Text(), QString());
-    QCOMPARE(run.window->SaveCount, -1);
+    QCOMPARE(run.saveCount, -1);
     QVERIFY(run.prompts.shown.isEmpty());
 }
 
@@ -401,16 +384,16 @@ void TestCommentFiles::fileNamedAtStart()
     QVERIFY(last.open(QIODevice::WriteOnly));
     last.write("{\\rtf1 last\\par}");
     last.close();
-    Run run(home.path());
+    Session run(home.path());
     run.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
                                 mdlRegBas::LastProjValue(), last.fileName());
     run.settings.RegWriteDword(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
                                mdlRegBas::SaveCounterValue(), 7);
-    QVERIFY(run.window->Load(named));
+    QVERIFY(run.load(named));
     QCOMPARE(run.model().Text(), text);
     for (int i = 0; i < red; ++i)
         QCOMPARE(run.model().ColorAt(i), editor::PaletteAt(2).ColorValue);
-    QCOMPARE(run.window->SaveCount, 7);
+    QCOMPARE(run.saveCount, 7);
     if (message.isEmpty()) {
         QCOMPARE(run.prompts.prompts(), QStringList());
     } else {
@@ -447,11 +430,11 @@ void TestCommentFiles::restoreLoadsOnlyAFullPath()
     file.close();
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(home.path()));
-    Run run(home.path());
+    Session run(home.path());
     if (lastProj != u"-")
         run.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
                                     mdlRegBas::LastProjValue(), lastProj == u"*" ? path : lastProj);
-    const bool loaded = run.window->Load();
+    const bool loaded = run.load();
     QDir::setCurrent(before);
     QVERIFY(loaded);
     QCOMPARE(run.model().Text(), text);
@@ -476,12 +459,12 @@ void TestCommentFiles::specialTargetsAreRefused()
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else
         QVERIFY(QFile::link("/dev/null", path));
-    Run run(home.path());
-    QVERIFY(run.window->Load());
+    Session run(home.path());
+    QVERIFY(run.load());
     run.type("new");
-    run.dialogs.answers << path;
+    run.fileDialogs.answers << path;
     run.prompts.answers << platform::AnswerYes;
-    run.menu("mnuFile_Save");
+    run.save();
     QCOMPARE(run.prompts.shown.size(), 1);
     QCOMPARE(run.prompts.shown[0].style, 16);
     QVERIFY2(run.prompts.shown[0].prompt.contains("special.mcw") &&
@@ -490,7 +473,7 @@ void TestCommentFiles::specialTargetsAreRefused()
     const QFileInfo after(path);
     QCOMPARE(after.isSymLink(), kind == u"device");
     QVERIFY(!QFileInfo(after.canonicalFilePath()).isFile());
-    QVERIFY(run.dlgBox.DialogFile().isEmpty());
+    QVERIFY(run.dialogs.DialogFile().isEmpty());
 }
 
 QTEST_MAIN(TestCommentFiles)

@@ -1,34 +1,9 @@
+#include "kit/doubles.h"
 #include "platform/mdldlgbox.h"
 
 #include <QTest>
 
 using namespace mdlDlgBox;
-
-namespace
-{
-
-// Answers each dialog with the next scripted path ("" = cancelled) and keeps
-// the requests it was shown.
-class ScriptedDialogs final : public FileDialogs
-{
-public:
-    QString GetOpenFileName(const DialogRequest& request) override { return Answer(u'O', request); }
-    QString GetSaveFileName(const DialogRequest& request) override { return Answer(u'S', request); }
-
-    QStringList answers;
-    QString kinds;
-    QList<DialogRequest> requests;
-
-private:
-    QString Answer(QChar kind, const DialogRequest& request)
-    {
-        kinds.append(kind);
-        requests.append(request);
-        return answers.takeFirst();
-    }
-};
-
-} // namespace
 
 class TestDlgBox : public QObject
 {
@@ -75,7 +50,7 @@ void TestDlgBox::filterConversion()
 
 void TestDlgBox::requestAsPrepared()
 {
-    ScriptedDialogs dialogs;
+    kit::ScriptedFileDialogs dialogs;
     dialogs.answers = {QString(), QString()};
     DlgBox box(dialogs);
     QObject owner;
@@ -102,7 +77,7 @@ void TestDlgBox::requestAsPrepared()
 
 void TestDlgBox::dialogFileFollowsEachAnswer()
 {
-    ScriptedDialogs dialogs;
+    kit::ScriptedFileDialogs dialogs;
     const QString longPath = QStringLiteral("/home/user/") + QString(300, u'д') + u'/' +
                              QString(200, u'x') + QStringLiteral(".rar");
     dialogs.answers = {QStringLiteral("/home/user/a.rar"), QString(), longPath, QString()};

@@ -1,3 +1,4 @@
+#include "kit/doubles.h"
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/prompts.h"
 #include "platform/showerror.h"
@@ -16,23 +17,6 @@ using namespace mdlFileSystemObjects;
 
 namespace
 {
-
-// Records every box and answers OK.
-class RecordingPrompts final : public platform::Prompts
-{
-public:
-    struct Box {
-        QString prompt;
-        int style;
-        QString title;
-    };
-    int MsgBox(const QString& prompt, int style, const QString& title) override
-    {
-        boxes.append({prompt, style, title});
-        return platform::AnswerOk;
-    }
-    QList<Box> boxes;
-};
 
 QByteArray ReadAll(const QString& path)
 {
@@ -107,7 +91,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_runtime;
-    RecordingPrompts m_prompts;
+    kit::ScriptedPrompts m_prompts;
 };
 
 void TestFileSystem::init()
@@ -115,7 +99,7 @@ void TestFileSystem::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_runtime.clear();
-    m_prompts.boxes.clear();
+    m_prompts.shown.clear();
 }
 
 void TestFileSystem::errorBoxTitle_data()
@@ -140,10 +124,10 @@ void TestFileSystem::errorBoxTitle()
     });
     QVERIFY(!module.CreateFileSystem());
     QVERIFY(!module.Fso());
-    QCOMPARE(m_prompts.boxes.size(), 1);
-    QCOMPARE(m_prompts.boxes[0].title, title);
-    QCOMPARE(m_prompts.boxes[0].prompt, description);
-    QCOMPARE(m_prompts.boxes[0].style, 16);
+    QCOMPARE(m_prompts.shown.size(), 1);
+    QCOMPARE(m_prompts.shown[0].title, title);
+    QCOMPARE(m_prompts.shown[0].prompt, description);
+    QCOMPARE(m_prompts.shown[0].style, 16);
     QCOMPARE(mdlGlobal::ErrorTitle(QStringLiteral("x")), QStringLiteral("Tintnote: x"));
 }
 
@@ -157,12 +141,12 @@ void TestFileSystem::specialFolders()
     QCOMPARE(ModeOf(temp), mode_t(0700));
     QCOMPARE(module->GetSpecialFolderPath(TemporaryFolder), temp); // checked again, still fine
     QCOMPARE(module->GetSpecialFolderPath(WindowsFolder), QStringLiteral("/usr/bin"));
-    QVERIFY(m_prompts.boxes.isEmpty());
+    QVERIFY(m_prompts.shown.isEmpty());
 
     QCOMPARE(module->GetSpecialFolderPath(7), QString());
-    QCOMPARE(m_prompts.boxes.size(), 1);
-    QCOMPARE(m_prompts.boxes[0].title, FsoTitle(EINVAL));
-    QCOMPARE(m_prompts.boxes[0].style, 16);
+    QCOMPARE(m_prompts.shown.size(), 1);
+    QCOMPARE(m_prompts.shown[0].title, FsoTitle(EINVAL));
+    QCOMPARE(m_prompts.shown[0].style, 16);
 }
 
 void TestFileSystem::runtimeFolderPreferredWhenPrivate_data()
@@ -184,7 +168,7 @@ void TestFileSystem::runtimeFolderPreferredWhenPrivate()
     QVERIFY(module);
     QCOMPARE(module->GetSpecialFolderPath(TemporaryFolder),
              used ? m_dir->filePath(QStringLiteral("run/tintnote")) : PrivateFolder());
-    QVERIFY(m_prompts.boxes.isEmpty());
+    QVERIFY(m_prompts.shown.isEmpty());
 }
 
 void TestFileSystem::unsafeTemporaryFolderIsReplaced_data()
@@ -223,7 +207,7 @@ void TestFileSystem::unsafeTemporaryFolderIsReplaced()
     auto module = MakeModule();
     QVERIFY(module);
     const QString fresh = module->GetSpecialFolderPath(TemporaryFolder);
-    QVERIFY(m_prompts.boxes.isEmpty());
+    QVERIFY(m_prompts.shown.isEmpty());
     QVERIFY(!fresh.isEmpty());
     QVERIFY(fresh != planted);
     QCOMPARE(QFileInfo(fresh).absolutePath(), m_dir->path());
@@ -256,9 +240,9 @@ void TestFileSystem::noPrivateFolderAtAllIsReported()
     QFile::setPermissions(m_dir->path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(folder, QString());
-    QCOMPARE(m_prompts.boxes.size(), 1);
-    QCOMPARE(m_prompts.boxes[0].title, FsoTitle(ELOOP));
-    QVERIFY2(m_prompts.boxes[0].prompt.contains(planted), qPrintable(m_prompts.boxes[0].prompt));
+    QCOMPARE(m_prompts.shown.size(), 1);
+    QCOMPARE(m_prompts.shown[0].title, FsoTitle(ELOOP));
+    QVERIFY2(m_prompts.shown[0].prompt.contains(planted), qPrintable(m_prompts.shown[0].prompt));
 }
 
 void TestFileSystem::createEmptyTextFile_data()
@@ -297,15 +281,15 @@ void TestFileSystem::createEmptyTextFile()
     QCOMPARE(ReadAll(path), after);
     if (before == "<none>")
         QCOMPARE(ModeOf(path), mode_t(0600));
-    QCOMPARE(m_prompts.boxes.size(), errorNumber ? 1 : 0);
+    QCOMPARE(m_prompts.shown.size(), errorNumber ? 1 : 0);
     if (errorNumber)
-        QCOMPARE(m_prompts.boxes[0].title, FsoTitle(errorNumber));
+        QCOMPARE(m_prompts.shown[0].title, FsoTitle(errorNumber));
 
     // A folder that does not exist.
-    m_prompts.boxes.clear();
+    m_prompts.shown.clear();
     QVERIFY(!module->CreateEmptyTextFile(m_dir->filePath(QStringLiteral("no/zv.tmp")), true, true));
-    QCOMPARE(m_prompts.boxes.size(), 1);
-    QCOMPARE(m_prompts.boxes[0].title, FsoTitle(ENOENT));
+    QCOMPARE(m_prompts.shown.size(), 1);
+    QCOMPARE(m_prompts.shown[0].title, FsoTitle(ENOENT));
 }
 
 void TestFileSystem::createEmptyTextFileNeverFollowsALink_data()
@@ -326,8 +310,8 @@ void TestFileSystem::createEmptyTextFileNeverFollowsALink()
     QVERIFY(QFile::link(victim, path));
     QVERIFY(!module->CreateEmptyTextFile(path, overwrite, true));
     QCOMPARE(ReadAll(victim), QByteArray("precious"));
-    QCOMPARE(m_prompts.boxes.size(), 1);
-    QCOMPARE(m_prompts.boxes[0].title, FsoTitle(overwrite ? ELOOP : EEXIST));
+    QCOMPARE(m_prompts.shown.size(), 1);
+    QCOMPARE(m_prompts.shown[0].title, FsoTitle(overwrite ? ELOOP : EEXIST));
     FsoError error;
     QVERIFY(!module->Fso()->OpenTextFile(path, ForWriting, true, &error));
     QCOMPARE(error.number, ELOOP);
@@ -364,7 +348,7 @@ void TestFileSystem::writesTheCommentFileAsTheArchiveCommandDoes()
     QCOMPARE(ModeOf(path), mode_t(0644));
     QVERIFY(fso.SetAttributes(path, AttrReadOnly | AttrHidden));
     QCOMPARE(ModeOf(path), mode_t(0400));
-    QVERIFY(m_prompts.boxes.isEmpty());
+    QVERIFY(m_prompts.shown.isEmpty());
 }
 
 void TestFileSystem::fileExists_data()
@@ -434,7 +418,7 @@ void TestFileSystem::fileVersion()
     QCOMPARE(module->GetFileVersionText(m_dir->filePath(QStringLiteral("none")), &error),
              std::nullopt);
     QCOMPARE(error.number, ENOENT);
-    QVERIFY(m_prompts.boxes.isEmpty()); // the caller handles this one
+    QVERIFY(m_prompts.shown.isEmpty()); // the caller handles this one
 }
 
 void TestFileSystem::releasedServiceReportsErrors()
@@ -446,8 +430,8 @@ void TestFileSystem::releasedServiceReportsErrors()
     QVERIFY(!module->Fso());
     QCOMPARE(module->GetSpecialFolderPath(TemporaryFolder), QString());
     QVERIFY(!module->CreateEmptyTextFile(m_dir->filePath(QStringLiteral("f")), true, false));
-    QCOMPARE(m_prompts.boxes.size(), 2);
-    QCOMPARE(m_prompts.boxes[1].title, FsoTitle(-1));
+    QCOMPARE(m_prompts.shown.size(), 2);
+    QCOMPARE(m_prompts.shown[1].title, FsoTitle(-1));
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("f"))));
 }
 

@@ -1,13 +1,17 @@
 #pragma once
-// Test doubles for the platform seams, shared by the tests.
+// The test kit's doubles of the platform seams: message boxes, the desktop
+// shell and the file dialogs, each answering from a script and recording what
+// it was asked. They need nothing but the platform library.
 
+#include "platform/mdldlgbox.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
 
 #include <QList>
+#include <QString>
 #include <QStringList>
 
-namespace fakes
+namespace kit
 {
 
 // Answers message boxes from a script and records what was shown.
@@ -58,4 +62,34 @@ public:
     }
 };
 
-} // namespace fakes
+// Answers the open and save dialogs from a script and records each request.
+class ScriptedFileDialogs final : public mdlDlgBox::FileDialogs
+{
+public:
+    QStringList answers;                      // taken from the front; "" or none left: cancelled
+    QList<mdlDlgBox::DialogRequest> requests; // both kinds, in the order shown
+    QString kinds;                            // 'O' for an open dialog, 'S' for a save dialog
+    QList<mdlDlgBox::DialogRequest> openRequests;
+    QList<mdlDlgBox::DialogRequest> saveRequests;
+
+    QString GetOpenFileName(const mdlDlgBox::DialogRequest& request) override
+    {
+        openRequests << request;
+        return answer(u'O', request);
+    }
+    QString GetSaveFileName(const mdlDlgBox::DialogRequest& request) override
+    {
+        saveRequests << request;
+        return answer(u'S', request);
+    }
+
+private:
+    QString answer(QChar kind, const mdlDlgBox::DialogRequest& request)
+    {
+        kinds.append(kind);
+        requests << request;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
+
+} // namespace kit

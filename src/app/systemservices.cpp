@@ -1,0 +1,17 @@
+#include "app/systemservices.h"
+
+namespace app
+{
+
+Services SystemServices::services()
+{
+    return {m_prompts, m_shell, m_archiverLocator, m_fileSystem, *m_settings, m_dialogs};
+}
+
+void SystemServices::SetParentWidget(QWidget* window)
+{
+    m_prompts.SetParentWidget(window);
+    m_fileDialogs.SetParentWidget(window);
+}
+
+} // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/services.h"
+#include "archive/archiverlocator.h"
+#include "platform/mdldlgbox.h"
+#include "platform/mdlfilesystemobjects.h"
+#include "platform/mdlregbas.h"
+#include "platform/qtfiledialogs.h"
+#include "platform/qtprompts.h"
+#include "platform/qtshell.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace app
+{
+
+// The services of the running program: the desktop's message boxes, file
+// dialogs and shell, the archiver installed on this machine, the system's
+// file system and settings store.
+class SystemServices
+{
+public:
+    Services services();
+    // Message boxes and file dialogs belong to `window` once it exists.
+    void SetParentWidget(QWidget* window);
+
+private:
+    platform::QtPrompts m_prompts;
+    platform::QtShell m_shell;
+    archive::SystemArchiverLocator m_archiverLocator;
+    mdlFileSystemObjects::FileSystemObjects m_fileSystem{m_prompts};
+    std::unique_ptr<mdlRegBas::Store> m_settings = mdlRegBas::CreateSystemStore();
+    platform::QtFileDialogs m_fileDialogs;
+    mdlDlgBox::DlgBox m_dialogs{m_fileDialogs};
+};
+
+} // namespace app

@@ -1,0 +1,99 @@
+#pragma once
+// The test kit's services: every platform service the program works through,
+// scripted where it would reach the user or the desktop (message boxes, file
+// dialogs, shell, archiver lookup) and real but rooted in a temporary folder
+// of its own where it touches files (settings store, file-system service).
+
+#include "app/services.h"
+#include "archive/archiverlocator.h"
+#include "kit/doubles.h"
+#include "platform/filesystem.h"
+#include "platform/mdldlgbox.h"
+#include "platform/mdlfilesystemobjects.h"
+#include "platform/mdlregbas.h"
+
+#include <QObject>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+namespace kit
+{
+
+// An archiver lookup that finds what it is told. A version left empty is
+// read "from the archiver" as 6.24, after the start-up.
+class FixedLocator final : public archive::ArchiverLocator
+{
+public:
+    archive::ArchiverInfo info{true, QStringLiteral("/opt/rar/rar"), QStringLiteral("7.01")};
+    int calls = 0;
+    QStringList asked; // executables whose version was read
+
+    archive::ArchiverInfo Locate() override
+    {
+        ++calls;
+        return info;
+    }
+    void ReadVersion(const QString& executable, QObject* context,
+                     std::function<void(const QString&)> ready) override
+    {
+        asked << executable;
+        QTimer::singleShot(0, context, [ready] { ready(QStringLiteral("6.24")); });
+    }
+};
+
+// Every service of the program, ready to be handed to the main window or to
+// a command. They keep their files in a home folder: the settings files in
+// "<home>/config", the private temporary folder in "<home>/tintnote-<uid>".
+// The home is a temporary folder of their own unless a test names one (two
+// runs of the program over the same home share their settings).
+struct Services {
+    explicit Services(const QString& homeFolder = QString())
+        : home(homeFolder.isEmpty() ? root.path() : homeFolder)
+    {
+    }
+
+    QTemporaryDir root;
+    const QString home;
+    ScriptedPrompts prompts;
+    RecordingShell shell;
+    FixedLocator locator;
+    mdlRegBas::FileStore settings{home + QStringLiteral("/config")};
+    // Builds the file-system service when the program asks for it; a test
+    // may put another in place before that.
+    mdlFileSystemObjects::FileSystemObjects::Factory makeFileSystem =
+        [this](mdlFileSystemObjects::FsoError*) {
+            mdlFileSystemObjects::PosixFolders folders;
+            folders.tempDirectory = home;
+            folders.programsDirectory = QStringLiteral("/usr/bin");
+            return std::unique_ptr<mdlFileSystemObjects::FileSystem>(
+                std::make_unique<mdlFileSystemObjects::PosixFileSystem>(folders));
+        };
+    mdlFileSystemObjects::FileSystemObjects fso{
+        prompts, [this](mdlFileSystemObjects::FsoError* error) { return makeFileSystem(error); }};
+    ScriptedFileDialogs fileDialogs;
+    mdlDlgBox::DlgBox dialogs{fileDialogs};
+
+    // The services as the main window takes them; a test may put a shell or
+    // an archiver lookup of its own in place of the kit's.
+    app::Services services(platform::Shell* otherShell = nullptr,
+                           archive::ArchiverLocator* otherLocator = nullptr)
+    {
+        return {prompts,
+                otherShell ? *otherShell : shell,
+                otherLocator ? *otherLocator : locator,
+                fso,
+                settings,
+                dialogs};
+    }
+    // Where the file-system service keeps the program's temporary files.
+    QString privateFolder() const
+    {
+        return home + QStringLiteral("/tintnote-") + QString::number(::geteuid());
+    }
+};
+
+} // namespace kit
