@@ -1,11 +1,15 @@
-// The add-comment command in the real main window: the real file-system
-// service in a private folder of the test, the stand-in archiver on PATH,
-// scripted message boxes and file dialog.
+// The add-comment command with the real file-system service in a private
+// folder of the test, the stand-in archiver on PATH, scripted message boxes and
+// file dialog: on a comment document of its own, and in the real main window.
 #include "app/frmchief.h"
 #include "app/statuspanel.h"
+#include "archive/addcomment.h"
 #include "archive/archiverlocator.h"
+#include "archive/attachrun.h"
+#include "archive/commentencoder.h"
 #include "editor/commentdocument.h"
 #include "editor/commenteditor.h"
+#include "editor/formatting.h"
 #include "kit/window.h"
 #include "platform/filesystem.h"
 #include "platform/mdldlgbox.h"
@@ -13,6 +17,7 @@
 #include "platform/qtshell.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -20,11 +25,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <cerrno>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using app::frmChief;
 
@@ -52,17 +59,10 @@ int fileMode(const QString& path, bool folder = false)
     return int(st.st_mode & 07777);
 }
 
-// What the window gets in place of the kit's shell and archiver lookup: the
-// desktop's shell, and the lookup that finds the stand-in archiver on PATH.
-struct RealServices {
-    platform::QtShell realShell;
-    archive::SystemArchiverLocator systemLocator;
-};
-
-// The main window over the kit's services, with the system's archiver lookup.
-struct Harness : RealServices, kit::Window {
-    explicit Harness(bool realProcess, bool recording = true)
-        : kit::Window(QString(), realProcess ? &realShell : nullptr, &systemLocator)
+// The stand-in archiver's switches, cleared for each test, and what it and
+// the command leave in the services' folders.
+struct StandIn {
+    StandIn(const kit::Services& services, bool recording) : m_services(services)
     {
         for (const char* name : {"FAKE_RAR_RECORD", "FAKE_RAR_GATE", "FAKE_RAR_EXIT",
                                  "FAKE_RAR_OUTPUT", "FAKE_RAR_CRASH", "FAKE_RAR_ASK"})
@@ -72,28 +72,98 @@ struct Harness : RealServices, kit::Window {
             qputenv("FAKE_RAR_RECORD", QFile::encodeName(record()));
         }
     }
-    ~Harness()
-    {
-        window.reset(); // waits for an archiver still at work
-        qunsetenv("FAKE_RAR_RECORD");
-    }
+    ~StandIn() { qunsetenv("FAKE_RAR_RECORD"); }
 
     // The one comment file that every attach once shared.
-    QString commentFile() const { return privateFolder() + QStringLiteral("/zv.tmp"); }
+    QString commentFile() const { return m_services.privateFolder() + QStringLiteral("/zv.tmp"); }
     // What is in the private folder now.
     QStringList privateFiles() const
     {
-        return QDir(privateFolder())
+        return QDir(m_services.privateFolder())
             .entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden |
                            QDir::NoDotAndDotDot,
                        QDir::Name);
     }
     // Where the stand-in records what an attach gave it (it then touches no archive).
-    QString record() const { return root.path() + QStringLiteral("/record"); }
+    QString record() const { return m_services.root.path() + QStringLiteral("/record"); }
     QByteArray recorded(const char* name) const
     {
         return readFile(record() + u'/' + QLatin1String(name));
     }
+
+private:
+    const kit::Services& m_services;
+};
+
+// The add-comment command on a comment document of its own, run as the main
+// window runs it, with the stand-in as the archiver found at start-up.
+struct Command : kit::Services, StandIn {
+    Command() : StandIn(*this, true) {}
+    ~Command()
+    {
+        for (const auto& run : runs)
+            run->WaitForFinished();
+    }
+
+    QTextDocument text;
+    editor::CommentDocument document{&text};
+    const QString winRarExe = QStringLiteral(FAKE_RAR_DIR "/rar");
+    std::vector<std::unique_ptr<archive::AttachRun>> runs; // the attaches started
+    int finished = 0;
+    archive::AddCommentContext context{
+        document,
+        [this] { return archive::ConvertToOem(archive::EncodeComment(document)); },
+        fso,
+        dialogs,
+        prompts,
+        shell,
+        nullptr,
+        winRarExe,
+        [this](std::unique_ptr<archive::AttachRun> attach) {
+            QObject::connect(attach.get(), &archive::AttachRun::finished, [this] { ++finished; });
+            attach->Start();
+            runs.push_back(std::move(attach));
+        }};
+
+    // The start-up's part: the file-system service.
+    bool start() { return root.isValid() && fso.CreateFileSystem(); }
+    editor::CommentDocument& model() { return document; }
+    void type(const QString& typed) { document.cursor().insertText(typed); }
+    // Selects and colours with the palette entry `colorIndex`.
+    void colour(int start, int length, int colorIndex)
+    {
+        document.SetSelStart(start);
+        document.SetSelLength(length);
+        editor::ApplyColor(document, colorIndex);
+    }
+    void addComments() { archive::AddCommentsClick(context); }
+    // Attaches whose archiver has not yet ended.
+    int running() const { return int(runs.size()) - finished; }
+    bool waitForArchiver()
+    {
+        return QTest::qWaitFor([this] { return running() == 0; }, 20000);
+    }
+};
+
+// What the window gets in place of the kit's shell and archiver lookup: the
+// desktop's shell, and the lookup that finds the stand-in archiver on PATH.
+struct RealServices {
+    platform::QtShell realShell;
+    archive::SystemArchiverLocator systemLocator;
+};
+
+// The main window over the kit's services, with the system's archiver lookup.
+struct Harness : RealServices, kit::Window, StandIn {
+    explicit Harness(bool realProcess, bool recording = true)
+        : kit::Window(QString(), realProcess ? &realShell : nullptr, &systemLocator),
+          StandIn(*this, recording)
+    {
+    }
+    ~Harness()
+    {
+        window.reset(); // waits for an archiver still at work
+    }
+
     // Waits until every attach and read-back of the window has ended.
     bool waitForArchiver()
     {
@@ -126,6 +196,7 @@ private slots:
     void blankTextIsAComment();
     void cancelKeepsNewComment_data();
     void cancelKeepsNewComment();
+    void cancelInTheWindow();
     void commentFileCannotBeWritten_data();
     void commentFileCannotBeWritten();
     void archiverFails_data();
@@ -305,7 +376,7 @@ void TestAddComment::blankTextIsAComment()
 {
     QFETCH(QString, typed);
     QFETCH(QByteArray, bytes);
-    Harness h(false);
+    Command h;
     QVERIFY(h.start());
     const QString archive = h.root.filePath(QStringLiteral("a.rar"));
     h.fileDialogs.answers = {archive};
@@ -332,7 +403,7 @@ void TestAddComment::cancelKeepsNewComment_data()
 void TestAddComment::cancelKeepsNewComment()
 {
     QFETCH(QString, earlier);
-    Harness h(false);
+    Command h;
     QVERIFY(h.start());
     const QString elsewhere = h.root.filePath(QStringLiteral("elsewhere.txt"));
     const QByteArray old = "an older and much longer comment";
@@ -358,14 +429,29 @@ void TestAddComment::cancelKeepsNewComment()
     QCOMPARE(h.prompts.shown[0].style, 48);
     QCOMPARE(h.prompts.shown[0].title, QStringLiteral("Tintnote"));
     QCOMPARE(h.fileDialogs.openRequests.size(), 1);
-    QCOMPARE(h.window->archiverTasks(), 0);
+    QCOMPARE(h.running(), 0);
     QVERIFY(h.dialogs.DialogFile().isEmpty());
     QCOMPARE(h.privateFiles(), before);
     if (earlier == u"link")
         QCOMPARE(readFile(elsewhere), old);
     else if (!earlier.isEmpty() && earlier != u"folder")
         QCOMPARE(readFile(h.commentFile()), old);
+    QCOMPARE(h.model().Text(), QStringLiteral("ok"));
+}
+
+// In the window: the editor, hidden while the comment was read, is back with
+// its text and the focus.
+void TestAddComment::cancelInTheWindow()
+{
+    Harness h(false);
+    QVERIFY(h.start());
+    h.type(QStringLiteral("ok"));
+    h.addComments(); // the dialog has no answer: cancelled
+    QCOMPARE(h.prompts.prompts(), QStringList{Cancelled});
+    QCOMPARE(h.window->archiverTasks(), 0);
+    QCOMPARE(h.privateFiles(), QStringList());
     QVERIFY(h.window->rtbChief()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), h.window->rtbChief());
     QCOMPARE(h.model().Text(), QStringLiteral("ok"));
 }
 
@@ -384,7 +470,7 @@ void TestAddComment::commentFileCannotBeWritten_data()
 // fresh private folder beside it, without a message.
 void TestAddComment::openTemporaryFolderIsNotUsed()
 {
-    Harness h(false);
+    Command h;
     QVERIFY(h.start());
     h.fileDialogs.answers = {h.root.filePath(QStringLiteral("a.rar"))};
     QVERIFY(QDir().mkpath(h.privateFolder()));
@@ -412,7 +498,7 @@ void TestAddComment::commentFileCannotBeWritten()
     QFETCH(QStringList, boxes);
     if (obstacle == u"read-only folder" && ::geteuid() == 0)
         QSKIP("the superuser writes into any folder");
-    Harness h(false);
+    Command h;
     QVERIFY(h.start());
     h.fileDialogs.answers = {h.root.filePath(QStringLiteral("a.rar"))};
     QVERIFY(QDir().mkpath(h.privateFolder()));
@@ -424,7 +510,7 @@ void TestAddComment::commentFileCannotBeWritten()
                                                              : ownerOnly));
 
     h.type(QStringLiteral("Мой текст"));
-    h.colour(0, 3, "mnuEdit_Green");
+    h.colour(0, 3, 4); // green
     const auto runs = h.model().ColorRuns();
     h.addComments();
     QFile::setPermissions(h.privateFolder(), ownerOnly);
@@ -438,9 +524,8 @@ void TestAddComment::commentFileCannotBeWritten()
         QVERIFY2(shown[i].startsWith(expected), qPrintable(shown[i]));
     }
     QVERIFY(h.fileDialogs.openRequests.isEmpty());
-    QCOMPARE(h.window->archiverTasks(), 0);
+    QCOMPARE(h.running(), 0);
     QCOMPARE(h.privateFiles(), QStringList());
-    QVERIFY(h.window->rtbChief()->isVisible());
     QCOMPARE(h.model().Text(), QStringLiteral("Мой текст"));
     QVERIFY(h.model().ColorRuns() == runs);
 }
@@ -678,12 +763,12 @@ void TestAddComment::oversizeCommentAsksFirst_data()
 void TestAddComment::oversizeCommentAsksFirst()
 {
     QFETCH(int, answer);
-    Harness h(false);
+    Command h;
     QVERIFY(h.start());
     const QString archive = h.root.filePath(QStringLiteral("a.rar"));
     h.fileDialogs.answers = {archive};
     h.prompts.answers = {answer};
-    h.window->rtbChief()->setPlainText(QString(256 * 1024, u'x'));
+    h.text.setPlainText(QString(256 * 1024, u'x'));
     h.addComments();
 
     QCOMPARE(h.prompts.shown.size(), 1);
@@ -691,7 +776,7 @@ void TestAddComment::oversizeCommentAsksFirst()
     QVERIFY(h.prompts.shown[0].prompt.contains(QStringLiteral("RAR 5")));
     const bool attached = answer == platform::AnswerYes;
     QCOMPARE(h.fileDialogs.openRequests.size(), attached ? 1 : 0);
-    QCOMPARE(h.window->archiverTasks(), attached ? 1 : 0);
+    QCOMPARE(h.running(), attached ? 1 : 0);
     QVERIFY(h.waitForArchiver());
     QCOMPARE(QFile::exists(h.record() + QStringLiteral("/done")), attached);
     if (attached)
