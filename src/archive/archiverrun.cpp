@@ -1,15 +1,10 @@
 #include "archive/archiverrun.h"
 
 #include "platform/codepage.h"
+#include "platform/processes.h"
 
 #include <QMetaObject>
 #include <QProcess>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace archive
 {
@@ -138,18 +133,9 @@ void ArchiverRun::Start()
         m_process->setWorkingDirectory(m_workingDirectory);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardInputFile(QProcess::nullDevice());
-#ifdef Q_OS_WIN
-    // A process group of its own: Ctrl+C in the program's console does not
-    // stop the archiver halfway through writing an archive.
-    m_process->setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* arguments) {
-        arguments->flags |= CREATE_NEW_PROCESS_GROUP;
-    });
-#else
-    // Without a controlling terminal a prompt cannot reach the user's
-    // console through /dev/tty either. A session of its own also keeps the
-    // terminal's Ctrl+C from stopping it halfway through writing an archive.
-    m_process->setChildProcessModifier([] { ::setsid(); });
-#endif
+    // Ctrl+C in the console stops this program, never the archiver halfway
+    // through writing an archive.
+    platform::RunApartFromConsole(*m_process);
     connect(m_process, &QProcess::readyRead, this, &ArchiverRun::collectOutput);
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)

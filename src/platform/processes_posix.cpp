@@ -1,12 +1,23 @@
 // Processes on POSIX systems.
 #include "platform/processes.h"
 
+#include <QProcess>
+
 #include <cerrno>
 #include <signal.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace platform
 {
+
+// A session of its own: no controlling terminal, so a prompt cannot reach the
+// user's console through /dev/tty either, and the terminal's Ctrl+C, sent to
+// the console's process group, does not reach it.
+void RunApartFromConsole(QProcess& process)
+{
+    process.setChildProcessModifier([] { ::setsid(); });
+}
 
 bool ProcessIsRunning(qint64 pid)
 {

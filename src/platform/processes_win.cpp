@@ -1,10 +1,21 @@
 // Processes on Windows.
 #include "platform/processes.h"
 
+#include <QProcess>
+
 #include <qt_windows.h>
 
 namespace platform
 {
+
+// A process group of its own: Ctrl+C in the program's console goes to the
+// console's group only.
+void RunApartFromConsole(QProcess& process)
+{
+    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* arguments) {
+        arguments->flags |= CREATE_NEW_PROCESS_GROUP;
+    });
+}
 
 bool ProcessIsRunning(qint64 pid)
 {

@@ -1,20 +1,13 @@
 #include "platform/safewrite.h"
 
+#include "platform/safewrite_p.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
-#include <climits>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace platform
 {
@@ -112,19 +105,6 @@ QString Shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-#ifndef Q_OS_WIN
-// Makes a rename in `folder` durable; best effort, the file itself is safe.
-void SyncFolder(const QString& folder)
-{
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-#endif
-
 } // namespace
 
 QString WriteError::Message() const
@@ -132,56 +112,17 @@ QString WriteError::Message() const
     return QStringLiteral("Не удалось записать файл \"%1\". %2").arg(Shown(path), reason);
 }
 
-qint64 WriteSteps::Write(int fd, const char* data, qint64 size) const
-{
-#ifdef Q_OS_WIN
-    return ::_write(fd, data, static_cast<unsigned>(qMin<qint64>(size, INT_MAX)));
-#else
-    return ::write(fd, data, static_cast<size_t>(size));
-#endif
-}
-
-int WriteSteps::Sync(int fd) const
-{
-#ifdef Q_OS_WIN
-    return ::_commit(fd);
-#else
-    return ::fsync(fd);
-#endif
-}
-
 bool CheckWriteTarget(const QString& path, WriteError* error)
 {
     if (path.isEmpty())
         return Fail(error, path, ENOENT, QStringLiteral("Имя файла не задано."));
-    QString kind;
-#ifdef Q_OS_WIN
-    const QFileInfo info(path);
-    if (!info.exists() || info.isFile())
+    bool loop = false;
+    const QString kind = safewrite::NonRegularKind(path, &loop);
+    if (loop)
+        return Fail(error, path, ELOOP,
+                    QStringLiteral("Символические ссылки образуют петлю; запись отменена."));
+    if (kind.isEmpty())
         return true;
-    kind = info.isDir() ? QStringLiteral("папка") : QStringLiteral("не обычный файл");
-#else
-    struct stat st {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        if (errno == ELOOP)
-            return Fail(error, path, ELOOP,
-                        QStringLiteral("Символические ссылки образуют петлю; запись отменена."));
-        return true; // a new file, or a failure the write itself will report
-    }
-    if (S_ISREG(st.st_mode))
-        return true;
-    if (S_ISDIR(st.st_mode))
-        kind = QStringLiteral("папка");
-    else if (S_ISFIFO(st.st_mode))
-        kind = QStringLiteral("именованный канал");
-    else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        kind = QStringLiteral("устройство");
-    else if (S_ISSOCK(st.st_mode))
-        kind = QStringLiteral("сокет");
-    else
-        kind = QStringLiteral("не обычный файл");
-#endif
     return Fail(error, path, EINVAL,
                 QStringLiteral("Это %1, а не обычный файл; запись в него отменена.").arg(kind));
 }
@@ -215,9 +156,7 @@ bool WriteFileAtomically(const QString& path, QByteArrayView bytes, WriteError* 
     errno = 0;
     if (!file.commit())
         return Fail(error, path, LastNumber(EIO), file.errorString() + u'.');
-#ifndef Q_OS_WIN
-    SyncFolder(QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath());
-#endif
+    safewrite::SyncFolder(QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath());
     return true;
 }
 
