@@ -120,10 +120,20 @@ QString AnsiFileFilter()
 namespace
 {
 
-void showNotice(platform::Prompts& prompts, const DecodedComment& decoded)
+// Puts a decoded comment in place of the document's and says what the
+// decoding dropped or changed; without one, shows why. True when the
+// document was filled.
+bool takeDecoded(CommentIoContext& context, const std::optional<DecodedComment>& decoded,
+                 const QString& error)
 {
-    if (const QString notice = decoded.Notice(); !notice.isEmpty())
-        prompts.AppMsgBox(notice, platform::MsgNotice);
+    if (!decoded) {
+        context.prompts.AppMsgBox(error, platform::MsgError);
+        return false;
+    }
+    FillDocument(*context.document.document(), *decoded);
+    if (const QString notice = decoded->Notice(); !notice.isEmpty())
+        context.prompts.AppMsgBox(notice, platform::MsgNotice);
+    return true;
 }
 
 } // namespace
@@ -142,13 +152,7 @@ bool ImportAnsi(CommentIoContext& context)
     }
     QString error;
     const std::optional<DecodedComment> decoded = ReadAnsiFile(path, &error);
-    if (!decoded) {
-        context.prompts.AppMsgBox(error, platform::MsgError);
-        return false;
-    }
-    FillDocument(*context.document.document(), *decoded);
-    showNotice(context.prompts, *decoded);
-    return true;
+    return takeDecoded(context, decoded, error);
 }
 
 bool ShowReadBack(CommentIoContext& context, const ReadBack& result, const QString& archive)
@@ -164,13 +168,7 @@ bool ShowReadBack(CommentIoContext& context, const ReadBack& result, const QStri
     QString error;
     const std::optional<DecodedComment> decoded =
         DecodeArchiveComment(result.bytes, archive, &error);
-    if (!decoded) {
-        context.prompts.AppMsgBox(error, platform::MsgError);
-        return false;
-    }
-    FillDocument(*context.document.document(), *decoded);
-    showNotice(context.prompts, *decoded);
-    return true;
+    return takeDecoded(context, decoded, error);
 }
 
 QByteArray ExportBytes(const editor::CommentDocument& document, bool cp866, bool* lossless)

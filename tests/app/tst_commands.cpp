@@ -123,10 +123,8 @@ void TestCommands::toolbar()
 void TestCommands::shortcutsRunOnlyTheirCommand()
 {
     kit::Window harness;
+    QVERIFY(harness.start());
     frmChief& window = *harness;
-    QVERIFY(window.Load());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
     kit::typeText(window.rtbChief(), "abc");
     editor::CommentDocument& model = window.rtbChief()->model();
     model.SetSelStart(0);
@@ -161,10 +159,8 @@ void TestCommands::redoAnswersCtrlY()
     QFETCH(bool, shift);
     QFETCH(bool, fromToolbar);
     kit::Window harness;
+    QVERIFY(harness.start());
     frmChief& window = *harness;
-    QVERIFY(window.Load());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
     kit::typeText(window.rtbChief(), "abc");
     const editor::CommentDocument& model = window.rtbChief()->model();
     QTest::keyClick(window.rtbChief(), Qt::Key_Z, Qt::ControlModifier);
@@ -184,10 +180,8 @@ void TestCommands::redoAnswersCtrlY()
 void TestCommands::colorButtonFaceAndDropDown()
 {
     kit::Window harness;
+    QVERIFY(harness.start());
     frmChief& window = *harness;
-    QVERIFY(window.Load());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSignalSpy banner(&window, &frmChief::bannerRotated);
     editor::CommentDocument& model = window.rtbChief()->model();
 
@@ -212,10 +206,8 @@ void TestCommands::colorButtonFaceAndDropDown()
 void TestCommands::statusBar()
 {
     kit::Window harness;
+    QVERIFY(harness.start());
     frmChief& window = *harness;
-    QVERIFY(window.Load());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
     editor::CommentEditor* edit = window.rtbChief();
     editor::CommentDocument& model = edit->model();
     // Start: empty editor in the default grey, which has no palette entry.

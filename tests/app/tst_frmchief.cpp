@@ -88,10 +88,8 @@ void TestFrmChief::sizeIsFixed()
 void TestFrmChief::editorHasFocusAtStart()
 {
     kit::Window harness;
+    QVERIFY(harness.start());
     frmChief& window = *harness;
-    QVERIFY(window.Load());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
     QCOMPARE(QApplication::focusWidget(), window.rtbChief());
     QCOMPARE(window.windowTitle(), QStringLiteral("Tintnote"));
     QVERIFY(!window.windowIcon().isNull());
@@ -153,10 +151,8 @@ void TestFrmChief::everyWindowCarriesTheProgramIcon()
 void TestFrmChief::tabMovesTheFocusInTabOrder()
 {
     kit::Window harness;
+    QVERIFY(harness.start());
     frmChief& window = *harness;
-    QVERIFY(window.Load());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClicks(window.rtbChief(), "ab");
     const QList<QWidget*> order{window.tlbChief(), window.stbChief(), window.picChief(),
                                 window.rtbChief()};
@@ -175,10 +171,8 @@ void TestFrmChief::tabMovesTheFocusInTabOrder()
 void TestFrmChief::statusPicturesShowWhole()
 {
     kit::Window harness;
+    QVERIFY(harness.start());
     frmChief& window = *harness;
-    QVERIFY(window.Load());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QRect bar = window.stbChief()->rect();
     QCOMPARE(bar.height(), 18);
     for (int index = 1; index <= 3; ++index) {

@@ -27,6 +27,13 @@ using app::frmChief;
 namespace
 {
 
+// Writes `bytes` to a new file at `path`; false when it cannot.
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 qint32 savedCounter(mdlRegBas::Store& settings)
 {
     return settings.RegReadDword(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
@@ -197,10 +204,7 @@ void TestCommentFiles::overwriteQuestion()
     QFETCH(bool, replaced);
     QTemporaryDir home;
     const QString path = home.filePath("old.mcw");
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("{\\rtf1 old\\par}");
-    old.close();
+    QVERIFY(writeFile(path, "{\\rtf1 old\\par}"));
     Session run(home.path());
     QVERIFY(run.load());
     run.type("new");
@@ -292,11 +296,8 @@ void TestCommentFiles::openFailures()
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
     QTemporaryDir home;
-    if (!content.isEmpty()) {
-        QFile file(home.filePath(answer));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    if (!content.isEmpty())
+        QVERIFY(writeFile(home.filePath(answer), content));
     Session run(home.path());
     QVERIFY(run.load());
     run.type("keep me");
@@ -374,19 +375,14 @@ void TestCommentFiles::fileNamedAtStart()
     QFETCH(QString, message);
     QTemporaryDir home;
     const QString named = home.filePath("named.mcw");
-    if (!content.isEmpty()) {
-        QFile file(named);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    if (!content.isEmpty())
+        QVERIFY(writeFile(named, content));
     // The comment saved last exists, but the file named at start wins.
-    QFile last(home.filePath("last.mcw"));
-    QVERIFY(last.open(QIODevice::WriteOnly));
-    last.write("{\\rtf1 last\\par}");
-    last.close();
+    const QString last = home.filePath("last.mcw");
+    QVERIFY(writeFile(last, "{\\rtf1 last\\par}"));
     Session run(home.path());
     run.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                mdlRegBas::LastProjValue(), last.fileName());
+                                mdlRegBas::LastProjValue(), last);
     run.settings.RegWriteDword(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
                                mdlRegBas::SaveCounterValue(), 7);
     QVERIFY(run.load(named));
@@ -424,10 +420,7 @@ void TestCommentFiles::restoreLoadsOnlyAFullPath()
     QFETCH(QString, text);
     QTemporaryDir home;
     const QString path = home.filePath("fix_err");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("{\\rtf1 from the file\\par}");
-    file.close();
+    QVERIFY(writeFile(path, "{\\rtf1 from the file\\par}"));
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(home.path()));
     Session run(home.path());
