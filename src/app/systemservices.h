@@ -22,6 +22,11 @@ namespace app
 class SystemServices
 {
 public:
+    SystemServices() = default;
+    // The services point at each other: they stay where they were made.
+    SystemServices(const SystemServices&) = delete;
+    SystemServices& operator=(const SystemServices&) = delete;
+
     Services services();
     // Message boxes and file dialogs belong to `window` once it exists.
     void SetParentWidget(QWidget* window);
