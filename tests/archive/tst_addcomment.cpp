@@ -108,8 +108,8 @@ struct Command : kit::Services, StandIn {
     QTextDocument text;
     editor::CommentDocument document{&text};
     const QString winRarExe = QStringLiteral(FAKE_RAR_DIR "/rar");
+    int finished = 0; // attaches that have ended; outlives them
     std::vector<std::unique_ptr<archive::AttachRun>> runs; // the attaches started
-    int finished = 0;
     archive::AddCommentContext context{
         document,
         [this] { return archive::ConvertToOem(archive::EncodeComment(document)); },
