@@ -289,8 +289,8 @@ void TestAddComment::archiverGetsCommentAndArchive()
     QCOMPARE(h.privateFiles(), QStringList()); // removed once the archiver has ended
 
     QVERIFY(h.prompts.shown.isEmpty());
-    QCOMPARE(h.fileDialogs.openRequests.size(), 1);
-    const mdlDlgBox::DialogRequest& request = h.fileDialogs.openRequests[0];
+    QCOMPARE(h.fileDialogs.openRequests().size(), 1);
+    const mdlDlgBox::DialogRequest request = h.fileDialogs.openRequests()[0];
     QCOMPARE(request.filter, QStringLiteral("Архивы RAR (*.rar)|*.rar"));
     QVERIFY(request.fileName.isEmpty());
     QVERIFY(request.title.isEmpty());
@@ -347,12 +347,12 @@ void TestAddComment::triggers()
         QCOMPARE(h.prompts.shown[0].prompt, Refusal);
         QCOMPARE(h.prompts.shown[0].style, 48);
         QCOMPARE(h.prompts.shown[0].title, QStringLiteral("Tintnote"));
-        QVERIFY(h.fileDialogs.openRequests.isEmpty());
+        QVERIFY(h.fileDialogs.openRequests().isEmpty());
         QCOMPARE(h.window->archiverTasks(), 0);
         QCOMPARE(h.privateFiles(), QStringList());
     } else {
         QVERIFY(h.prompts.shown.isEmpty());
-        QCOMPARE(h.fileDialogs.openRequests.size(), 1);
+        QCOMPARE(h.fileDialogs.openRequests().size(), 1);
         QCOMPARE(h.window->archiverTasks(), 1);
         QVERIFY(h.waitForArchiver());
         QVERIFY(QFile::exists(h.record() + QStringLiteral("/done")));
@@ -428,7 +428,7 @@ void TestAddComment::cancelKeepsNewComment()
     QCOMPARE(h.prompts.prompts(), QStringList{Cancelled});
     QCOMPARE(h.prompts.shown[0].style, 48);
     QCOMPARE(h.prompts.shown[0].title, QStringLiteral("Tintnote"));
-    QCOMPARE(h.fileDialogs.openRequests.size(), 1);
+    QCOMPARE(h.fileDialogs.openRequests().size(), 1);
     QCOMPARE(h.running(), 0);
     QVERIFY(h.dialogs.DialogFile().isEmpty());
     QCOMPARE(h.privateFiles(), before);
@@ -523,7 +523,7 @@ void TestAddComment::commentFileCannotBeWritten()
         const QString expected = QString(boxes[i]).replace(QStringLiteral("%F"), h.privateFolder());
         QVERIFY2(shown[i].startsWith(expected), qPrintable(shown[i]));
     }
-    QVERIFY(h.fileDialogs.openRequests.isEmpty());
+    QVERIFY(h.fileDialogs.openRequests().isEmpty());
     QCOMPARE(h.running(), 0);
     QCOMPARE(h.privateFiles(), QStringList());
     QCOMPARE(h.model().Text(), QStringLiteral("Мой текст"));
@@ -730,8 +730,8 @@ void TestAddComment::openArchiveComment()
                  QStringLiteral("Читается комментарий архива Архив.rar..."));
     QVERIFY(h.waitForArchiver());
 
-    QCOMPARE(h.fileDialogs.openRequests.size(), 1);
-    QCOMPARE(h.fileDialogs.openRequests[0].filter,
+    QCOMPARE(h.fileDialogs.openRequests().size(), 1);
+    QCOMPARE(h.fileDialogs.openRequests()[0].filter,
              QStringLiteral("Архивы RAR (*.rar)|*.rar|Все файлы (*.*)|*.*"));
     QStringList shown;
     for (const kit::ScriptedPrompts::Shown& box : h.prompts.shown)
@@ -775,7 +775,7 @@ void TestAddComment::oversizeCommentAsksFirst()
     QCOMPARE(h.prompts.shown[0].style, 48 | 4 | 256);
     QVERIFY(h.prompts.shown[0].prompt.contains(QStringLiteral("RAR 5")));
     const bool attached = answer == platform::AnswerYes;
-    QCOMPARE(h.fileDialogs.openRequests.size(), attached ? 1 : 0);
+    QCOMPARE(h.fileDialogs.openRequests().size(), attached ? 1 : 0);
     QCOMPARE(h.running(), attached ? 1 : 0);
     QVERIFY(h.waitForArchiver());
     QCOMPARE(QFile::exists(h.record() + QStringLiteral("/done")), attached);

@@ -69,18 +69,23 @@ public:
     QStringList answers;                      // taken from the front; "" or none left: cancelled
     QList<mdlDlgBox::DialogRequest> requests; // both kinds, in the order shown
     QString kinds;                            // 'O' for an open dialog, 'S' for a save dialog
-    QList<mdlDlgBox::DialogRequest> openRequests;
-    QList<mdlDlgBox::DialogRequest> saveRequests;
 
     QString GetOpenFileName(const mdlDlgBox::DialogRequest& request) override
     {
-        openRequests << request;
         return answer(u'O', request);
     }
     QString GetSaveFileName(const mdlDlgBox::DialogRequest& request) override
     {
-        saveRequests << request;
         return answer(u'S', request);
+    }
+    // The requests of the open dialog alone.
+    QList<mdlDlgBox::DialogRequest> openRequests() const
+    {
+        QList<mdlDlgBox::DialogRequest> open;
+        for (qsizetype i = 0; i < requests.size(); ++i)
+            if (kinds.at(i) == u'O')
+                open << requests.at(i);
+        return open;
     }
 
 private:
