@@ -4,7 +4,7 @@
 // the output's size. Prints a table; exits 1 only when the encoder and the walk
 // disagree.
 
-#include "archive/commentencoder.h"
+#include "archive/codec/commentencoder.h"
 #include "archive/encodeineditor.h"
 #include "editor/commenteditor.h"
 #include "editor/palette.h"

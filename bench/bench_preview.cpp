@@ -11,7 +11,7 @@
 #include "app/consoleview.h"
 #include "app/frmchief.h"
 #include "app/frmpreview.h"
-#include "archive/commentencoder.h"
+#include "archive/codec/commentencoder.h"
 #include "editor/commenteditor.h"
 #include "editor/palette.h"
 #include "kit/window.h"

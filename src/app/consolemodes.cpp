@@ -1,10 +1,10 @@
 #include "app/consolemodes.h"
 
-#include "archive/ansidecoder.h"
 #include "archive/archiverlocator.h"
 #include "archive/batchattach.h"
-#include "archive/commentchecks.h"
-#include "archive/commentencoder.h"
+#include "archive/codec/ansidecoder.h"
+#include "archive/codec/commentchecks.h"
+#include "archive/codec/commentencoder.h"
 #include "archive/commentreadback.h"
 #include "archive/runfiles.h"
 #include "editor/commentdocument.h"

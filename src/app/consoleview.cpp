@@ -1,6 +1,6 @@
 #include "app/consoleview.h"
 
-#include "archive/consolescreen.h"
+#include "archive/codec/consolescreen.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>

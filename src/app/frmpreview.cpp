@@ -1,7 +1,7 @@
 #include "app/frmpreview.h"
 
 #include "app/consoleview.h"
-#include "archive/commentencoder.h"
+#include "archive/codec/commentencoder.h"
 #include "editor/commenteditor.h"
 #include "platform/codepage.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "archive/commentchecks.h"
-#include "archive/consolescreen.h"
+#include "archive/codec/commentchecks.h"
+#include "archive/codec/consolescreen.h"
 
 #include <QTimer>
 #include <QWidget>

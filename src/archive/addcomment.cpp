@@ -1,7 +1,7 @@
 #include "archive/addcomment.h"
 
 #include "archive/attachrun.h"
-#include "archive/commentchecks.h"
+#include "archive/codec/commentchecks.h"
 #include "archive/runfiles.h"
 #include "editor/commentdocument.h"
 #include "editor/controlchars.h"

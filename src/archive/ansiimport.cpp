@@ -1,6 +1,6 @@
 #include "archive/ansiimport.h"
 
-#include "archive/commentencoder.h"
+#include "archive/codec/commentencoder.h"
 #include "archive/commentreadback.h"
 #include "editor/colorvalue.h"
 #include "editor/commentdocument.h"

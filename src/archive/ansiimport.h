@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/ansidecoder.h"
+#include "archive/codec/ansidecoder.h"
 
 #include <QString>
 

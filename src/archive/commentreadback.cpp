@@ -1,6 +1,6 @@
 #include "archive/commentreadback.h"
 
-#include "archive/ansidecoder.h"
+#include "archive/codec/ansidecoder.h"
 #include "archive/runfiles.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "archive/encodeineditor.h"
 
-#include "archive/commentencoder.h"
+#include "archive/codec/commentencoder.h"
 #include "editor/commenteditor.h"
 
 namespace archive

@@ -1,6 +1,6 @@
 #include "files/commentfiles.h"
 
-#include "archive/ansidecoder.h"
+#include "archive/codec/ansidecoder.h"
 #include "editor/commentdocument.h"
 #include "editor/formatting.h"
 #include "editor/rtfreader.h"

@@ -1,7 +1,7 @@
 // The command line of the real program: command lines against the exit
 // status, the standard output and what the stand-in archiver (on PATH)
 // received, with the private temporary folder in a folder of the test.
-#include "archive/commentencoder.h"
+#include "archive/codec/commentencoder.h"
 #include "editor/commentdocument.h"
 #include "files/commentfiles.h"
 #include "platform/codepage.h"

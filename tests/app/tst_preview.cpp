@@ -3,7 +3,7 @@
 #include "app/consoleview.h"
 #include "app/frmchief.h"
 #include "app/frmpreview.h"
-#include "archive/consolescreen.h"
+#include "archive/codec/consolescreen.h"
 #include "archive/encodeineditor.h"
 #include "editor/commenteditor.h"
 #include "kit/window.h"

@@ -6,7 +6,7 @@
 #include "archive/addcomment.h"
 #include "archive/archiverlocator.h"
 #include "archive/attachrun.h"
-#include "archive/commentencoder.h"
+#include "archive/codec/commentencoder.h"
 #include "editor/commentdocument.h"
 #include "editor/commenteditor.h"
 #include "editor/formatting.h"

@@ -1,9 +1,9 @@
 // Runs of the console archiver without a window: the outcome of a run, an
 // attach with its own comment file, and an archive's comment read back, all
 // against the stand-in archiver.
-#include "archive/ansidecoder.h"
 #include "archive/archiverrun.h"
 #include "archive/attachrun.h"
+#include "archive/codec/ansidecoder.h"
 #include "archive/commentreadback.h"
 #include "archive/runfiles.h"
 

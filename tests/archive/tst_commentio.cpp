@@ -1,8 +1,8 @@
 // The ANSI import, the read-back's result and the export, on a comment
 // document with scripted dialogs and message boxes.
-#include "archive/ansidecoder.h"
 #include "archive/ansiimport.h"
-#include "archive/commentencoder.h"
+#include "archive/codec/ansidecoder.h"
+#include "archive/codec/commentencoder.h"
 #include "archive/commentreadback.h"
 #include "editor/commentdocument.h"
 #include "editor/palette.h"

@@ -1,4 +1,4 @@
-#include "archive/commentencoder.h"
+#include "archive/codec/commentencoder.h"
 #include "editor/commenteditor.h"
 #include "editor/consolecolors.h"
 #include "editor/formatting.h"

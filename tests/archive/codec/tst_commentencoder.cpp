@@ -1,4 +1,4 @@
-#include "archive/commentencoder.h"
+#include "archive/codec/commentencoder.h"
 #include "archive/encodeineditor.h"
 #include "editor/commenteditor.h"
 #include "editor/palette.h"

@@ -1,6 +1,6 @@
-#include "archive/commentchecks.h"
+#include "archive/codec/commentchecks.h"
 
-#include "archive/commentencoder.h"
+#include "archive/codec/commentencoder.h"
 #include "editor/commentdocument.h"
 #include "platform/codepage.h"
 #include "platform/prompts.h"

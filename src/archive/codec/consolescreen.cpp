@@ -1,4 +1,4 @@
-#include "archive/consolescreen.h"
+#include "archive/codec/consolescreen.h"
 
 #include "platform/codepage.h"
 

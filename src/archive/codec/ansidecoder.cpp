@@ -1,4 +1,4 @@
-#include "archive/ansidecoder.h"
+#include "archive/codec/ansidecoder.h"
 
 #include "editor/controlchars.h"
 #include "editor/palette.h"

@@ -1,4 +1,4 @@
-#include "archive/commentencoder.h"
+#include "archive/codec/commentencoder.h"
 
 #include "editor/controlchars.h"
 #include "editor/palette.h"

@@ -1,6 +1,6 @@
 // The console the archiver prints a comment on, through the terminal engine:
 // encoded comments in, cells with their colours out.
-#include "archive/consolescreen.h"
+#include "archive/codec/consolescreen.h"
 #include "platform/codepage.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // The checks made before a comment is attached: size against the archive's
 // limit, characters the comment file's code page cannot hold, line widths.
-#include "archive/commentchecks.h"
-#include "archive/commentencoder.h"
+#include "archive/codec/commentchecks.h"
+#include "archive/codec/commentencoder.h"
 #include "editor/commentdocument.h"
 #include "kit/doubles.h"
 #include "platform/codepage.h"

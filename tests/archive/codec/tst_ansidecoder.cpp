@@ -1,5 +1,5 @@
-#include "archive/ansidecoder.h"
-#include "archive/commentencoder.h"
+#include "archive/codec/ansidecoder.h"
+#include "archive/codec/commentencoder.h"
 #include "editor/palette.h"
 #include "platform/codepage.h"
 
