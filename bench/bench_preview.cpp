@@ -13,6 +13,7 @@
 #include "app/frmpreview.h"
 #include "archive/codec/commentencoder.h"
 #include "editor/commenteditor.h"
+#include "editor/formatting.h"
 #include "editor/palette.h"
 #include "kit/window.h"
 
@@ -131,7 +132,7 @@ int main(int argc, char** argv)
     editor::CommentEditor* rtbChief = window.rtbChief();
     const int lines = 4096; // 4096 x 64 = 262144 characters
     fill(*rtbChief, lines);
-    window.NormalizeFont();
+    editor::NormalizeFont(rtbChief->model());
     window.ShowPreview();
     app::frmPreview* preview = window.preview();
     QCoreApplication::processEvents();
@@ -189,7 +190,7 @@ int main(int argc, char** argv)
     const bool scheduled = preview->isRenderPending();
     preview->Render();
     fill(*rtbChief, 16); // 16 x 64 = 1024 characters
-    window.NormalizeFont();
+    editor::NormalizeFont(rtbChief->model());
     preview->Render();
     QCoreApplication::processEvents();
     const double small = keystrokeNs(window, rounds);

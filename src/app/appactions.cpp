@@ -1,18 +1,23 @@
 #include "app/appactions.h"
 
-#include "app/frmchief.h"
+#include "app/archivertasks.h"
+#include "app/commandcontext.h"
+#include "app/commandhost.h"
 #include "archive/addcomment.h"
 #include "archive/ansiimport.h"
-#include "archive/attachrun.h"
-#include "archive/encodeineditor.h"
-#include "editor/commenteditor.h"
+#include "archive/commentreadback.h"
+#include "editor/commentdocument.h"
+#include "editor/formatting.h"
 #include "editor/palette.h"
 #include "extras/about.h"
-#include "extras/help.h"
 #include "files/commentfiles.h"
+#include "platform/mdldlgbox.h"
+#include "platform/mdlfilesystemobjects.h"
+#include "platform/prompts.h"
+
+#include <QFileInfo>
 
 #include <array>
-#include <functional>
 
 namespace app
 {
@@ -22,106 +27,115 @@ namespace
 
 // --- the commands
 
-void OpenComment(frmChief& window, const AppAction&)
+void OpenComment(CommandContext& context, const AppAction&)
 {
-    window.RunFileCommand(files::OpenComment);
+    files::CommentFilesContext comments = context.commentFiles();
+    files::OpenComment(comments);
 }
 
-void SaveComment(frmChief& window, const AppAction&)
+void SaveComment(CommandContext& context, const AppAction&)
 {
-    window.RunFileCommand(files::SaveComment);
+    files::CommentFilesContext comments = context.commentFiles();
+    files::SaveComment(comments);
 }
 
 // The empty-comment check, then attaching the comment to an archive.
-void AddComment(frmChief& window, const AppAction&)
+void AddComment(CommandContext& context, const AppAction&)
 {
-    const Services& services = window.services();
-    editor::CommentEditor& editor = *window.rtbChief();
-    const bool editorHadFocus = editor.hasFocus();
-    archive::AddCommentContext context{editor.model(),
-                                       [&editor] { return archive::EncodeCommentInEditor(editor); },
-                                       services.fso,
-                                       services.dialogs,
-                                       services.prompts,
-                                       services.shell,
-                                       &window,
-                                       window.WinRarExe,
-                                       [&window](std::unique_ptr<archive::AttachRun> attach) {
-                                           window.TrackAttach(std::move(attach));
-                                       }};
-    archive::AddCommentsClick(context);
+    const bool editorHadFocus = context.editor.EditorHasFocus();
+    archive::AddCommentContext addComment = context.addComment();
+    archive::AddCommentsClick(addComment);
     // Hiding the editor for the scan took the focus away from it.
-    if (editorHadFocus || !window.focusWidget())
-        editor.setFocus(Qt::OtherFocusReason);
+    context.editor.ReturnFocus(editorHadFocus);
 }
 
-// An archive's comment, read back by the archiver, replaces the comment.
-void OpenArchiveComment(frmChief& window, const AppAction&)
+// A comment that replaced the document's takes the comment font, and the
+// status bar shows it.
+void takeNewComment(CommandContext& context)
 {
-    window.OpenArchiveComment();
+    editor::NormalizeFont(context.document);
+    context.window.RefreshStatusBar();
 }
 
-// The comment-I/O commands on the editor's comment.
-void RunCommentIo(frmChief& window, const std::function<void(archive::CommentIoContext&)>& command)
+// An archive's comment, read back by the archiver in the background,
+// replaces the comment.
+void OpenArchiveComment(CommandContext& context, const AppAction&)
 {
-    const Services& services = window.services();
-    archive::CommentIoContext context{window.rtbChief()->model(), services.dialogs,
-                                      services.prompts, &window};
-    command(context);
+    const Services& services = context.services;
+    mdlDlgBox::DlgBox& dialogs = services.dialogs;
+    dialogs.PrepareFileDialog(context.owner, archive::ArchiveFilter(), QString(), QString());
+    dialogs.ShowOpenDialog();
+    const QString chosen = dialogs.DialogFile();
+    dialogs.ClearDialogFile();
+    if (chosen.isEmpty()) {
+        services.prompts.AppMsgBox(QStringLiteral("Загрузка отменена пользователем!"),
+                                   platform::MsgNotice);
+        return;
+    }
+    const QString archivePath = QFileInfo(chosen).absoluteFilePath();
+    const QString folder = services.fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
+    if (folder.isEmpty())
+        return;
+    // The context lives as long as the window, which outlives its tasks.
+    context.tasks.ReadBack(context.winRarExe, archivePath, folder,
+                           [&context, archivePath](const archive::ReadBack& result) {
+                               if (!context.window.IsShown())
+                                   return;
+                               archive::CommentIoContext io = context.commentIo();
+                               if (archive::ShowReadBack(io, result, archivePath))
+                                   takeNewComment(context);
+                           });
 }
 
-void ImportAnsi(frmChief& window, const AppAction&)
+void ImportAnsi(CommandContext& context, const AppAction&)
 {
-    RunCommentIo(window, [&window](archive::CommentIoContext& context) {
-        if (archive::ImportAnsi(context)) {
-            window.NormalizeFont();
-            window.RefreshStatusBar();
-        }
-    });
+    archive::CommentIoContext io = context.commentIo();
+    if (archive::ImportAnsi(io))
+        takeNewComment(context);
 }
 
-void ExportComment(frmChief& window, const AppAction&)
+void ExportComment(CommandContext& context, const AppAction&)
 {
-    RunCommentIo(window,
-                 [](archive::CommentIoContext& context) { archive::ExportComment(context); });
+    archive::CommentIoContext io = context.commentIo();
+    archive::ExportComment(io);
 }
 
 // The console preview: one window, brought to the front when open already.
-void ShowPreview(frmChief& window, const AppAction&)
+void ShowPreview(CommandContext& context, const AppAction&)
 {
-    window.ShowPreview();
+    context.window.ShowPreview();
 }
 
-void Exit(frmChief& window, const AppAction&)
+void Exit(CommandContext& context, const AppAction&)
 {
     // Like the close box: nothing is asked, nothing is saved.
-    window.close();
+    context.window.Close();
 }
 
-void ApplyColor(frmChief& window, const AppAction& action)
+void ApplyColor(CommandContext& context, const AppAction& action)
 {
-    window.ApplyColor(action.colorIndex);
+    editor::ApplyColor(context.document, action.colorIndex);
 }
 
-void Help(frmChief& window, const AppAction&)
+void Help(CommandContext& context, const AppAction&)
 {
-    window.help().Start();
+    context.window.ShowHelp();
 }
 
-void ProgramPage(frmChief& window, const AppAction&)
+void ProgramPage(CommandContext& context, const AppAction&)
 {
-    extras::OpenProgramPage(window.services().shell);
+    extras::OpenProgramPage(context.services.shell);
 }
 
-void About(frmChief& window, const AppAction&)
+void About(CommandContext& context, const AppAction&)
 {
-    extras::ShowAbout(window.services().prompts);
+    extras::ShowAbout(context.services.prompts);
 }
 
 // Redo in the editor; Ctrl+Shift+Z is the editor's own key for it.
-void Redo(frmChief& window, const AppAction&)
+void Redo(CommandContext& context, const AppAction&)
 {
-    window.rtbChief()->redo();
+    context.editor.Redo();
 }
 
 // --- the table

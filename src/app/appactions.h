@@ -4,8 +4,11 @@
 //
 // HOW TO ADD A COMMAND
 //   1. In appactions.cpp, write its function next to the others:
-//          void MyCommand(frmChief& window, const AppAction& action) { ... }
-//      It works through the window's public operations and services.
+//          void MyCommand(CommandContext& context, const AppAction& action) { ... }
+//      It works on the comment document and the services of the context;
+//      work in the background goes to `context.tasks` (ArchiverTasks), and
+//      what only the window can do to `context.editor` and `context.window`
+//      (commandhost.h). No widgets: the table and the commands are app_core.
 //   2. Add one row for it to `Actions` in appactions.cpp, filling in the
 //      entry points it has:
 //          {.command = MyCommand,
@@ -33,11 +36,12 @@
 namespace app
 {
 
-class frmChief;
+struct CommandContext;
 struct AppAction;
 
-// A command: runs on the main window; `action` is the row it was started from.
-using CommandFn = void (*)(frmChief& window, const AppAction& action);
+// A command: runs over the context the window (or a test) built; `action` is
+// the row it was started from.
+using CommandFn = void (*)(CommandContext& context, const AppAction& action);
 
 // The menus of the menu bar, in their order.
 enum class Menu { None, File, Edit, Help };

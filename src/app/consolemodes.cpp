@@ -344,9 +344,11 @@ int RunAttach(const CommandLine& commandLine, Console& console)
         return ExitFailure;
     }
 
-    // The checks before attaching: too large for the archive, or characters
-    // the archiver's code page cannot hold.
-    const archive::CommentCheck check = archive::CheckComment(comment);
+    // Encoded once: the checks before attaching (too large for the archive,
+    // or characters the archiver's code page cannot hold) are of the bytes
+    // written.
+    const archive::PreparedComment prepared = archive::PrepareComment(comment);
+    const archive::CommentCheck& check = prepared.check;
     QStringList failed;
     if (check.tooLarge())
         failed << QStringLiteral("комментарий занимает %1 байт, а архив RAR вмещает не больше "
@@ -370,8 +372,7 @@ int RunAttach(const CommandLine& commandLine, Console& console)
     // the end whatever happens.
     QString error;
     const QString commentFile =
-        archive::CreateRunFile(setup.folder, archive::AttachFileKind,
-                               archive::ConvertToOem(archive::EncodeComment(comment)), &error);
+        archive::CreateRunFile(setup.folder, archive::AttachFileKind, prepared.bytes, &error);
     if (commentFile.isEmpty()) {
         console.Error(message(
             QStringLiteral("не удалось записать временный файл комментария: %1").arg(error)));

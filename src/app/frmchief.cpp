@@ -1,12 +1,12 @@
 #include "app/frmchief.h"
 
+#include "app/archivertasks.h"
+#include "app/commandcontext.h"
 #include "app/frmpreview.h"
 #include "app/identity.h"
 #include "app/statuspanel.h"
-#include "archive/ansiimport.h"
-#include "archive/attachrun.h"
-#include "archive/commentreadback.h"
 #include "archive/detection.h"
+#include "archive/encodeineditor.h"
 #include "archive/runfiles.h"
 #include "editor/commenteditor.h"
 #include "editor/formatting.h"
@@ -15,7 +15,6 @@
 #include "extras/banner.h"
 #include "extras/bannerlabel.h"
 #include "extras/help.h"
-#include "files/commentfiles.h"
 #include "platform/appinfo.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
@@ -24,8 +23,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +32,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -68,6 +64,12 @@ frmChief::frmChief(const Services& services, QWidget* parent)
         return m_services.fso.GetSpecialFolderPath(mdlFileSystemObjects::WindowsFolder);
     });
 
+    m_tasks = std::make_unique<ArchiverTasks>(m_services.prompts, static_cast<WindowHost&>(*this));
+    connect(m_tasks.get(), &ArchiverTasks::panelTextChanged, this,
+            [this](const QString& text) { m_panels[0]->setText(text); });
+    m_context.reset(new CommandContext{m_rtbChief->model(), m_services, SaveCount, WinRarExe,
+                                       *m_tasks, *this, *this, this});
+
     connect(m_rtbChief, &editor::CommentEditor::KeyUp, this, [this] { m_router.EditorKeyUp(); });
     connect(m_rtbChief, &editor::CommentEditor::Change, this, [this] { m_router.EditorChange(); });
     connect(m_rtbChief, &editor::CommentEditor::Click, this, [this] { m_router.EditorClick(); });
@@ -77,8 +79,7 @@ frmChief::~frmChief()
 {
     // The archiver's runs end while the window is whole: a busy attach is
     // left to finish, and a late answer still finds its panel.
-    delete m_archiverContext;
-    m_archiverContext = nullptr;
+    m_tasks.reset();
     // The preview listens to the editor: it goes before the editor does.
     delete m_preview;
 }
@@ -302,25 +303,43 @@ QAction* frmChief::button(int index) const
 
 void frmChief::RunCommand(const AppAction& action)
 {
-    action.command(*this, action);
+    action.command(*m_context, action);
 }
 
-void frmChief::ApplyColor(int colorIndex)
+bool frmChief::EditorHasFocus() const
 {
-    editor::ApplyColor(m_rtbChief->model(), colorIndex);
+    return m_rtbChief->hasFocus();
 }
 
-void frmChief::NormalizeFont()
+void frmChief::ReturnFocus(bool editorHadFocus)
 {
-    editor::NormalizeFont(m_rtbChief->model());
+    if (editorHadFocus || !focusWidget())
+        m_rtbChief->setFocus(Qt::OtherFocusReason);
 }
 
-void frmChief::RunFileCommand(const std::function<void(files::CommentFilesContext&)>& command)
+void frmChief::WhileEditorHidden(const std::function<void()>& work)
 {
-    files::CommentFilesContext context{
-        m_rtbChief->model(), SaveCount, m_services.settings, m_services.fso, m_services.dialogs,
-        m_services.prompts,  this};
-    command(context);
+    archive::WhileHidden(*m_rtbChief, work);
+}
+
+void frmChief::Redo()
+{
+    m_rtbChief->redo();
+}
+
+bool frmChief::IsShown() const
+{
+    return isVisible();
+}
+
+void frmChief::ShowHelp()
+{
+    m_help->Start();
+}
+
+void frmChief::Close()
+{
+    close();
 }
 
 void frmChief::RefreshStatusBar()
@@ -350,18 +369,15 @@ void frmChief::RotateBanner()
 void frmChief::DetectArchiver()
 {
     const archive::Detection detection = archive::DetectArchiver(m_services.archiverLocator);
-    m_archiverText = detection.panelText;
-    showArchiverPanel();
+    m_tasks->SetArchiverText(detection.panelText);
     WinRarExe = detection.winRarExe;
     if (detection.versionPending)
         m_services.archiverLocator.ReadVersion(
-            WinRarExe, archiverContext(),
-            [window = QPointer<frmChief>(this)](const QString& version) {
+            WinRarExe, m_tasks->context(),
+            [tasks = QPointer<ArchiverTasks>(m_tasks.get())](const QString& version) {
                 // The window may be going away while the archiver answers.
-                if (window) {
-                    window->m_archiverText = archive::FoundArchiverText(version);
-                    window->showArchiverPanel();
-                }
+                if (tasks)
+                    tasks->SetArchiverText(archive::FoundArchiverText(version));
             });
     if (detection.hideCommand) {
         const std::span<const AppAction> actions = AppActions();
@@ -390,13 +406,8 @@ bool frmChief::Load(const QString& commentFile)
             m_services.fso.Fso()->GetSpecialFolder(mdlFileSystemObjects::TemporaryFolder, nullptr))
         archive::RemoveLeftoverRunFiles(*folder);
     DetectArchiver();
-    if (commentFile.isEmpty())
-        RunFileCommand(files::RestoreLastComment);
-    else
-        RunFileCommand([&commentFile](files::CommentFilesContext& context) {
-            files::OpenCommentAtStart(context, commentFile);
-        });
-    NormalizeFont();
+    LoadStartComment(*m_context, commentFile);
+    editor::NormalizeFont(m_rtbChief->model());
     RotateBanner();
     RefreshStatusBar();
     return true;
@@ -415,104 +426,6 @@ void frmChief::showEvent(QShowEvent* event)
         move(frame.topLeft());
     }
     m_rtbChief->setFocus(Qt::OtherFocusReason);
-}
-
-QObject* frmChief::archiverContext()
-{
-    if (!m_archiverContext)
-        m_archiverContext = new QObject(this);
-    return m_archiverContext;
-}
-
-void frmChief::beginTask(QObject* task, const QString& text)
-{
-    m_tasks.push_back({task, text});
-    showArchiverPanel();
-}
-
-void frmChief::endTask(QObject* task)
-{
-    std::erase_if(m_tasks, [task](const Task& entry) { return entry.task == task; });
-    showArchiverPanel();
-}
-
-void frmChief::showNote(const QString& text)
-{
-    m_note = text;
-    const int serial = ++m_noteSerial;
-    QTimer::singleShot(5000, this, [this, serial] {
-        if (serial != m_noteSerial)
-            return;
-        m_note.clear();
-        showArchiverPanel();
-    });
-    showArchiverPanel();
-}
-
-void frmChief::showArchiverPanel()
-{
-    m_panels[0]->setText(!m_tasks.empty()    ? m_tasks.back().text
-                         : !m_note.isEmpty() ? m_note
-                                             : m_archiverText);
-}
-
-void frmChief::TrackAttach(std::unique_ptr<archive::AttachRun> attach)
-{
-    archive::AttachRun* run = attach.release();
-    run->setParent(archiverContext());
-    const QString name = QFileInfo(run->Archive()).fileName();
-    beginTask(run, QStringLiteral("Добавляется комментарий в архив %1...").arg(name));
-    connect(run, &archive::AttachRun::finished, this,
-            [this, run, name](const archive::ArchiverOutcome& outcome) {
-                endTask(run);
-                if (outcome.Succeeded())
-                    showNote(QStringLiteral("Комментарий добавлен в архив %1.").arg(name));
-                else if (isVisible())
-                    m_services.prompts.AppMsgBox(
-                        archive::AttachFailureText(run->Archive(), outcome), platform::MsgError);
-                run->deleteLater();
-                emit archiverTaskEnded();
-            });
-    run->Start();
-}
-
-void frmChief::OpenArchiveComment()
-{
-    mdlDlgBox::DlgBox& dialogs = m_services.dialogs;
-    dialogs.PrepareFileDialog(this, archive::ArchiveFilter(), QString(), QString());
-    dialogs.ShowOpenDialog();
-    const QString chosen = dialogs.DialogFile();
-    dialogs.ClearDialogFile();
-    if (chosen.isEmpty()) {
-        m_services.prompts.AppMsgBox(QStringLiteral("Загрузка отменена пользователем!"),
-                                     platform::MsgNotice);
-        return;
-    }
-    const QString archivePath = QFileInfo(chosen).absoluteFilePath();
-    const QString folder =
-        m_services.fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
-    if (folder.isEmpty())
-        return;
-    auto* readBack =
-        new archive::CommentReadBack(WinRarExe, archivePath, folder, archiverContext());
-    beginTask(
-        readBack,
-        QStringLiteral("Читается комментарий архива %1...").arg(QFileInfo(archivePath).fileName()));
-    connect(readBack, &archive::CommentReadBack::finished, this,
-            [this, readBack, archivePath](const archive::ReadBack& result) {
-                endTask(readBack);
-                readBack->deleteLater();
-                if (isVisible()) {
-                    archive::CommentIoContext context{m_rtbChief->model(), m_services.dialogs,
-                                                      m_services.prompts, this};
-                    if (archive::ShowReadBack(context, result, archivePath)) {
-                        NormalizeFont();
-                        RefreshStatusBar();
-                    }
-                }
-                emit archiverTaskEnded();
-            });
-    readBack->Start();
 }
 
 void frmChief::closeEvent(QCloseEvent* event)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/commandhost.h"
 #include "app/routing.h"
 #include "app/services.h"
 
 #include <QMainWindow>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,14 +22,6 @@ namespace editor
 {
 class CommentEditor;
 }
-namespace files
-{
-struct CommentFilesContext;
-}
-namespace archive
-{
-class AttachRun;
-}
 namespace extras
 {
 class Banner;
@@ -40,12 +32,19 @@ class Help;
 namespace app
 {
 
+class ArchiverTasks;
+struct CommandContext;
 class StatusPanel;
 class frmPreview;
 
-// The main window: fixed layout of its controls, the start-up sequence and
-// the window-level fields.
-class frmChief final : public QMainWindow, private CommandTarget
+// The main window: fixed layout of its controls, menus and toolbar built from
+// the action table, the start-up sequence, the window-level fields, and the
+// events it hands to the router. The commands run over a CommandContext it
+// builds over itself once; the archiver's running tasks are ArchiverTasks.
+class frmChief final : public QMainWindow,
+                       private CommandTarget,
+                       private EditorHost,
+                       private WindowHost
 {
     Q_OBJECT
 public:
@@ -69,7 +68,6 @@ public:
 
     // --- controls
     QWidget* client() const { return m_client; }
-    extras::Help& help() const { return *m_help; }
     QToolBar* tlbChief() const { return m_tlbChief; }
     QLabel* picChief() const { return m_picChief; }
     editor::CommentEditor* rtbChief() const { return m_rtbChief; }
@@ -85,37 +83,21 @@ public:
 
     // --- operations of the window
     void DetectArchiver();
-    void ApplyColor(int colorIndex);
-    void NormalizeFont();
     void RefreshStatusBar() override;
     void RotateBanner() override;
     // Opens the console preview, or brings it to the front when it is open.
-    void ShowPreview();
+    void ShowPreview() override;
     frmPreview* preview() const { return m_preview; }
-
-    const Services& services() const { return m_services; }
-    // Runs a comment-file command on the editor's comment.
-    void RunFileCommand(const std::function<void(files::CommentFilesContext&)>& command);
     // Palette entry whose swatch status panel 3 shows.
     int statusSwatch() const { return m_swatchIndex; }
 
-    // --- the archiver at work
-    // Starts an attach and follows it: status panel 1 names the archive while
-    // the archiver runs; a short confirmation follows a success, a message
-    // box a failure. The window owns it until it has ended; a window that
-    // goes away first lets the archiver finish.
-    void TrackAttach(std::unique_ptr<archive::AttachRun> attach);
-    // Asks for an archive and reads its comment into the editor, in the
-    // background.
-    void OpenArchiveComment();
-    // Number of attaches and read-backs whose archiver is still running.
-    int archiverTasks() const { return int(m_tasks.size()); }
+    // What the commands run over, and the archiver's running tasks.
+    CommandContext& commandContext() const { return *m_context; }
+    ArchiverTasks& tasks() const { return *m_tasks; }
 
 signals:
     // The banner was asked to change (after toolbar actions and editor clicks).
     void bannerRotated();
-    // An attach or a read-back has ended and been reported.
-    void archiverTaskEnded();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -126,13 +108,14 @@ private:
     void buildMenus();
     void buildToolbar();
     void RunCommand(const AppAction& action) override;
-    void beginTask(QObject* task, const QString& text);
-    void endTask(QObject* task);
-    void showNote(const QString& text);
-    void showArchiverPanel();
-    // Parent of everything that waits on the archiver; goes first when the
-    // window is destroyed.
-    QObject* archiverContext();
+    // What the commands ask of the editor and the window.
+    bool EditorHasFocus() const override;
+    void ReturnFocus(bool editorHadFocus) override;
+    void WhileEditorHidden(const std::function<void()>& work) override;
+    void Redo() override;
+    bool IsShown() const override;
+    void ShowHelp() override;
+    void Close() override;
 
     Services m_services;
     QWidget* m_client = nullptr;
@@ -160,17 +143,10 @@ private:
     int m_swatchIndex = 1;
     bool m_placed = false;
     frmPreview* m_preview = nullptr; // made when first asked for, a child of this window
-    // Status panel 1: the archiver's version text when nothing else is shown,
-    // the latest running archiver task, or a short note after one.
-    QString m_archiverText;
-    struct Task {
-        QObject* task;
-        QString text;
-    };
-    std::vector<Task> m_tasks;
-    QString m_note;
-    int m_noteSerial = 0;
-    QObject* m_archiverContext = nullptr;
+    // Made once the editor is. The tasks go first when the window does: a
+    // late result of theirs still finds the context and the panels.
+    std::unique_ptr<ArchiverTasks> m_tasks;
+    std::unique_ptr<CommandContext> m_context;
 };
 
 } // namespace app

@@ -1,7 +1,6 @@
 #include "archive/addcomment.h"
 
 #include "archive/attachrun.h"
-#include "archive/codec/commentchecks.h"
 #include "archive/runfiles.h"
 #include "editor/commentdocument.h"
 #include "editor/controlchars.h"
@@ -34,6 +33,12 @@ void failure(platform::Prompts& prompts, const QString& text, const FsoError& er
 }
 #endif
 
+void refuseEmpty(platform::Prompts& prompts)
+{
+    prompts.AppMsgBox(QStringLiteral("Невозможно добавить пустой комментарий!"),
+                      platform::MsgNotice);
+}
+
 } // namespace
 
 QStringList ArchiverArguments(const QString& commentFile, const QString& archive)
@@ -44,22 +49,25 @@ QStringList ArchiverArguments(const QString& commentFile, const QString& archive
 
 void AddCommentsClick(AddCommentContext& context)
 {
-    // Spaces or line breaks alone are a comment too; no text at all is refused,
-    // and so is a text of characters that the comment leaves out.
-    const QString text = context.document.Text();
-    if (std::all_of(text.cbegin(), text.cend(),
+    if (context.document.TextLength() == 0) {
+        refuseEmpty(context.prompts);
+        return;
+    }
+    const PreparedComment prepared = context.prepare();
+    // Spaces or line breaks alone are a comment too; a text of characters
+    // that the comment leaves out is refused like no text at all.
+    if (std::all_of(prepared.text.cbegin(), prepared.text.cend(),
                     [](QChar ch) { return editor::IsForbiddenControl(ch.unicode()); })) {
-        context.prompts.AppMsgBox(QStringLiteral("Невозможно добавить пустой комментарий!"),
-                                  platform::MsgNotice);
+        refuseEmpty(context.prompts);
         return;
     }
     // Too large for the archive, or letters its code page lacks: the user decides.
-    if (!ConfirmAttach(CheckComment(context.document), context.prompts))
+    if (!ConfirmAttach(prepared.check, context.prompts))
         return;
-    AddCommentToArchive(context);
+    AddCommentToArchive(context, prepared.bytes);
 }
 
-void AddCommentToArchive(AddCommentContext& context)
+void AddCommentToArchive(AddCommentContext& context, const QByteArray& bytes)
 {
     mdlFileSystemObjects::FileSystemObjects& fso = context.fso;
     // The private temporary folder; when it cannot be had, its error box has
@@ -70,8 +78,10 @@ void AddCommentToArchive(AddCommentContext& context)
 
     // Each attach has a file of its own: one still being read by the
     // archiver is never rewritten by the next.
+    // Where the reading of the comment once left the selection.
+    context.document.SetSelStart(context.document.TextLength());
     QString error;
-    const QString path = CreateRunFile(folder, AttachFileKind, context.encode(), &error);
+    const QString path = CreateRunFile(folder, AttachFileKind, bytes, &error);
     if (path.isEmpty()) {
         context.prompts.AppMsgBox(
             QStringLiteral("Не удалось записать файл комментария.\r\n%1").arg(error),

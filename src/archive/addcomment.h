@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/codec/commentchecks.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -37,10 +39,10 @@ QStringList ArchiverArguments(const QString& commentFile, const QString& archive
 
 // What the add-comment command works with.
 struct AddCommentContext {
-    const editor::CommentDocument& document;
-    // Runs the encoder over the editor (which hides it meanwhile) and gives
-    // the bytes of the comment.
-    std::function<QByteArray()> encode;
+    editor::CommentDocument& document;
+    // Reads, encodes and checks the comment (PrepareComment), with the
+    // editor hidden meanwhile: the bytes checked are the bytes written.
+    std::function<PreparedComment()> prepare;
     mdlFileSystemObjects::FileSystemObjects& fso;
     mdlDlgBox::DlgBox& dialogs;
     platform::Prompts& prompts;
@@ -52,16 +54,18 @@ struct AddCommentContext {
     std::function<void(std::unique_ptr<AttachRun>)> attach;
 };
 
-// Click of the add-comment item: refuses an empty comment, otherwise attaches
-// the comment to an archive the user chooses.
+// Click of the add-comment item: refuses an empty comment, asks when the
+// checks find the comment too large or its characters lost, then attaches
+// the comment to an archive the user chooses. The comment is encoded once.
 void AddCommentsClick(AddCommentContext& context);
 
-// Writes the encoded comment to a comment file of its own in the private
+// Writes the comment's `bytes` to a comment file of its own in the private
 // temporary folder, asks for the archive and hands both to the archiver: on
 // Windows the GUI archiver is started and reports its own result (its comment
 // file goes at the next start); elsewhere the console archiver runs as an
 // AttachRun given to `attach`, which removes the file once it has ended. A
-// cancelled choice removes the file at once.
-void AddCommentToArchive(AddCommentContext& context);
+// cancelled choice removes the file at once. The editor's selection ends up
+// empty after the last character.
+void AddCommentToArchive(AddCommentContext& context, const QByteArray& bytes);
 
 } // namespace archive

@@ -6,19 +6,25 @@
 namespace archive
 {
 
-QByteArray EncodeCommentInEditor(editor::CommentEditor& editor)
+void WhileHidden(editor::CommentEditor& editor, const std::function<void()>& work)
 {
     editor.setVisible(false);
     // Paint what the editor uncovered now: the event loop does not run until
     // the command is done.
     if (QWidget* parent = editor.parentWidget())
         parent->repaint(editor.geometry());
-
-    editor::CommentDocument& model = editor.model();
-    const QString encoded = EncodeComment(model);
-    model.SetSelStart(model.TextLength());
-
+    work();
     editor.setVisible(true);
+}
+
+QByteArray EncodeCommentInEditor(editor::CommentEditor& editor)
+{
+    QString encoded;
+    WhileHidden(editor, [&editor, &encoded] {
+        editor::CommentDocument& model = editor.model();
+        encoded = EncodeComment(model);
+        model.SetSelStart(model.TextLength());
+    });
     return ConvertToOem(encoded);
 }
 

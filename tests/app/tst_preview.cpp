@@ -6,6 +6,7 @@
 #include "archive/codec/consolescreen.h"
 #include "archive/encodeineditor.h"
 #include "editor/commenteditor.h"
+#include "editor/formatting.h"
 #include "kit/window.h"
 #include "platform/codepage.h"
 
@@ -73,7 +74,7 @@ void TestPreview::showsWhatTheArchiveGets()
     auto& model = rtbChief->model();
     model.SetSelStart(0);
     model.SetSelLength(6);
-    window.ApplyColor(3);
+    editor::ApplyColor(model, 3);
     window.ShowPreview();
     frmPreview* preview = window.preview();
 
@@ -109,7 +110,7 @@ void TestPreview::followsTheEditorAfterAPause()
     auto& model = window.rtbChief()->model();
     model.SetSelStart(0);
     model.SetSelLength(1);
-    window.ApplyColor(2);
+    editor::ApplyColor(model, 2);
     QVERIFY(rendered.wait(5000));
     QCOMPARE(int(preview->screen().Cell(0, 4).foreground), 9);
 

@@ -1,57 +1,81 @@
+// The router over the action table, without a window: every list of entry
+// points it checks comes from the table itself.
 #include "app/appactions.h"
 #include "app/routing.h"
 #include "editor/palette.h"
 
-#include <QHash>
+#include <QList>
+#include <QSet>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace app;
 
 namespace
 {
 
-// Records every step a route runs, as text: "Open", "Color 3", "Banner", "Status".
-// A command is named by the row it runs.
+// What a route ran: a row of the table (its command), or a refresh.
+struct Step {
+    const AppAction* row = nullptr;
+    QString refresh; // "Banner", "Status"
+    friend bool operator==(const Step&, const Step&) = default;
+};
+Step banner()
+{
+    return {nullptr, QStringLiteral("Banner")};
+}
+Step status()
+{
+    return {nullptr, QStringLiteral("Status")};
+}
+
+// Records every step a route runs.
 class Recorder final : public CommandTarget
 {
 public:
-    QStringList steps;
+    QList<Step> steps;
     void RunCommand(const AppAction& action) override
     {
-        static const QHash<QString, QString> names{{"mnuFile_Open", "Open"},
-                                                   {"mnuFile_Save", "Save"},
-                                                   {"mnuFile_AddComments", "AddComment"},
-                                                   {"mnuFile_Exit", "Exit"},
-                                                   {"mnuFile_Preview", "Preview"},
-                                                   {"mnuHelp_Start", "Help"},
-                                                   {"mnuHelp_Support", "Page"},
-                                                   {"mnuHelp_About", "About"}};
         QVERIFY(action.command);
-        if (action.colorIndex != 0)
-            steps << QStringLiteral("Color %1").arg(action.colorIndex);
-        else
-            steps << names.value(QLatin1String(action.menuItem), QStringLiteral("?"));
+        steps << Step{&action, {}};
     }
-    void RotateBanner() override { steps << QStringLiteral("Banner"); }
-    void RefreshStatusBar() override { steps << QStringLiteral("Status"); }
+    void RotateBanner() override { steps << banner(); }
+    void RefreshStatusBar() override { steps << status(); }
 };
 
-// The rows that have the entry point.
-QList<const AppAction*> rowsOf(const QString& menuItem)
+QString name(const Step& step)
 {
-    QList<const AppAction*> rows;
-    for (const AppAction& action : AppActions())
-        if (action.menuItem && menuItem == QLatin1String(action.menuItem))
-            rows << &action;
-    return rows;
+    if (!step.row)
+        return step.refresh;
+    if (step.row->menuItem)
+        return QLatin1String(step.row->menuItem);
+    return QStringLiteral("row %1").arg(step.row - AppActions().data());
 }
-QList<const AppAction*> rowsOf(int AppAction::*entry, int index)
+QString names(const QList<Step>& steps)
 {
-    QList<const AppAction*> rows;
+    QStringList list;
+    for (const Step& step : steps)
+        list << name(step);
+    return list.join(u", ");
+}
+
+// The row of the drop-down entry `index`.
+const AppAction* dropDownRow(int index)
+{
     for (const AppAction& action : AppActions())
-        if (action.*entry == index)
-            rows << &action;
-    return rows;
+        if (action.dropDown == index)
+            return &action;
+    return nullptr;
+}
+
+// The highest Index of the toolbar's buttons and the drop-down's entries.
+int lastIndex(int AppAction::*entry)
+{
+    int last = 0;
+    for (const AppAction& action : AppActions())
+        last = std::max(last, action.*entry);
+    return last;
 }
 
 } // namespace
@@ -60,73 +84,105 @@ class TestRouting : public QObject
 {
     Q_OBJECT
 private slots:
-    void entryPoints_data();
-    void entryPoints();
+    void menuItemsRunTheirRowAlone();
+    void buttonsRunTheirRowThenTheBanner();
+    void dropDownEntriesRunTheirRowThenBannerAndStatus();
+    void editorEvents_data();
+    void editorEvents();
     void colorCycle();
-    void everyEntryPointHasOneRow_data();
     void everyEntryPointHasOneRow();
+    void dropDownEntriesFollowThePalette();
     void everyRowHasACommand();
 };
 
-void TestRouting::entryPoints_data()
+// Every row with a menu item or a key of its own: its command, nothing after.
+void TestRouting::menuItemsRunTheirRowAlone()
 {
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QStringList>("expected");
-    auto row = [](const char* name, const char* entry, int index, QStringList expected) {
-        QTest::newRow(name) << QString::fromLatin1(entry) << index << expected;
-    };
-    const QString b = QStringLiteral("Banner"), s = QStringLiteral("Status");
-    row("menu open", "mnuFile_Open", 0, {"Open"});
-    row("menu save", "mnuFile_Save", 0, {"Save"});
-    row("menu add", "mnuFile_AddComments", 0, {"AddComment"});
-    row("menu exit", "mnuFile_Exit", 0, {"Exit"});
-    row("menu preview", "mnuFile_Preview", 0, {"Preview"});
-    row("menu white", "mnuEdit_White", 0, {"Color 1"});
-    row("menu yellow", "mnuEdit_Yellow", 0, {"Color 3"});
-    row("menu blue", "mnuEdit_Blue", 0, {"Color 7"});
-    row("menu help", "mnuHelp_Start", 0, {"Help"});
-    row("menu page", "mnuHelp_Support", 0, {"Page"});
-    row("menu about", "mnuHelp_About", 0, {"About"});
-    row("menu separator", "mnuFile_Line1", 0, {});
-    row("button 1", "button", 1, {"Open", b});
-    row("button 2", "button", 2, {"Save", b});
-    row("button 3", "button", 3, {"AddComment", b});
-    row("button 4 separator", "button", 4, {});
-    row("button 5 face", "button", 5, {"Color 2", b, s, b});
-    row("button 6 separator", "button", 6, {});
-    row("button 7", "button", 7, {"Help", b});
-    row("button 8", "button", 8, {"Page", b});
-    row("button 9", "button", 9, {"About", b});
-    row("drop-down 4", "dropdown", 4, {"Color 4", b, s});
-    row("drop-down 8 (none)", "dropdown", 8, {});
-    row("editor key up", "keyup", 0, {s});
-    row("editor change", "change", 0, {s});
-    row("editor click", "click", 0, {b, s});
+    int routed = 0;
+    for (const AppAction& action : AppActions()) {
+        if (!action.menuItem && !action.hasShortcut())
+            continue;
+        Recorder recorder;
+        int colorStep = 1;
+        Router router(AppActions(), recorder, colorStep);
+        router.MenuClick(action);
+        QCOMPARE(names(recorder.steps), names({Step{&action, {}}}));
+        QCOMPARE(colorStep, 1);
+        ++routed;
+    }
+    QVERIFY(routed > 0);
 }
 
-void TestRouting::entryPoints()
+// Every toolbar Index up to the last: a button runs its row and changes the
+// banner; a gap (a separator) runs nothing; the colour button's face takes
+// the next colour of its cycle as a drop-down pick, then changes the banner.
+void TestRouting::buttonsRunTheirRowThenTheBanner()
 {
-    QFETCH(QString, entry);
-    QFETCH(int, index);
+    const int last = lastIndex(&AppAction::button);
+    QVERIFY(last > 0);
+    for (int index = 1; index <= last + 1; ++index) {
+        Recorder recorder;
+        int colorStep = 1;
+        Router router(AppActions(), recorder, colorStep);
+        router.ButtonClick(index);
+        const AppAction* row = router.FindButton(index);
+        QList<Step> expected;
+        if (row && row->colorCycle)
+            expected = {Step{dropDownRow(2), {}}, banner(), status(), banner()};
+        else if (row)
+            expected = {Step{row, {}}, banner()};
+        QVERIFY2(recorder.steps == expected,
+                 qPrintable(QStringLiteral("button %1: %2 instead of %3")
+                                .arg(index)
+                                .arg(names(recorder.steps), names(expected))));
+        QCOMPARE(colorStep, row && row->colorCycle ? 2 : 1);
+    }
+}
+
+void TestRouting::dropDownEntriesRunTheirRowThenBannerAndStatus()
+{
+    const int last = lastIndex(&AppAction::dropDown);
+    QVERIFY(last > 0);
+    for (int index = 1; index <= last + 1; ++index) {
+        Recorder recorder;
+        int colorStep = 1;
+        Router router(AppActions(), recorder, colorStep);
+        router.ButtonMenuClick(index);
+        QList<Step> expected;
+        if (const AppAction* row = dropDownRow(index))
+            expected = {Step{row, {}}, banner(), status()};
+        QVERIFY2(recorder.steps == expected,
+                 qPrintable(QStringLiteral("entry %1: %2 instead of %3")
+                                .arg(index)
+                                .arg(names(recorder.steps), names(expected))));
+        QCOMPARE(colorStep, 1);
+    }
+}
+
+void TestRouting::editorEvents_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("key up") << "keyup" << QStringList{"Status"};
+    QTest::newRow("change") << "change" << QStringList{"Status"};
+    QTest::newRow("click") << "click" << QStringList{"Banner", "Status"};
+}
+
+void TestRouting::editorEvents()
+{
+    QFETCH(QString, event);
     QFETCH(QStringList, expected);
     Recorder recorder;
     int colorStep = 1;
     Router router(AppActions(), recorder, colorStep);
-    if (entry == u"button")
-        router.ButtonClick(index);
-    else if (entry == u"dropdown")
-        router.ButtonMenuClick(index);
-    else if (entry == u"keyup")
+    if (event == u"keyup")
         router.EditorKeyUp();
-    else if (entry == u"change")
+    else if (event == u"change")
         router.EditorChange();
-    else if (entry == u"click")
+    else
         router.EditorClick();
-    else if (const QList<const AppAction*> rows = rowsOf(entry); !rows.isEmpty())
-        router.MenuClick(*rows.first());
-    QCOMPARE(recorder.steps, expected);
-    QCOMPARE(colorStep, entry == u"button" && index == 5 ? 2 : 1);
+    QCOMPARE(names(recorder.steps), expected.join(u", "));
+    QCOMPARE(colorStep, 1);
 }
 
 void TestRouting::colorCycle()
@@ -134,63 +190,72 @@ void TestRouting::colorCycle()
     Recorder recorder;
     int colorStep = 1;
     Router router(AppActions(), recorder, colorStep);
-    QStringList applied;
+    int face = 0;
+    for (const AppAction& action : AppActions())
+        if (action.colorCycle)
+            face = action.button;
+    QVERIFY(face != 0);
+    QList<int> applied;
     for (int press = 0; press < 8; ++press) {
         if (press == 2)
             router.ButtonMenuClick(4); // a pick between presses leaves the cycle alone
         recorder.steps.clear();
-        router.ButtonClick(5);
-        applied << recorder.steps.first();
+        router.ButtonClick(face);
+        QVERIFY(recorder.steps.first().row);
+        applied << recorder.steps.first().row->colorIndex;
     }
-    QCOMPARE(applied, QStringList({"Color 2", "Color 3", "Color 4", "Color 5", "Color 6", "Color 7",
-                                   "Color 1", "Color 2"}));
+    QCOMPARE(applied, QList<int>({2, 3, 4, 5, 6, 7, 1, 2}));
     QCOMPARE(colorStep, 2);
 }
 
-void TestRouting::everyEntryPointHasOneRow_data()
-{
-    QTest::addColumn<QString>("menuItem");
-    QTest::addColumn<int>("button");
-    QTest::addColumn<int>("dropDown");
-    QTest::addColumn<int>("rows");
-    for (const char* item :
-         {"mnuFile_Open", "mnuFile_Save", "mnuFile_Preview", "mnuFile_AddComments", "mnuFile_Exit",
-          "mnuEdit_White", "mnuEdit_Red", "mnuEdit_Yellow", "mnuEdit_Green", "mnuEdit_DarkBlue",
-          "mnuEdit_Violet", "mnuEdit_Blue", "mnuHelp_Start", "mnuHelp_Support", "mnuHelp_About"})
-        QTest::newRow(item) << QString::fromLatin1(item) << 0 << 0 << 1;
-    for (const char* line : {"mnuFile_Line1", "mnuFile_Line2", "mnuFile_Line3", "mnuFile_Line4",
-                             "mnuFile_Line5", "mnuHelp_Line1", "mnuHelp_Line2"})
-        QTest::newRow(line) << QString::fromLatin1(line) << 0 << 0 << 0;
-    for (int index = 1; index <= 9; ++index)
-        QTest::addRow("button %d", index)
-            << QString() << index << 0 << (index == 4 || index == 6 ? 0 : 1);
-    for (int index = 1; index <= 7; ++index)
-        QTest::addRow("drop-down %d", index) << QString() << 0 << index << 1;
-}
-
+// Menu items, separators, keys, buttons and drop-down entries, as the table
+// names them: each belongs to exactly one row, and no name is used twice.
 void TestRouting::everyEntryPointHasOneRow()
 {
-    QFETCH(QString, menuItem);
-    QFETCH(int, button);
-    QFETCH(int, dropDown);
-    QFETCH(int, rows);
-    if (!menuItem.isEmpty()) {
-        QCOMPARE(rowsOf(menuItem).size(), rows);
-        // A separator is no row, but exactly one row puts it after its item.
-        int lines = 0;
-        for (const AppAction& action : AppActions())
-            lines += action.lineAfter && menuItem == QLatin1String(action.lineAfter);
-        QCOMPARE(lines, 1 - rows);
-    } else if (button != 0) {
-        QCOMPARE(rowsOf(&AppAction::button, button).size(), rows);
-    } else {
-        const QList<const AppAction*> found = rowsOf(&AppAction::dropDown, dropDown);
-        QCOMPARE(found.size(), rows);
-        // Drop-down entry n applies palette entry n, like the colour menu's item n.
-        QCOMPARE(found.first()->colorIndex, dropDown);
-        QCOMPARE(QLatin1String(found.first()->menuItem),
-                 QLatin1String(editor::PaletteAt(dropDown).MenuItem));
+    QSet<QString> names;
+    QSet<int> keys;
+    QSet<int> buttons;
+    QSet<int> dropDowns;
+    for (const AppAction& action : AppActions()) {
+        for (const char* name : {action.menuItem, action.lineAfter}) {
+            if (!name)
+                continue;
+            QVERIFY2(!names.contains(QLatin1String(name)), name);
+            names.insert(QLatin1String(name));
+        }
+        if (action.hasShortcut()) {
+            QVERIFY(!keys.contains(action.shortcut.toCombined()));
+            keys.insert(action.shortcut.toCombined());
+        }
+        if (action.button != 0) {
+            QVERIFY(!buttons.contains(action.button));
+            buttons.insert(action.button);
+        }
+        if (action.dropDown != 0) {
+            QVERIFY(!dropDowns.contains(action.dropDown));
+            dropDowns.insert(action.dropDown);
+        }
     }
+    // The toolbar has a separator between groups of buttons, never two in a
+    // row, and none at either end.
+    const int lastButton = lastIndex(&AppAction::button);
+    QVERIFY(buttons.contains(1));
+    for (int index = 1; index < lastButton; ++index)
+        QVERIFY2(buttons.contains(index) || buttons.contains(index + 1),
+                 qPrintable(QString::number(index)));
+}
+
+// Drop-down entry n applies palette entry n, like the colour menu's item n;
+// every palette entry has one.
+void TestRouting::dropDownEntriesFollowThePalette()
+{
+    for (int index = 1; index <= editor::PaletteSize; ++index) {
+        const AppAction* row = dropDownRow(index);
+        QVERIFY2(row, qPrintable(QString::number(index)));
+        QCOMPARE(row->colorIndex, index);
+        QCOMPARE(QLatin1String(row->menuItem), QLatin1String(editor::PaletteAt(index).MenuItem));
+    }
+    QCOMPARE(lastIndex(&AppAction::dropDown), editor::PaletteSize);
 }
 
 void TestRouting::everyRowHasACommand()

@@ -10,6 +10,7 @@
 #include "editor/commentdocument.h"
 #include "editor/commenteditor.h"
 #include "editor/formatting.h"
+#include "kit/commands.h"
 #include "kit/window.h"
 #include "platform/filesystem.h"
 #include "platform/mdldlgbox.h"
@@ -96,34 +97,10 @@ private:
 };
 
 // The add-comment command on a comment document of its own, run as the main
-// window runs it, with the stand-in as the archiver found at start-up.
-struct Command : kit::Services, StandIn {
-    Command() : StandIn(*this, true) {}
-    ~Command()
-    {
-        for (const auto& run : runs)
-            run->WaitForFinished();
-    }
-
-    QTextDocument text;
-    editor::CommentDocument document{&text};
-    const QString winRarExe = QStringLiteral(FAKE_RAR_DIR "/rar");
-    int finished = 0; // attaches that have ended; outlives them
-    std::vector<std::unique_ptr<archive::AttachRun>> runs; // the attaches started
-    archive::AddCommentContext context{
-        document,
-        [this] { return archive::ConvertToOem(archive::EncodeComment(document)); },
-        fso,
-        dialogs,
-        prompts,
-        shell,
-        nullptr,
-        winRarExe,
-        [this](std::unique_ptr<archive::AttachRun> attach) {
-            QObject::connect(attach.get(), &archive::AttachRun::finished, [this] { ++finished; });
-            attach->Start();
-            runs.push_back(std::move(attach));
-        }};
+// window runs it (its context built by the kit as the window builds it), with
+// the stand-in as the archiver found at start-up.
+struct Command : kit::Commands, StandIn {
+    Command() : StandIn(*this, true) { winRarExe = QStringLiteral(FAKE_RAR_DIR "/rar"); }
 
     // The start-up's part: the file-system service.
     bool start() { return root.isValid() && fso.CreateFileSystem(); }
@@ -136,9 +113,13 @@ struct Command : kit::Services, StandIn {
         document.SetSelLength(length);
         editor::ApplyColor(document, colorIndex);
     }
-    void addComments() { archive::AddCommentsClick(context); }
+    void addComments()
+    {
+        archive::AddCommentContext addComment = context.addComment();
+        archive::AddCommentsClick(addComment);
+    }
     // Attaches whose archiver has not yet ended.
-    int running() const { return int(runs.size()) - finished; }
+    int running() const { return tasks.Running(); }
     bool waitForArchiver()
     {
         return QTest::qWaitFor([this] { return running() == 0; }, 20000);
@@ -167,7 +148,7 @@ struct Harness : RealServices, kit::Window, StandIn {
     // Waits until every attach and read-back of the window has ended.
     bool waitForArchiver()
     {
-        return QTest::qWaitFor([this] { return window->archiverTasks() == 0; }, 20000);
+        return QTest::qWaitFor([this] { return window->tasks().Running() == 0; }, 20000);
     }
 
     // Selects and colours through the colours menu.
@@ -332,8 +313,9 @@ void TestAddComment::triggers()
         h.type(text);
     const bool refused = text.isEmpty() || text.startsWith(QChar(0x1b));
     QList<qsizetype> seenAtRotation; // messages and attaches when the banner changed
-    QObject::connect(h.window.get(), &frmChief::bannerRotated, h.window.get(),
-                     [&] { seenAtRotation << h.prompts.shown.size() + h.window->archiverTasks(); });
+    QObject::connect(h.window.get(), &frmChief::bannerRotated, h.window.get(), [&] {
+        seenAtRotation << h.prompts.shown.size() + h.window->tasks().Running();
+    });
 
     if (trigger == u"menu")
         h.window->menuItem(QStringLiteral("mnuFile_AddComments"))->trigger();
@@ -348,12 +330,12 @@ void TestAddComment::triggers()
         QCOMPARE(h.prompts.shown[0].style, 48);
         QCOMPARE(h.prompts.shown[0].title, QStringLiteral("Tintnote"));
         QVERIFY(h.fileDialogs.openRequests().isEmpty());
-        QCOMPARE(h.window->archiverTasks(), 0);
+        QCOMPARE(h.window->tasks().Running(), 0);
         QCOMPARE(h.privateFiles(), QStringList());
     } else {
         QVERIFY(h.prompts.shown.isEmpty());
         QCOMPARE(h.fileDialogs.openRequests().size(), 1);
-        QCOMPARE(h.window->archiverTasks(), 1);
+        QCOMPARE(h.window->tasks().Running(), 1);
         QVERIFY(h.waitForArchiver());
         QVERIFY(QFile::exists(h.record() + QStringLiteral("/done")));
     }
@@ -448,7 +430,7 @@ void TestAddComment::cancelInTheWindow()
     h.type(QStringLiteral("ok"));
     h.addComments(); // the dialog has no answer: cancelled
     QCOMPARE(h.prompts.prompts(), QStringList{Cancelled});
-    QCOMPARE(h.window->archiverTasks(), 0);
+    QCOMPARE(h.window->tasks().Running(), 0);
     QCOMPARE(h.privateFiles(), QStringList());
     QVERIFY(h.window->rtbChief()->isVisible());
     QCOMPARE(QApplication::focusWidget(), h.window->rtbChief());
@@ -642,7 +624,7 @@ void TestAddComment::overlappingAttaches()
     h.addComments();
     h.window->rtbChief()->setPlainText(QStringLiteral("second"));
     h.addComments();
-    QCOMPARE(h.window->archiverTasks(), 2);
+    QCOMPARE(h.window->tasks().Running(), 2);
     QCOMPARE(h.window->panel(1)->text(),
              QStringLiteral("Добавляется комментарий в архив b.rar..."));
     const QStringList files = h.privateFiles();

@@ -6,7 +6,7 @@
 #include "archive/commentreadback.h"
 #include "editor/commentdocument.h"
 #include "editor/palette.h"
-#include "kit/doubles.h"
+#include "kit/commands.h"
 #include "platform/codepage.h"
 #include "platform/mdldlgbox.h"
 
@@ -23,14 +23,10 @@ using editor::CommentDocument;
 namespace
 {
 
-struct Fixture {
-    QTemporaryDir root;
-    QTextDocument text;
-    CommentDocument document{&text};
-    kit::ScriptedPrompts prompts;
-    kit::ScriptedFileDialogs fileDialogs;
-    mdlDlgBox::DlgBox dialogs{fileDialogs};
-    archive::CommentIoContext context{document, dialogs, prompts, nullptr};
+// The commands' context of the kit, and the comment-I/O context built from it
+// as the window builds it.
+struct Fixture : kit::Commands {
+    archive::CommentIoContext io = context.commentIo();
 
     QString write(const QString& name, const QByteArray& bytes)
     {
@@ -138,7 +134,7 @@ void TestCommentIo::importAnsi()
     const QString path = bytes == "<none>" ? f.root.filePath(QStringLiteral("none.ans"))
                                            : f.write(QStringLiteral("art.ans"), bytes);
     f.fileDialogs.answers = {path};
-    QCOMPARE(archive::ImportAnsi(f.context), loaded);
+    QCOMPARE(archive::ImportAnsi(f.io), loaded);
     for (QString& message : messages)
         message.replace(QStringLiteral("%P"), path);
     QCOMPARE(f.prompts.prompts(), messages);
@@ -157,7 +153,7 @@ void TestCommentIo::importCancelled()
 {
     Fixture f;
     QTextCursor(&f.text).insertText(QStringLiteral("before"));
-    QVERIFY(!archive::ImportAnsi(f.context));
+    QVERIFY(!archive::ImportAnsi(f.io));
     QCOMPARE(f.prompts.prompts(), QStringList{"Загрузка отменена пользователем!"});
     QCOMPARE(f.document.Text(), QStringLiteral("before"));
 }
@@ -194,7 +190,7 @@ void TestCommentIo::readBackShown()
     result.outcome.kind = archive::ArchiverOutcome::Kind::ExitCode;
     result.outcome.exitCode = 6;
     const QString archive = QStringLiteral("/a/b.rar");
-    QCOMPARE(archive::ShowReadBack(f.context, result, archive), style == 0);
+    QCOMPARE(archive::ShowReadBack(f.io, result, archive), style == 0);
     QCOMPARE(f.document.Text(), text);
     QCOMPARE(f.prompts.shown.size(), style == 0 ? 0 : 1);
     if (style != 0) {
@@ -228,7 +224,7 @@ void TestCommentIo::exportWritesWhatTheArchiverGets()
     const QString path = f.write(QStringLiteral("out.ans"), "an older export");
     f.fileDialogs.answers = {path};
     f.prompts.answers = {platform::AnswerYes, answer}; // replace it; the encoding
-    archive::ExportComment(f.context);
+    archive::ExportComment(f.io);
 
     QCOMPARE(f.prompts.shown.size(), 2);
     QVERIFY(f.prompts.shown[0].prompt.contains(path));
@@ -250,7 +246,7 @@ void TestCommentIo::exportWritesWhatTheArchiverGets()
 void TestCommentIo::exportRefusals()
 {
     Fixture f;
-    archive::ExportComment(f.context); // empty
+    archive::ExportComment(f.io); // empty
     QCOMPARE(f.prompts.prompts(), QStringList{"Невозможно экспортировать пустой комментарий!"});
     QVERIFY(f.fileDialogs.requests.isEmpty());
 
@@ -258,7 +254,7 @@ void TestCommentIo::exportRefusals()
     const QString path = f.write(QStringLiteral("keep.txt"), "kept");
     f.fileDialogs.answers = {path};
     f.prompts.answers = {platform::AnswerNo}; // do not replace
-    archive::ExportComment(f.context);
+    archive::ExportComment(f.io);
     QCOMPARE(readFile(path), QByteArray("kept"));
     QCOMPARE(f.prompts.prompts().last(),
              QStringLiteral("Сохранение данных отменено пользователем!"));
@@ -267,7 +263,7 @@ void TestCommentIo::exportRefusals()
     f.prompts.shown.clear();
     f.fileDialogs.answers = {f.root.path()};
     f.prompts.answers = {platform::AnswerYes, platform::AnswerYes};
-    archive::ExportComment(f.context);
+    archive::ExportComment(f.io);
     QCOMPARE(f.prompts.shown.last().style, 16);
     QVERIFY(f.prompts.shown.last().prompt.contains(f.root.path()));
 }

@@ -7,6 +7,7 @@
 #include "editor/commenteditor.h"
 #include "editor/palette.h"
 #include "files/commentfiles.h"
+#include "kit/commands.h"
 #include "kit/window.h"
 #include "platform/filesystem.h"
 #include "platform/mdldlgbox.h"
@@ -48,14 +49,10 @@ QString lastProj(mdlRegBas::Store& settings)
 
 // The comment-file commands on a comment document of their own, over the
 // kit's services in `home`, run as the main window runs them.
-struct Session : kit::Services {
-    explicit Session(const QString& homeFolder) : kit::Services(homeFolder) {}
+struct Session : kit::Commands {
+    explicit Session(const QString& homeFolder) : kit::Commands(homeFolder) {}
 
-    QTextDocument text;
-    editor::CommentDocument document{&text};
-    qint32 saveCount = 0; // the window's running number
-    files::CommentFilesContext context{document, saveCount, settings, fso,
-                                       dialogs,  prompts,   nullptr};
+    files::CommentFilesContext comments = context.commentFiles();
 
     // The start-up: the file-system service, then the restore of the comment
     // saved last or, in its place, the file named on the command line.
@@ -63,14 +60,11 @@ struct Session : kit::Services {
     {
         if (!fso.CreateFileSystem())
             return false;
-        if (named.isEmpty())
-            files::RestoreLastComment(context);
-        else
-            files::OpenCommentAtStart(context, named);
+        app::LoadStartComment(context, named);
         return true;
     }
-    void open() { files::OpenComment(context); }
-    void save() { files::SaveComment(context); }
+    void open() { files::OpenComment(comments); }
+    void save() { files::SaveComment(comments); }
 
     editor::CommentDocument& model() { return document; }
     qint32 savedCounter() { return ::savedCounter(settings); }

@@ -164,11 +164,14 @@ CommentCheck CheckComment(QStringView text, QStringView encoded, int codePage)
     return CheckComment(text, platform::codepage::FromUnicode(codePage, encoded).size(), codePage);
 }
 
-CommentCheck CheckComment(const editor::CommentDocument& document)
+PreparedComment PrepareComment(const editor::CommentDocument& document)
 {
-    const QString text = document.Text();
-    const QString encoded = EncodeComment(document);
-    return CheckComment(text, encoded, platform::codepage::CommentCodePage());
+    PreparedComment prepared;
+    prepared.text = document.Text();
+    prepared.bytes = ConvertToOem(EncodeComment(prepared.text, document.ColorRuns()));
+    prepared.check =
+        CheckComment(prepared.text, prepared.bytes.size(), platform::codepage::CommentCodePage());
+    return prepared;
 }
 
 QString SizeQuestion(const CommentCheck& check)

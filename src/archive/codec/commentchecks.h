@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -60,8 +61,17 @@ CommentCheck CheckComment(QStringView text, QStringView encoded, int codePage);
 // number.
 CommentCheck CheckComment(QStringView text, qsizetype size, int codePage);
 
-// The same for the comment in `document`, in the comment file's code page.
-CommentCheck CheckComment(const editor::CommentDocument& document);
+// A comment ready to be attached: read from the document once, encoded once,
+// and checked on exactly the bytes the comment file gets.
+struct PreparedComment {
+    QString text;       // as the editor holds it, line breaks CR LF
+    QByteArray bytes;   // the comment file's, in its code page
+    CommentCheck check; // of `text` and `bytes`
+};
+
+// Reads, encodes and checks the comment in `document` (EncodeComment, then
+// ConvertToOem, then CheckComment over those bytes).
+PreparedComment PrepareComment(const editor::CommentDocument& document);
 
 // Columns a character takes on the console: 0 for control characters and
 // combining marks, 2 for the wide East Asian ones, 1 for the rest.

@@ -214,12 +214,16 @@ void TestCommentChecks::confirm()
 
 void TestCommentChecks::documentIsCheckedAsItIsWritten()
 {
-    // The document's check uses the encoder and the comment file's code page.
+    // The document's check uses the encoder and the comment file's code page,
+    // and is of the very bytes the comment file gets.
     QTextDocument textDocument;
     editor::CommentDocument document(&textDocument);
     textDocument.setPlainText(QStringLiteral("Жёлтый\nok"));
-    const CommentCheck check = archive::CheckComment(document);
+    const archive::PreparedComment prepared = archive::PrepareComment(document);
+    const CommentCheck& check = prepared.check;
     const QByteArray bytes = archive::ConvertToOem(archive::EncodeComment(document));
+    QCOMPARE(prepared.bytes, bytes);
+    QCOMPARE(prepared.text, document.Text());
     QCOMPARE(check.size, bytes.size());
     QCOMPARE(check.lines, 2);
     QCOMPARE(check.widestLine, 10);

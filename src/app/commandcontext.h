@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/services.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class QObject;
+
+namespace editor
+{
+class CommentDocument;
+}
+namespace files
+{
+struct CommentFilesContext;
+}
+namespace archive
+{
+struct AddCommentContext;
+struct CommentIoContext;
+} // namespace archive
+
+namespace app
+{
+
+class ArchiverTasks;
+class EditorHost;
+class WindowHost;
+
+// What every command works with: the comment, the platform services, the
+// window's fields the commands share, the archiver's running tasks, and the
+// little that only the window can do. No widgets: the window builds one over
+// itself, the test kit one over its doubles.
+struct CommandContext {
+    editor::CommentDocument& document;
+    const Services& services;
+    qint32& saveCount;        // the number of the next default file name
+    const QString& winRarExe; // the archiver found at start-up
+    ArchiverTasks& tasks;     // attaches and read-backs at work, status panel 1
+    EditorHost& editor;       // focus, hiding while encoding, redo
+    WindowHost& window;       // preview, help, status bar, closing
+    QObject* owner = nullptr; // the window the dialogs belong to
+
+    // The contexts of the commands of the other folders, each built here
+    // alone.
+    files::CommentFilesContext commentFiles() const;
+    archive::CommentIoContext commentIo() const;
+    // Encodes with the editor hidden; an attach goes to the running tasks.
+    archive::AddCommentContext addComment() const;
+};
+
+// The comment at start-up: the file named on the command line (a comment file
+// or ANSI text) when there is one, the comment saved last otherwise; the
+// running number comes back from the settings either way.
+void LoadStartComment(CommandContext& context, const QString& commentFile);
+
+} // namespace app

@@ -1,0 +1,64 @@
+#pragma once
+// The test kit's commands: the program's commands over a comment document of
+// their own and the kit's services, with what only the window does recorded
+// instead of done. The command contexts of the other folders are built from
+// it as the window builds them (app::CommandContext).
+
+#include "app/archivertasks.h"
+#include "app/commandcontext.h"
+#include "app/commandhost.h"
+#include "editor/commentdocument.h"
+#include "kit/services.h"
+
+#include <QStringList>
+#include <QTextDocument>
+
+namespace kit
+{
+
+// Stands in for the main window: records what the commands ask of the
+// editor and the window ("hidden", "focus", "preview", "help", "status",
+// "close", "redo"). Hiding the editor runs the work at once.
+class RecordingHost final : public app::EditorHost, public app::WindowHost
+{
+public:
+    QStringList asked;
+    bool editorFocus = false;
+    bool shown = false; // no window is on the screen: failures are not reported
+
+    bool EditorHasFocus() const override { return editorFocus; }
+    void ReturnFocus(bool editorHadFocus) override
+    {
+        if (editorHadFocus)
+            asked << QStringLiteral("focus");
+    }
+    void WhileEditorHidden(const std::function<void()>& work) override
+    {
+        asked << QStringLiteral("hidden");
+        work();
+    }
+    void Redo() override { asked << QStringLiteral("redo"); }
+    bool IsShown() const override { return shown; }
+    void ShowPreview() override { asked << QStringLiteral("preview"); }
+    void ShowHelp() override { asked << QStringLiteral("help"); }
+    void RefreshStatusBar() override { asked << QStringLiteral("status"); }
+    void Close() override { asked << QStringLiteral("close"); }
+};
+
+// The commands' context over the kit's services, a comment document of its
+// own and the recording host. The archiver's tasks go first, waiting for an
+// archiver still at work.
+struct Commands : Services {
+    explicit Commands(const QString& homeFolder = QString()) : Services(homeFolder) {}
+
+    QTextDocument text;
+    editor::CommentDocument document{&text};
+    qint32 saveCount = 0; // the window's SaveCount
+    QString winRarExe;    // the archiver "found at start-up"
+    RecordingHost host;
+    app::Services all = services();
+    app::CommandContext context{document, all, saveCount, winRarExe, tasks, host, host, nullptr};
+    app::ArchiverTasks tasks{prompts, host};
+};
+
+} // namespace kit
