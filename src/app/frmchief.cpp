@@ -60,9 +60,12 @@ frmChief::frmChief(const Services& services, QWidget* parent)
     m_bannerLabel = new extras::BannerLabel(*m_banner, m_picChief, m_services.shell, this);
     m_help = std::make_unique<extras::Help>(m_services.prompts, m_services.shell,
                                             QCoreApplication::applicationDirPath());
+#ifdef Q_OS_WIN
+    // The system's help viewer lives in the Windows folder.
     m_help->SetWindowsFolderSource([this] {
         return m_services.fso.GetSpecialFolderPath(mdlFileSystemObjects::WindowsFolder);
     });
+#endif
 
     m_tasks = std::make_unique<ArchiverTasks>(m_services.prompts, static_cast<WindowHost&>(*this));
     connect(m_tasks.get(), &ArchiverTasks::panelTextChanged, this,

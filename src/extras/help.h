@@ -27,20 +27,16 @@ public:
     Help(const Help&) = delete;
     Help& operator=(const Help&) = delete;
 
-    // Windows only: where the Windows folder comes from (the file-system
-    // service's special folder 0). Without it the system is asked directly.
-    void SetWindowsFolderSource(std::function<QString()> source);
-
     // Click of mnuHelp_Start.
     void Start();
 
-    // The help window once it has been opened (never on Windows).
 #ifdef Q_OS_WIN
-    HelpWindow* window() const
-    {
-        return nullptr;
-    }
+    // Where the Windows folder, and in it the viewer, comes from (the
+    // file-system service's special folder 0). Without it the system is asked
+    // directly.
+    void SetWindowsFolderSource(std::function<QString()> source);
 #else
+    // The help window once it has been opened.
     HelpWindow* window() const
     {
         return m_window.get();
@@ -51,8 +47,9 @@ private:
     platform::Prompts& m_prompts;
     platform::Shell& m_shell;
     QString m_programFolder;
+#ifdef Q_OS_WIN
     std::function<QString()> m_windowsFolder;
-#ifndef Q_OS_WIN
+#else
     std::unique_ptr<HelpWindow> m_window;
 #endif
 };

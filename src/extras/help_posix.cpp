@@ -6,22 +6,8 @@
 #include "platform/appinfo.h"
 #include "platform/prompts.h"
 
-#include <utility>
-
 namespace extras
 {
-
-Help::Help(platform::Prompts& prompts, platform::Shell& shell, QString programFolder)
-    : m_prompts(prompts), m_shell(shell), m_programFolder(std::move(programFolder))
-{
-}
-
-Help::~Help() = default;
-
-void Help::SetWindowsFolderSource(std::function<QString()> source)
-{
-    m_windowsFolder = std::move(source);
-}
 
 void Help::Start()
 {

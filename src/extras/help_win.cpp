@@ -44,13 +44,6 @@ bool StartMaximized(const ViewerCommand& command, const QString& workingFolder)
 }
 } // namespace
 
-Help::Help(platform::Prompts& prompts, platform::Shell& shell, QString programFolder)
-    : m_prompts(prompts), m_shell(shell), m_programFolder(std::move(programFolder))
-{
-}
-
-Help::~Help() = default;
-
 void Help::SetWindowsFolderSource(std::function<QString()> source)
 {
     m_windowsFolder = std::move(source);
