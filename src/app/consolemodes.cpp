@@ -1,5 +1,6 @@
 #include "app/consolemodes.h"
 
+#include "archive/ansiimport.h"
 #include "archive/archiverlocator.h"
 #include "archive/batchattach.h"
 #include "archive/codec/ansidecoder.h"
@@ -467,14 +468,11 @@ int RunExtract(const CommandLine& commandLine, Console& console)
     QByteArray bytes;
     if (!readArchiveComment(commandLine, console, bytes))
         return ExitFailure;
+    // The read-back has kept the comment within an archive comment's size.
+    const archive::DecodedComment decoded = archive::AnsiDecoder().Decode(bytes);
     QTextDocument document;
-    QString error;
-    QString notice;
-    if (!files::FillFromAnsi(document, bytes, &error, &notice)) {
-        console.Error(message(error));
-        return ExitFailure;
-    }
-    if (!notice.isEmpty())
+    archive::FillDocument(decoded, document);
+    if (const QString notice = decoded.Notice(); !notice.isEmpty())
         console.Error(message(notice));
     // Saved as the window saves a comment: in the comment font.
     editor::CommentDocument comment(&document);
@@ -484,6 +482,7 @@ int RunExtract(const CommandLine& commandLine, Console& console)
         console.Error(message(refused.Message()));
         return ExitFailure;
     }
+    QString error;
     if (!files::SaveFile(document, commandLine.output, &error)) {
         console.Error(message(
             QStringLiteral("не удалось записать «%1»: %2").arg(shown(commandLine.output), error)));

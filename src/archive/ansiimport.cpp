@@ -18,7 +18,7 @@
 namespace archive
 {
 
-void FillDocument(QTextDocument& document, const DecodedComment& decoded)
+void FillDocument(const DecodedComment& decoded, QTextDocument& document)
 {
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
@@ -64,6 +64,19 @@ QString shown(const QString& path)
 
 } // namespace
 
+std::optional<DecodedComment> DecodeAnsiFile(QByteArrayView bytes, const QString& path,
+                                             QString* error)
+{
+    if (bytes.size() > MaxCommentFileSize) {
+        *error = QStringLiteral("Файл \"%1\" больше %2 КБ, предела комментария архива RAR; он не "
+                                "открыт.")
+                     .arg(shown(path))
+                     .arg(MaxCommentFileSize / 1024);
+        return std::nullopt;
+    }
+    return AnsiDecoder().Decode(bytes);
+}
+
 std::optional<DecodedComment> ReadAnsiFile(const QString& path, QString* error)
 {
     QFile file(path);
@@ -80,15 +93,10 @@ std::optional<DecodedComment> ReadAnsiFile(const QString& path, QString* error)
         *error = cannot.arg(shown(path), file.errorString());
         return std::nullopt;
     }
-    if (bytes.size() > MaxCommentFileSize) {
-        *error = QStringLiteral("Файл \"%1\" больше %2 КБ, предела комментария архива RAR; он не "
-                                "открыт.")
-                     .arg(shown(path))
-                     .arg(MaxCommentFileSize / 1024);
+    std::optional<DecodedComment> decoded = DecodeAnsiFile(bytes, path, error);
+    if (!decoded)
         return std::nullopt;
-    }
-    DecodedComment decoded = AnsiDecoder().Decode(bytes);
-    if (decoded.text.isEmpty()) {
+    if (decoded->text.isEmpty()) {
         *error = QStringLiteral("В файле \"%1\" нет текста комментария.").arg(shown(path));
         return std::nullopt;
     }
@@ -130,7 +138,7 @@ bool takeDecoded(CommentIoContext& context, const std::optional<DecodedComment>&
         context.prompts.AppMsgBox(error, platform::MsgError);
         return false;
     }
-    FillDocument(*context.document.document(), *decoded);
+    FillDocument(*decoded, *context.document.document());
     if (const QString notice = decoded->Notice(); !notice.isEmpty())
         context.prompts.AppMsgBox(notice, platform::MsgNotice);
     return true;

@@ -29,8 +29,15 @@ struct ReadBack;
 
 // Replaces the content of `document` with a decoded comment: its text, a
 // line break being a new paragraph, each character in its colour. One step
-// to undo.
-void FillDocument(QTextDocument& document, const DecodedComment& decoded);
+// to undo. The one way decoded ANSI text reaches a document (the import, the
+// read-back, ANSI files opened as comments, the command line's extract).
+void FillDocument(const DecodedComment& decoded, QTextDocument& document);
+
+// Decodes the ANSI text read from the file at `path`. Nothing, with `error`
+// set to a message naming the file, when it is larger than an archive
+// comment can be: the one size check of ANSI text read from a file.
+std::optional<DecodedComment> DecodeAnsiFile(QByteArrayView bytes, const QString& path,
+                                             QString* error);
 
 // Reads and decodes the ANSI file at `path` (.ans, .txt, .nfo, .diz, or an
 // archive's comment). Nothing, with `error` set to a message naming the file,

@@ -1,6 +1,6 @@
 #include "files/commentfiles.h"
 
-#include "archive/codec/ansidecoder.h"
+#include "archive/ansiimport.h"
 #include "editor/commentdocument.h"
 #include "editor/formatting.h"
 #include "editor/rtfreader.h"
@@ -107,36 +107,6 @@ bool LoadFile(QTextDocument& document, const QString& path, QString* error)
     return readCommentBytes(path, bytes, error) && fillFromRtf(document, bytes, error);
 }
 
-bool FillFromAnsi(QTextDocument& document, QByteArrayView bytes, QString* error, QString* notice)
-{
-    if (bytes.size() > archive::MaxCommentFileSize) {
-        *error = QStringLiteral("Файл больше, чем может быть комментарий архива (%1 КиБ).")
-                     .arg(archive::MaxCommentFileSize / 1024);
-        return false;
-    }
-    const archive::DecodedComment decoded = archive::AnsiDecoder().Decode(bytes);
-    // The document holds a line break as one paragraph separator; it takes
-    // the colour of its CR.
-    editor::RtfContent content;
-    content.text.reserve(decoded.text.size());
-    for (const editor::CommentDocument::ColorRun& run : decoded.runs) {
-        QString part = decoded.text.mid(run.start, run.length);
-        part.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        editor::RtfCharFormat format;
-        format.color = run.color;
-        const auto known = std::find(content.formats.begin(), content.formats.end(), format);
-        const int index = int(known - content.formats.begin());
-        if (known == content.formats.end())
-            content.formats.push_back(format);
-        content.runs.push_back({content.text.size(), part.size(), index});
-        content.text += part;
-    }
-    editor::FillDocument(content, document);
-    if (notice)
-        *notice = decoded.Notice();
-    return true;
-}
-
 bool LoadCommentFile(QTextDocument& document, const QString& path, QString* error, QString* notice)
 {
     if (notice)
@@ -147,7 +117,16 @@ bool LoadCommentFile(QTextDocument& document, const QString& path, QString* erro
     // Comment files are RTF; anything else is taken for ANSI text.
     if (editor::LooksLikeRtf(bytes))
         return fillFromRtf(document, bytes, error);
-    return FillFromAnsi(document, bytes, error, notice);
+    const std::optional<archive::DecodedComment> decoded =
+        archive::DecodeAnsiFile(bytes, path, error);
+    if (!decoded)
+        return false;
+    archive::FillDocument(*decoded, document);
+    // A comment read from a file starts a new history.
+    document.clearUndoRedoStacks();
+    if (notice)
+        *notice = decoded->Notice();
+    return true;
 }
 
 bool SaveFile(const QTextDocument& document, const QString& path, QString* error)

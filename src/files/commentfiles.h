@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -49,17 +48,11 @@ bool LoadFile(QTextDocument& document, const QString& path, QString* error);
 // content: a comment file (RTF, recognised by its content whatever the name)
 // or ANSI text as an archive's comment holds it. On failure the document is
 // untouched and `error` says why. `notice`, when given, receives what the
-// reading of ANSI text dropped or changed (empty when nothing).
+// reading of ANSI text dropped or changed (empty when nothing). ANSI text
+// takes the decoder's one way into a document (archive::FillDocument), and
+// the document starts without undo history, as with a comment file.
 bool LoadCommentFile(QTextDocument& document, const QString& path, QString* error,
                      QString* notice = nullptr);
-
-// Puts the comment held by ANSI text (an archive's comment, a .ans, .nfo or
-// .diz file) into `document`, replacing its content. `notice` receives what
-// the decoding dropped or changed (empty when nothing). False, with `error`
-// set and the document untouched, when the text is longer than an archive
-// comment can be.
-bool FillFromAnsi(QTextDocument& document, QByteArrayView bytes, QString* error,
-                  QString* notice = nullptr);
 
 // Writes `document` to `path` as RTF. The file is replaced in one step, so a
 // failed write leaves an existing file as it was.

@@ -89,7 +89,7 @@ void TestCommentIo::fillDocumentKeepsTextAndColours()
         QTextDocument text;
         CommentDocument document(&text);
         QTextCursor(&text).insertText(QStringLiteral("old text"));
-        archive::FillDocument(text, decoded);
+        archive::FillDocument(decoded, text);
         const QByteArray context =
             "seed " + QByteArray::number(seed) + ", round " + QByteArray::number(round);
         QVERIFY2(document.Text() == decoded.text, context.constData());
