@@ -15,8 +15,6 @@
 #include "app/frmpreview.h"
 #include "app/systemservices.h"
 #include "editor/palette.h"
-#include "files/commentfiles.h"
-#include "platform/mdlregbas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,10 +26,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "benchchild.h"
 #include "benchcomment.h"
 
 #include <algorithm>
@@ -49,68 +44,12 @@ bool prepareComment(const QString& folder, const QString& configHome)
     courier.setFontFamilies({QStringLiteral("Courier New")});
     courier.setFontPointSize(8);
     FillBenchComment(document, 4096, 7, courier);
-    const QString path = folder + QStringLiteral("/big.mcw");
-    QString error;
-    if (!files::SaveFile(document, path, &error)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
-        return false;
-    }
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
-    const std::unique_ptr<mdlRegBas::Store> store = mdlRegBas::CreateSystemStore();
-    return store->RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                 mdlRegBas::LastProjValue(), path);
+    return bench::saveAsLastComment(document, folder + QStringLiteral("/big.mcw"), configHome);
 }
 
-struct Run {
-    double ms;
-    double peakMb;
-};
-
-// Starts `program` with `arguments` in `environment` and waits for it: wall
-// time from the fork to its exit, and its maximum resident set.
-Run runChild(const QString& program, const QStringList& arguments,
-             const QProcessEnvironment& environment)
-{
-    std::vector<QByteArray> storage;
-    storage.push_back(QFile::encodeName(program));
-    for (const QString& argument : arguments)
-        storage.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& item : storage)
-        argv.push_back(item.data());
-    argv.push_back(nullptr);
-    std::vector<QByteArray> envStorage;
-    for (const QString& item : environment.toStringList())
-        envStorage.push_back(item.toLocal8Bit());
-    std::vector<char*> envp;
-    for (QByteArray& item : envStorage)
-        envp.push_back(item.data());
-    envp.push_back(nullptr);
-
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    struct rusage usage {
-    };
-    ::wait4(pid, &status, 0, &usage);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed (status %d)\n", qPrintable(program), status);
-        std::exit(1);
-    }
-    return {ms, double(usage.ru_maxrss) / 1024.0}; // ru_maxrss is in KiB
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::median;
+using bench::runChild;
+using bench::Run;
 
 // The program as mdlGlobal::Main builds it, with the preview opened once the
 // window has loaded; quits when the preview has been drawn and painted.
@@ -196,14 +135,14 @@ int main(int argc, char* argv[])
     std::printf("  empty start                                 %8.1f ms  (%.1f to %.1f)\n", e,
                 *std::min_element(emptyTimes.begin(), emptyTimes.end()),
                 *std::max_element(emptyTimes.begin(), emptyTimes.end()));
-    std::printf("  ratio                                       %8.2fx (goal <= 3x)\n", c / e);
+    std::printf("  ratio                                       %8.2fx (goal <= 2x)\n", c / e);
 
     const double b = median(bareMemory), p = median(previewMemory), m = median(commentMemory);
     std::printf("\nPeak memory (maximum resident set), median of %d runs\n", rounds);
     std::printf("  program, 256 KiB comment, preview open      %8.1f MB\n", p);
     std::printf("  program, 256 KiB comment, no preview        %8.1f MB\n", m);
     std::printf("  bare QMainWindow                            %8.1f MB\n", b);
-    std::printf("  ratio with the preview                      %8.2fx (goal <= 1.5x)\n", p / b);
+    std::printf("  ratio with the preview                      %8.2fx (goal <= 1.4x)\n", p / b);
     std::printf("  ratio without                               %8.2fx\n", m / b);
     return 0;
 }

@@ -5,7 +5,7 @@
 //     encoder alone (EncodeComment + ConvertToOem), goal <= 10x;
 //  2. one keystroke in the main window's editor (key press and release: the
 //     insertion, the status-bar refresh and the preview scheduled, with the
-//     preview open) on the 256 KiB comment against a 1 KiB one, goal <= 2x.
+//     preview open) on the 256 KiB comment against a 1 KiB one, goal <= 1.5x.
 // Prints medians; exits 1 only when the preview shows nothing.
 
 #include "app/consoleview.h"
@@ -199,7 +199,7 @@ int main(int argc, char** argv)
                 2 * rounds);
     row("256 KiB comment, preview open", big);
     row("1 KiB comment, preview open", small);
-    std::printf("  ratio                                      %8.2fx (goal <= 2x)\n", big / small);
+    std::printf("  ratio                                      %8.2fx (goal <= 1.5x)\n", big / small);
     std::printf("  preview scheduled by the keystrokes: %s\n", scheduled ? "yes" : "NO");
     std::printf("Of which the window's own work per keystroke (status bar twice, preview "
                 "scheduled, caret line marked), median of 1001\n");

@@ -1,0 +1,217 @@
+// The idle window: the processor time the program takes over 10 s of doing
+// nothing (the caret blinking in the editor) with the largest comment allowed
+// restored, against an empty start. Two comments, each in the comment font,
+// its colour changing every 8 characters:
+//  - the largest comment allowed in one line (MaxCommentTextLength characters),
+//    whose line the caret blinks in;
+//  - the 256 K-character comment of the other benchmarks (4096 lines).
+// Each window is this executable started again with --program-idle: the
+// program's own window, services and start-up; once its window is shown and
+// painted it waits a second, then measures its own processor time (user and
+// system, all threads) over the idle time. The three run at once, so that the
+// machine's load falls on all of them alike; the figure is processor time, not
+// wall time.
+
+#include "app/frmchief.h"
+#include "app/systemservices.h"
+#include "editor/commenteditor.h"
+#include "editor/formatting.h"
+#include "editor/palette.h"
+#include "editor/rtfreader.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTimer>
+
+#include "benchchild.h"
+#include "benchcomment.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+double cpuMs()
+{
+    struct rusage usage {
+    };
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Counts the paints of a widget: the caret's blinks repaint the editor's viewport.
+class PaintCounter final : public QObject
+{
+public:
+    using QObject::QObject;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The program's window, idle for `seconds` once it is shown (a second to settle).
+// Prints the processor time of the idle part, the editor's paints and the
+// length of the restored comment.
+int programIdle(int argc, char* argv[], int seconds)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tintnote"));
+    QApplication::setOrganizationName(QStringLiteral("Vestrel Soft"));
+    app::SystemServices services;
+    app::frmChief window(services.services());
+    if (!window.Load())
+        return 1;
+    window.show();
+    window.activateWindow();
+    PaintCounter counter;
+    window.rtbChief()->viewport()->installEventFilter(&counter);
+    double before = 0;
+    int paintsBefore = 0;
+    QTimer::singleShot(1000, &application, [&] {
+        before = cpuMs();
+        paintsBefore = counter.paints;
+        QTimer::singleShot(seconds * 1000, &application, &QCoreApplication::quit);
+    });
+    const int result = QApplication::exec();
+    const double used = cpuMs() - before;
+    std::printf("%.1f %d %d %d\n", used, counter.paints - paintsBefore,
+                window.rtbChief()->model().TextLength(), window.rtbChief()->hasFocus() ? 1 : 0);
+    return result;
+}
+
+// The largest comment allowed, in one line: MaxCommentTextLength characters.
+void fillOneLine(QTextDocument& document, const QTextCharFormat& base)
+{
+    const QString letters =
+        QStringLiteral("Tintnote colours comments. Цветной комментарий для архива! ");
+    QString text;
+    text.reserve(editor::MaxCommentTextLength);
+    for (qsizetype i = 0; i < editor::MaxCommentTextLength; ++i)
+        text += letters.at(i % letters.size());
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (qsizetype i = 0; i < text.size(); i += 8) {
+        QTextCharFormat format = base;
+        format.setForeground(editor::ToQColor(
+            editor::Palette[std::size_t((i / 8) % editor::PaletteSize)].ColorValue));
+        cursor.insertText(text.mid(i, 8), format);
+    }
+    cursor.endEditBlock();
+}
+
+struct Case {
+    const char* name;
+    QProcessEnvironment environment;
+    std::vector<double> cpu;
+    int paints = 0;
+    int length = -1;
+    bool focused = false;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 2 && qstrcmp(argv[1], "--program-idle") == 0)
+        return programIdle(argc, argv, std::max(1, atoi(argv[2])));
+
+    // --prepare FOLDER: only write the comments and settings folders into
+    // FOLDER (empty, one-line, lines), for profiling the program by hand.
+    const bool prepareOnly = argc > 2 && qstrcmp(argv[1], "--prepare") == 0;
+    const int rounds = argc > 1 && !prepareOnly ? std::max(1, atoi(argv[1])) : 3;
+    const int seconds = 10;
+    QTemporaryDir temporary;
+    const QDir work(prepareOnly ? QString::fromLocal8Bit(argv[2]) : temporary.path());
+    QString self;
+    const QString emptyHome = work.filePath(QStringLiteral("empty"));
+    const QString lineHome = work.filePath(QStringLiteral("one-line"));
+    const QString linesHome = work.filePath(QStringLiteral("lines"));
+    {
+        QGuiApplication application(argc, argv);
+        self = QCoreApplication::applicationFilePath();
+        for (const QString& folder : {emptyHome, lineHome, linesHome})
+            QDir().mkpath(folder);
+        QTextCharFormat courier;
+        courier.setFontFamilies({editor::CommentFontName()});
+        courier.setFontPointSize(editor::CommentFontSize);
+        QTextDocument oneLine;
+        fillOneLine(oneLine, courier);
+        QTextDocument lines;
+        FillBenchComment(lines, 4096, 7, courier);
+        if (!bench::saveAsLastComment(oneLine, work.filePath(QStringLiteral("line.mcw")),
+                                      lineHome) ||
+            !bench::saveAsLastComment(lines, work.filePath(QStringLiteral("lines.mcw")),
+                                      linesHome))
+            return 1;
+    }
+    if (prepareOnly)
+        return 0;
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), QStringLiteral(FAKE_RAR_DIR ":") +
+                                                   environment.value(QStringLiteral("PATH")));
+    std::vector<Case> cases(3);
+    const QString homes[] = {emptyHome, lineHome, linesHome};
+    const char* names[] = {"empty start", "largest comment, one line of 1 Mi characters",
+                           "256 K characters in 4096 lines"};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        cases[i].name = names[i];
+        cases[i].environment = environment;
+        cases[i].environment.insert(QStringLiteral("XDG_CONFIG_HOME"), homes[i]);
+    }
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (Case& c : cases) {
+            auto process = std::make_unique<QProcess>();
+            process->setProcessEnvironment(c.environment);
+            process->start(self, {QStringLiteral("--program-idle"), QString::number(seconds)});
+            running.push_back(std::move(process));
+        }
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            QProcess& process = *running[i];
+            if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+                std::fprintf(stderr, "the idle window failed: %s\n",
+                             process.readAllStandardError().constData());
+                return 1;
+            }
+            const QStringList fields =
+                QString::fromLatin1(process.readAllStandardOutput()).simplified().split(u' ');
+            if (fields.size() < 4) {
+                std::fprintf(stderr, "the idle window printed nothing\n");
+                return 1;
+            }
+            cases[i].cpu.push_back(fields[0].toDouble());
+            cases[i].paints = fields[1].toInt();
+            cases[i].length = fields[2].toInt();
+            cases[i].focused = fields[3] == u"1";
+        }
+    }
+    std::printf("Idle window, processor time over %d s, median of %d runs (%s)\n", seconds,
+                rounds, qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"),
+                                                     QStringLiteral("offscreen"))));
+    const double empty = bench::median(cases[0].cpu);
+    for (const Case& c : cases) {
+        const double cpu = bench::median(c.cpu);
+        std::printf("  %-46s %8.1f ms  (%d characters, %d paints of the editor%s)", c.name, cpu,
+                    c.length, c.paints, c.focused ? "" : ", editor WITHOUT focus");
+        if (&c != &cases[0])
+            std::printf("  %5.2fx (goal <= 1.2x)", cpu / empty);
+        std::printf("\n");
+    }
+    return 0;
+}
