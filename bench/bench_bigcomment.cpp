@@ -48,8 +48,8 @@ bool prepareComment(const QString& folder, const QString& configHome)
 }
 
 using bench::median;
-using bench::runChild;
 using bench::Run;
+using bench::runChild;
 
 // The program as mdlGlobal::Main builds it, with the preview opened once the
 // window has loaded; quits when the preview has been drawn and painted.

@@ -155,8 +155,7 @@ int main(int argc, char* argv[])
         FillBenchComment(lines, 4096, 7, courier);
         if (!bench::saveAsLastComment(oneLine, work.filePath(QStringLiteral("line.mcw")),
                                       lineHome) ||
-            !bench::saveAsLastComment(lines, work.filePath(QStringLiteral("lines.mcw")),
-                                      linesHome))
+            !bench::saveAsLastComment(lines, work.filePath(QStringLiteral("lines.mcw")), linesHome))
             return 1;
     }
     if (prepareOnly)
@@ -201,9 +200,9 @@ int main(int argc, char* argv[])
             cases[i].focused = fields[3] == u"1";
         }
     }
-    std::printf("Idle window, processor time over %d s, median of %d runs (%s)\n", seconds,
-                rounds, qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"),
-                                                     QStringLiteral("offscreen"))));
+    std::printf("Idle window, processor time over %d s, median of %d runs (%s)\n", seconds, rounds,
+                qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"),
+                                             QStringLiteral("offscreen"))));
     const double empty = bench::median(cases[0].cpu);
     for (const Case& c : cases) {
         const double cpu = bench::median(c.cpu);

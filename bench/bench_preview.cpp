@@ -199,7 +199,8 @@ int main(int argc, char** argv)
                 2 * rounds);
     row("256 KiB comment, preview open", big);
     row("1 KiB comment, preview open", small);
-    std::printf("  ratio                                      %8.2fx (goal <= 1.5x)\n", big / small);
+    std::printf("  ratio                                      %8.2fx (goal <= 1.5x)\n",
+                big / small);
     std::printf("  preview scheduled by the keystrokes: %s\n", scheduled ? "yes" : "NO");
     std::printf("Of which the window's own work per keystroke (status bar twice, preview "
                 "scheduled, caret line marked), median of 1001\n");

@@ -37,7 +37,7 @@ frmPreview::frmPreview(editor::CommentEditor& editor, QWidget* parent)
     // Text and colour changes alike; the caret only moves the mark.
     connect(m_editor.document(), &QTextDocument::contentsChanged, this,
             &frmPreview::scheduleRender);
-    connect(&m_editor, &QTextEdit::cursorPositionChanged, this, &frmPreview::markCaretLine);
+    connect(&m_editor, &QPlainTextEdit::cursorPositionChanged, this, &frmPreview::markCaretLine);
 }
 
 void frmPreview::scheduleRender()

@@ -19,10 +19,10 @@
 namespace editor
 {
 
-CommentEditor::CommentEditor(QWidget* parent) : QTextEdit(parent)
+CommentEditor::CommentEditor(QWidget* parent) : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("rtbChief"));
-    setLineWrapMode(QTextEdit::NoWrap);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
     // The comment runs left to right, as the console shows it. Said once
     // here, it spares the layout a scan of every following line's text for
     // its direction after each keystroke.
@@ -60,10 +60,10 @@ CommentEditor::CommentEditor(QWidget* parent) : QTextEdit(parent)
         if (!m_adopting)
             m_model->SyncFromCursor(textCursor());
     };
-    connect(this, &QTextEdit::cursorPositionChanged, this, sync);
-    connect(this, &QTextEdit::selectionChanged, this, sync);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, sync);
+    connect(this, &QPlainTextEdit::selectionChanged, this, sync);
     // Change means the text changed: setting a colour or a font is not one.
-    connect(this, &QTextEdit::textChanged, this, [this] {
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_model->IsFormatting())
             emit Change();
     });
@@ -85,18 +85,18 @@ void CommentEditor::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QTextEdit::keyPressEvent(event);
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 void CommentEditor::keyReleaseEvent(QKeyEvent* event)
 {
-    QTextEdit::keyReleaseEvent(event);
+    QPlainTextEdit::keyReleaseEvent(event);
     emit KeyUp();
 }
 
 void CommentEditor::mouseReleaseEvent(QMouseEvent* event)
 {
-    QTextEdit::mouseReleaseEvent(event);
+    QPlainTextEdit::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
         emit Click();
 }
@@ -202,7 +202,7 @@ void insertRichText(QTextCursor& cursor, const QString& html)
 QMimeData* CommentEditor::createMimeDataFromSelection() const
 {
     // The text control's own data lists only its own formats: copy them over.
-    const std::unique_ptr<QMimeData> own(QTextEdit::createMimeDataFromSelection());
+    const std::unique_ptr<QMimeData> own(QPlainTextEdit::createMimeDataFromSelection());
     auto* mime = new QMimeData;
     if (own)
         for (const QString& format : own->formats())

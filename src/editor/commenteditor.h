@@ -2,15 +2,17 @@
 
 #include "editor/commentdocument.h"
 
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 namespace editor
 {
 
-// The comment editor widget (rtbChief): a QTextEdit whose content and
-// selection are reached through CommentDocument. It adds the three events the
-// window routes: KeyUp, Change and Click.
-class CommentEditor final : public QTextEdit
+// The comment editor widget (rtbChief): a QPlainTextEdit whose content and
+// selection are reached through CommentDocument. Its layout lays out only the
+// lines it shows, so a keystroke costs about the same in a big comment as in a
+// small one; every character keeps its own format. It adds the three events
+// the window routes: KeyUp, Change and Click.
+class CommentEditor final : public QPlainTextEdit
 {
     Q_OBJECT
 public:
