@@ -4,6 +4,7 @@
 #include "archive/codec/commentencoder.h"
 #include "editor/commentdocument.h"
 #include "files/commentfiles.h"
+#include "kit/files.h"
 #include "platform/codepage.h"
 
 #include <QDir>
@@ -28,18 +29,6 @@ const QByteArray Signature("Rar!\x1a\x07\x01\x00", 8);
 // A comment file: "Ирис" in red, then " b" and a second line in yellow.
 const QByteArray CommentRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red255\\green255\\blue0;}"
                             "\\cf1 \\u1048?\\u1088?\\u1080?\\u1089?\\cf2  b\\par d}");
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // The bytes the window would hand to the archiver for the comment file at
 // `path`, in `codePage` (0: the archiver's own).
@@ -67,7 +56,7 @@ QList<ArchiverCall> readLog(const QString& path)
 {
     std::map<qint64, ArchiverCall> byPid;
     QList<qint64> order;
-    for (const QByteArray& line : readFile(path).split('\n')) {
+    for (const QByteArray& line : kit::readFile(path).split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() < 3)
             continue;
@@ -137,22 +126,22 @@ void TestCli::init()
     QVERIFY(QFile::setPermissions(m_root->filePath("run"), QFileDevice::ReadOwner |
                                                                QFileDevice::WriteOwner |
                                                                QFileDevice::ExeOwner));
-    QVERIFY(writeFile(m_root->filePath("comment.mcw"), CommentRtf));
+    QVERIFY(kit::writeFile(m_root->filePath("comment.mcw"), CommentRtf));
     // Larger than an archive comment can be.
-    QVERIFY(writeFile(m_root->filePath("big.mcw"),
-                      "{\\rtf1 " + QByteArray(300 * 1024, 'x') + "\\par}"));
+    QVERIFY(kit::writeFile(m_root->filePath("big.mcw"),
+                           "{\\rtf1 " + QByteArray(300 * 1024, 'x') + "\\par}"));
     QVERIFY(QDir(m_root->path()).mkpath("archives"));
     m_archives.clear();
     for (int i = 1; i <= 50; ++i) {
         const QString path = m_root->filePath(QStringLiteral("archives/том %1.rar").arg(i));
         // Number 17 is missing; number 33 is no archive at all.
         if (i != 17)
-            QVERIFY(writeFile(path, i == 33 ? QByteArray("not an archive") : Signature));
+            QVERIFY(kit::writeFile(path, i == 33 ? QByteArray("not an archive") : Signature));
         m_archives << path;
     }
     // An archive that has the comment already, for reading it back.
-    QVERIFY(writeFile(m_root->filePath("commented.rar"),
-                      Signature + encodedFile(m_root->filePath("comment.mcw"))));
+    QVERIFY(kit::writeFile(m_root->filePath("commented.rar"),
+                           Signature + encodedFile(m_root->filePath("comment.mcw"))));
 }
 
 QStringList TestCli::expand(const QStringList& arguments) const
@@ -328,7 +317,7 @@ void TestCli::commandLines()
         QVERIFY2(pattern.match(QString::fromUtf8(out)).hasMatch(), out.constData());
     }
     if (fileHolds == "bytes 866") {
-        QCOMPARE(readFile(m_root->filePath(file)), encodedFile(commentFile, 866));
+        QCOMPARE(kit::readFile(m_root->filePath(file)), encodedFile(commentFile, 866));
         QVERIFY(encodedFile(commentFile, 866) != encoded);
     } else if (fileHolds == "comment") {
         QCOMPARE(encodedFile(m_root->filePath(file)), encoded);
@@ -362,7 +351,7 @@ void TestCli::commandLines()
         int holding = 0;
         const QByteArray attached = Signature + encodedFile(m_root->filePath(comment));
         for (const QString& archive : m_archives)
-            holding += readFile(archive) == attached;
+            holding += kit::readFile(archive) == attached;
         QCOMPARE(holding, commented);
     }
     if (atOnce > 0) {
@@ -390,7 +379,7 @@ void TestCli::interruptLetsRunningArchiversFinish()
     QByteArray errors;
     QTRY_VERIFY_WITH_TIMEOUT((errors += process->readAllStandardError()).contains("прерывание"),
                              30000);
-    QVERIFY(writeFile(gate, "open"));
+    QVERIFY(kit::writeFile(gate, "open"));
     QVERIFY(process->waitForFinished(60000));
 
     QCOMPARE(process->exitStatus(), QProcess::NormalExit);
@@ -400,9 +389,9 @@ void TestCli::interruptLetsRunningArchiversFinish()
     for (const ArchiverCall& call : log)
         QVERIFY(call.end > 0); // and those that ran came to their end
     const QByteArray attached = Signature + encodedFile(m_root->filePath("comment.mcw"));
-    QCOMPARE(readFile(m_archives[0]), attached);
-    QCOMPARE(readFile(m_archives[1]), attached);
-    QCOMPARE(readFile(m_archives[2]), Signature);
+    QCOMPARE(kit::readFile(m_archives[0]), attached);
+    QCOMPARE(kit::readFile(m_archives[1]), attached);
+    QCOMPARE(kit::readFile(m_archives[2]), Signature);
     QStringList lines = QString::fromUtf8(process->readAllStandardOutput()).split('\n');
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.takeLast(), QString());

@@ -3,6 +3,7 @@
 #include "app/statuspanel.h"
 #include "editor/commenteditor.h"
 #include "editor/palette.h"
+#include "kit/colors.h"
 #include "kit/window.h"
 
 #include <QAction>
@@ -15,14 +16,10 @@
 
 using app::frmChief;
 
-namespace
-{
-
-constexpr editor::ColorValue Red = 0x0000FF;
-constexpr editor::ColorValue Green = 0x00FF00;
-constexpr editor::ColorValue White = 0xFFFFFF;
-
-} // namespace
+using kit::color::Green;
+using kit::color::Red;
+using kit::color::White;
+using kit::color::Yellow;
 
 class TestCommands : public QObject
 {
@@ -137,7 +134,7 @@ void TestCommands::shortcutsRunOnlyTheirCommand()
     // F4 from the editor: the key's release reaches the editor, whose KeyUp
     // brings the status bar up to date; the banner stays.
     QTest::keyClick(window.rtbChief(), Qt::Key_F4);
-    QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(0x00FFFF));
+    QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(Yellow));
     QCOMPARE(window.panel(3)->text(), QStringLiteral("  Желтый"));
     QCOMPARE(banner.count(), 0);
     // Ctrl+Q closes the window without asking.
@@ -200,7 +197,7 @@ void TestCommands::colorButtonFaceAndDropDown()
 
     window.colorButton()->click(); // goes on from the cycle: yellow
     QCOMPARE(window.ColorStep, 3);
-    QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(0x00FFFF));
+    QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(Yellow));
 }
 
 void TestCommands::statusBar()

@@ -40,7 +40,7 @@ void TestStartup::noFileSystemEndsBeforeTheWindow()
     // Only the error box: no archiver lookup, no question.
     QCOMPARE(prompts.shown.size(), 1);
     QCOMPARE(prompts.shown[0].title, QStringLiteral("Tintnote: FSO Error -2147024894"));
-    QCOMPARE(prompts.shown[0].style, 16);
+    QCOMPARE(prompts.shown[0].style, kit::box::Error);
     QCOMPARE(locator.calls, 0);
 }
 
@@ -99,7 +99,7 @@ void TestStartup::archiverMissing()
     QVERIFY(window.Load());
     // The question comes before the window shows, once.
     QCOMPARE(prompts.shown.size(), 1);
-    QCOMPARE(prompts.shown[0].style, 52);
+    QCOMPARE(prompts.shown[0].style, kit::box::Question);
     QCOMPARE(prompts.shown[0].title, QStringLiteral("Tintnote"));
     QCOMPARE(shell.urls, urls);
     QVERIFY(window.WinRarExe.isEmpty());

@@ -10,7 +10,9 @@
 #include "editor/commentdocument.h"
 #include "editor/commenteditor.h"
 #include "editor/formatting.h"
+#include "kit/colors.h"
 #include "kit/commands.h"
+#include "kit/files.h"
 #include "kit/window.h"
 #include "platform/filesystem.h"
 #include "platform/mdldlgbox.h"
@@ -41,12 +43,6 @@ namespace
 
 const QString Refusal = QStringLiteral("Невозможно добавить пустой комментарий!");
 const QString Cancelled = QStringLiteral("Операция отменена пользователем!");
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // Permission bits of a regular file (or, with `folder`, of a real folder), -1
 // for anything else.
@@ -89,7 +85,7 @@ struct StandIn {
     QString record() const { return m_services.root.path() + QStringLiteral("/record"); }
     QByteArray recorded(const char* name) const
     {
-        return readFile(record() + u'/' + QLatin1String(name));
+        return kit::readFile(record() + u'/' + QLatin1String(name));
     }
 
 private:
@@ -245,7 +241,7 @@ void TestAddComment::archiverGetsCommentAndArchive()
     QVERIFY(QFile::exists(record + QStringLiteral("/done")));
     QCOMPARE(h.window->panel(1)->text(), "Комментарий добавлен в архив " + name + ".");
 
-    QList<QByteArray> args = readFile(record + QStringLiteral("/args")).split('\0');
+    QList<QByteArray> args = kit::readFile(record + QStringLiteral("/args")).split('\0');
     QCOMPARE(args.takeLast(), QByteArray()); // each argument ends in a NUL
     QCOMPARE(args.size(), 3);
     QCOMPARE(args[0], QByteArray("C"));
@@ -266,7 +262,7 @@ void TestAddComment::archiverGetsCommentAndArchive()
                                                     "0d0a1b5b3443"
                                                     "d191"
                                                     "1b5b306d");
-    QCOMPARE(readFile(record + QStringLiteral("/comment")), expected);
+    QCOMPARE(kit::readFile(record + QStringLiteral("/comment")), expected);
     QCOMPARE(h.privateFiles(), QStringList()); // removed once the archiver has ended
 
     QVERIFY(h.prompts.shown.isEmpty());
@@ -327,7 +323,7 @@ void TestAddComment::triggers()
     if (refused) {
         QCOMPARE(h.prompts.shown.size(), 1);
         QCOMPARE(h.prompts.shown[0].prompt, Refusal);
-        QCOMPARE(h.prompts.shown[0].style, 48);
+        QCOMPARE(h.prompts.shown[0].style, kit::box::Notice);
         QCOMPARE(h.prompts.shown[0].title, QStringLiteral("Tintnote"));
         QVERIFY(h.fileDialogs.openRequests().isEmpty());
         QCOMPARE(h.window->tasks().Running(), 0);
@@ -408,16 +404,16 @@ void TestAddComment::cancelKeepsNewComment()
     h.addComments(); // the dialog has no answer: cancelled
 
     QCOMPARE(h.prompts.prompts(), QStringList{Cancelled});
-    QCOMPARE(h.prompts.shown[0].style, 48);
+    QCOMPARE(h.prompts.shown[0].style, kit::box::Notice);
     QCOMPARE(h.prompts.shown[0].title, QStringLiteral("Tintnote"));
     QCOMPARE(h.fileDialogs.openRequests().size(), 1);
     QCOMPARE(h.running(), 0);
     QVERIFY(h.dialogs.DialogFile().isEmpty());
     QCOMPARE(h.privateFiles(), before);
     if (earlier == u"link")
-        QCOMPARE(readFile(elsewhere), old);
+        QCOMPARE(kit::readFile(elsewhere), old);
     else if (!earlier.isEmpty() && earlier != u"folder")
-        QCOMPARE(readFile(h.commentFile()), old);
+        QCOMPARE(kit::readFile(h.commentFile()), old);
     QCOMPARE(h.model().Text(), QStringLiteral("ok"));
 }
 
@@ -556,7 +552,7 @@ void TestAddComment::archiverFails()
     QCOMPARE(h.prompts.prompts(),
              QStringList{"Не удалось добавить комментарий в архив \"" + archive + "\".\r\n" +
                          QString(explanation).replace(QStringLiteral("%A"), archive)});
-    QCOMPARE(h.prompts.shown[0].style, 16);
+    QCOMPARE(h.prompts.shown[0].style, kit::box::Error);
     QCOMPARE(h.window->panel(1)->text(), version);
     QCOMPARE(h.privateFiles(), QStringList());
     QCOMPARE(h.model().Text(), QStringLiteral("x"));
@@ -587,7 +583,7 @@ void TestAddComment::archiverCannotStart()
                                                   archive +
                                                   "\".\r\nНе удалось запустить архиватор: "),
              qPrintable(h.prompts.shown[0].prompt));
-    QCOMPARE(h.prompts.shown[0].style, 16);
+    QCOMPARE(h.prompts.shown[0].style, kit::box::Error);
     QCOMPARE(h.prompts.shown[0].title, QStringLiteral("Tintnote"));
     QVERIFY(h.dialogs.DialogFile().isEmpty());
     QCOMPARE(h.privateFiles(), QStringList());
@@ -642,8 +638,8 @@ void TestAddComment::overlappingAttaches()
         QVERIFY(
             h.window->panel(1)->text().startsWith(QStringLiteral("Комментарий добавлен в архив ")));
     }
-    QCOMPARE(readFile(a), signature + "\x1b[4Cfirst");
-    QCOMPARE(readFile(b), signature + "\x1b[4Csecond");
+    QCOMPARE(kit::readFile(a), signature + "\x1b[4Cfirst");
+    QCOMPARE(kit::readFile(b), signature + "\x1b[4Csecond");
     QCOMPARE(h.privateFiles(), QStringList());
 }
 
@@ -725,8 +721,8 @@ void TestAddComment::openArchiveComment()
     if (boxes.isEmpty()) {
         const auto runs = h.model().ColorRuns();
         QCOMPARE(runs.size(), std::size_t(2));
-        QCOMPARE(runs[0].color, 0x0000FF); // red: Я and the line break
-        QCOMPARE(runs[1].color, 0x00FFFF); // yellow: b
+        QCOMPARE(runs[0].color, kit::color::Red);    // Я and the line break
+        QCOMPARE(runs[1].color, kit::color::Yellow); // b
         QCOMPARE(h.window->panel(2)->text().trimmed(), QString::number(text.size()));
     }
     QCOMPARE(h.window->panel(1)->text(), version);
@@ -754,7 +750,7 @@ void TestAddComment::oversizeCommentAsksFirst()
     h.addComments();
 
     QCOMPARE(h.prompts.shown.size(), 1);
-    QCOMPARE(h.prompts.shown[0].style, 48 | 4 | 256);
+    QCOMPARE(h.prompts.shown[0].style, kit::box::QuestionNoByDefault);
     QVERIFY(h.prompts.shown[0].prompt.contains(QStringLiteral("RAR 5")));
     const bool attached = answer == platform::AnswerYes;
     QCOMPARE(h.fileDialogs.openRequests().size(), attached ? 1 : 0);

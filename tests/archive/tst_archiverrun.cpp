@@ -6,6 +6,7 @@
 #include "archive/codec/ansidecoder.h"
 #include "archive/commentreadback.h"
 #include "archive/runfiles.h"
+#include "kit/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,18 +34,6 @@ void clearSwitches()
     for (const char* name : {"FAKE_RAR_RECORD", "FAKE_RAR_GATE", "FAKE_RAR_EXIT", "FAKE_RAR_OUTPUT",
                              "FAKE_RAR_CRASH", "FAKE_RAR_ASK"})
         qunsetenv(name);
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 int fileMode(const QString& path)
@@ -232,7 +221,7 @@ void TestArchiverRun::severalAtOnce()
     missing.Start();
     QCOMPARE(missingSpy.size(), 0);
     QVERIFY(!first.IsFinished() && !second.IsFinished());
-    QVERIFY(writeFile(gate, {}));
+    QVERIFY(kit::writeFile(gate, {}));
     QTRY_COMPARE_WITH_TIMEOUT(firstSpy.size() + secondSpy.size() + missingSpy.size(), 3, 20000);
     QCOMPARE(first.Outcome().exitCode, 3);
     QCOMPARE(second.Outcome().exitCode, 3);
@@ -250,8 +239,8 @@ void TestArchiverRun::overlappingAttaches()
     qputenv("FAKE_RAR_GATE", QFile::encodeName(gate));
     const QString a = m_root.filePath(QStringLiteral("a.rar"));
     const QString b = m_root.filePath(QStringLiteral("b.rar"));
-    QVERIFY(writeFile(a, Signature));
-    QVERIFY(writeFile(b, Signature + "old comment"));
+    QVERIFY(kit::writeFile(a, Signature));
+    QVERIFY(kit::writeFile(b, Signature + "old comment"));
 
     QString error;
     auto first = archive::AttachRun::Create(FakeRar, a, folder.path(), "comment A", &error);
@@ -263,19 +252,19 @@ void TestArchiverRun::overlappingAttaches()
 
     QVERIFY(first->CommentFile() != second->CommentFile());
     QCOMPARE(filesIn(folder.path()).size(), 2);
-    QCOMPARE(readFile(first->CommentFile()), QByteArray("comment A"));
-    QCOMPARE(readFile(second->CommentFile()), QByteArray("comment B"));
+    QCOMPARE(kit::readFile(first->CommentFile()), QByteArray("comment A"));
+    QCOMPARE(kit::readFile(second->CommentFile()), QByteArray("comment B"));
     QCOMPARE(fileMode(first->CommentFile()), 0600);
     QCOMPARE(fileMode(second->CommentFile()), 0600);
 
     QSignalSpy firstSpy(first.get(), &archive::AttachRun::finished);
     QSignalSpy secondSpy(second.get(), &archive::AttachRun::finished);
-    QVERIFY(writeFile(gate, {}));
+    QVERIFY(kit::writeFile(gate, {}));
     QTRY_COMPARE_WITH_TIMEOUT(firstSpy.size() + secondSpy.size(), 2, 20000);
     QVERIFY(first->Outcome().Succeeded());
     QVERIFY(second->Outcome().Succeeded());
-    QCOMPARE(readFile(a), Signature + "comment A");
-    QCOMPARE(readFile(b), Signature + "comment B");
+    QCOMPARE(kit::readFile(a), Signature + "comment A");
+    QCOMPARE(kit::readFile(b), Signature + "comment B");
     QCOMPARE(filesIn(folder.path()), QStringList());
 }
 
@@ -287,7 +276,7 @@ void TestArchiverRun::droppedAttachWaitsAndCleansUp()
     const QString gate = m_root.filePath(QStringLiteral("gate-drop"));
     qputenv("FAKE_RAR_GATE", QFile::encodeName(gate));
     const QString a = m_root.filePath(QStringLiteral("dropped.rar"));
-    QVERIFY(writeFile(a, Signature));
+    QVERIFY(kit::writeFile(a, Signature));
     QString error;
     auto attach = archive::AttachRun::Create(FakeRar, a, folder.path(), "kept", &error);
     QVERIFY(attach);
@@ -298,7 +287,7 @@ void TestArchiverRun::droppedAttachWaitsAndCleansUp()
         QStringLiteral("/bin/sh"),
         {QStringLiteral("-c"), QStringLiteral("sleep 0.2; : > \"$0\""), gate}));
     attach.reset();
-    QCOMPARE(readFile(a), Signature + "kept");
+    QCOMPARE(kit::readFile(a), Signature + "kept");
     QCOMPARE(filesIn(folder.path()), QStringList());
 }
 
@@ -364,7 +353,7 @@ void TestArchiverRun::readBack()
     const QString path = m_root.filePath(QStringLiteral("read back.rar"));
     QFile::remove(path);
     if (archive != "<missing>")
-        QVERIFY(writeFile(path, archive));
+        QVERIFY(kit::writeFile(path, archive));
     if (!setting.isEmpty())
         qputenv(setting.constData(), "1");
     const QString archiver =
@@ -394,13 +383,13 @@ void TestArchiverRun::readBackAsynchronously()
     const QString gate = m_root.filePath(QStringLiteral("gate-read"));
     qputenv("FAKE_RAR_GATE", QFile::encodeName(gate));
     const QString path = m_root.filePath(QStringLiteral("async.rar"));
-    QVERIFY(writeFile(path, Signature + "hello"));
+    QVERIFY(kit::writeFile(path, Signature + "hello"));
     archive::CommentReadBack readBack(FakeRar, path, folder.path());
     QSignalSpy spy(&readBack, &archive::CommentReadBack::finished);
     readBack.Start();
     QCOMPARE(filesIn(folder.path()).size(), 1);
     QVERIFY(!readBack.IsFinished());
-    QVERIFY(writeFile(gate, {}));
+    QVERIFY(kit::writeFile(gate, {}));
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 20000);
     QCOMPARE(spy.at(0).at(0).value<ReadBack>().bytes, QByteArray("hello"));
     QCOMPARE(filesIn(folder.path()), QStringList());
@@ -416,7 +405,7 @@ void TestArchiverRun::leftoversRemoved()
     const qint64 deadPid = ended.processId();
     const qint64 ownPid = QCoreApplication::applicationPid();
     const QString elsewhere = m_root.filePath(QStringLiteral("target-of-link"));
-    QVERIFY(writeFile(elsewhere, "kept"));
+    QVERIFY(kit::writeFile(elsewhere, "kept"));
     const QStringList leftovers = {
         QStringLiteral("zv.tmp"),
         QStringLiteral("zv-%1-00ff.tmp").arg(deadPid),
@@ -429,7 +418,7 @@ void TestArchiverRun::leftoversRemoved()
         QStringLiteral("zv-%1-xyz.tmp").arg(deadPid), // not a name of ours
     };
     for (const QString& name : leftovers + kept)
-        QVERIFY(writeFile(QDir(folder.path()).filePath(name), "x"));
+        QVERIFY(kit::writeFile(QDir(folder.path()).filePath(name), "x"));
     const QString link = QStringLiteral("cw-%1-0002.tmp").arg(deadPid);
     QVERIFY(QFile::link(elsewhere, QDir(folder.path()).filePath(link)));
 
@@ -437,7 +426,7 @@ void TestArchiverRun::leftoversRemoved()
     QStringList expected = kept;
     expected.sort();
     QCOMPARE(filesIn(folder.path()), expected);
-    QCOMPARE(readFile(elsewhere), QByteArray("kept"));
+    QCOMPARE(kit::readFile(elsewhere), QByteArray("kept"));
 }
 
 QTEST_GUILESS_MAIN(TestArchiverRun)

@@ -7,6 +7,7 @@
 #include "editor/commentdocument.h"
 #include "editor/palette.h"
 #include "kit/commands.h"
+#include "kit/files.h"
 #include "platform/codepage.h"
 #include "platform/mdldlgbox.h"
 
@@ -37,12 +38,6 @@ struct Fixture : kit::Commands {
         return path;
     }
 };
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 } // namespace
 
@@ -169,11 +164,13 @@ void TestCommentIo::readBackShown_data()
                              << QByteArray("\x1b[4C\x1b[1;32m\xd0\xaf\r\n\x1b[4Cb\x1b[0m")
                              << QStringLiteral("Я\r\nb") << 0;
     QTest::newRow("nothing but sequences")
-        << int(Status::Comment) << QByteArray("\x1b[4C\x1b[1;32m") << "before" << 16;
-    QTest::newRow("no comment") << int(Status::NoComment) << QByteArray() << "before" << 48;
-    QTest::newRow("too large") << int(Status::TooLarge) << QByteArray() << "before" << 16;
+        << int(Status::Comment) << QByteArray("\x1b[4C\x1b[1;32m") << "before" << kit::box::Error;
+    QTest::newRow("no comment") << int(Status::NoComment) << QByteArray() << "before"
+                                << kit::box::Notice;
+    QTest::newRow("too large") << int(Status::TooLarge) << QByteArray() << "before"
+                               << kit::box::Error;
     QTest::newRow("archiver failed")
-        << int(Status::ArchiverFailed) << QByteArray() << "before" << 16;
+        << int(Status::ArchiverFailed) << QByteArray() << "before" << kit::box::Error;
 }
 
 void TestCommentIo::readBackShown()
@@ -228,17 +225,17 @@ void TestCommentIo::exportWritesWhatTheArchiverGets()
 
     QCOMPARE(f.prompts.shown.size(), 2);
     QVERIFY(f.prompts.shown[0].prompt.contains(path));
-    QCOMPARE(f.prompts.shown[1].style, 52);
+    QCOMPARE(f.prompts.shown[1].style, kit::box::Question);
     if (cp866)
         // ESC[4C ESC[1;31m П р и в е т ESC[0m in code page 866.
-        QCOMPARE(readFile(path),
+        QCOMPARE(kit::readFile(path),
                  QByteArray("\x1b[4C\x1b[1;31m") + QByteArray::fromHex("8fe0a8a2a5e2") + "\x1b[0m");
     else
-        QCOMPARE(readFile(path), archive::ConvertToOem(archive::EncodeComment(f.document)));
+        QCOMPARE(kit::readFile(path), archive::ConvertToOem(archive::EncodeComment(f.document)));
     QCOMPARE(f.fileDialogs.requests[0].filter,
              QStringLiteral("Комментарий ANSI (*.ans)|*.ans|Текст (*.txt)|*.txt"));
     // What is written reads back as it was.
-    const DecodedComment decoded = archive::AnsiDecoder().Decode(readFile(path));
+    const DecodedComment decoded = archive::AnsiDecoder().Decode(kit::readFile(path));
     QCOMPARE(decoded.text, f.document.Text());
     QVERIFY(decoded.runs == f.document.ColorRuns());
 }
@@ -255,7 +252,7 @@ void TestCommentIo::exportRefusals()
     f.fileDialogs.answers = {path};
     f.prompts.answers = {platform::AnswerNo}; // do not replace
     archive::ExportComment(f.io);
-    QCOMPARE(readFile(path), QByteArray("kept"));
+    QCOMPARE(kit::readFile(path), QByteArray("kept"));
     QCOMPARE(f.prompts.prompts().last(),
              QStringLiteral("Сохранение данных отменено пользователем!"));
 
@@ -264,7 +261,7 @@ void TestCommentIo::exportRefusals()
     f.fileDialogs.answers = {f.root.path()};
     f.prompts.answers = {platform::AnswerYes, platform::AnswerYes};
     archive::ExportComment(f.io);
-    QCOMPARE(f.prompts.shown.last().style, 16);
+    QCOMPARE(f.prompts.shown.last().style, kit::box::Error);
     QVERIFY(f.prompts.shown.last().prompt.contains(f.root.path()));
 }
 

@@ -1,5 +1,6 @@
 #include "archive/archiverlocator.h"
 #include "archive/detection.h"
+#include "kit/locator.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,21 +8,6 @@
 #include <QTest>
 
 using namespace archive;
-
-namespace
-{
-
-class FixedLocator final : public ArchiverLocator
-{
-public:
-    explicit FixedLocator(ArchiverInfo info) : m_info(std::move(info)) {}
-    ArchiverInfo Locate() override { return m_info; }
-
-private:
-    ArchiverInfo m_info;
-};
-
-} // namespace
 
 class TestDetection : public QObject
 {
@@ -87,13 +73,15 @@ void TestDetection::versionFromBanner()
 
 void TestDetection::outcome()
 {
-    FixedLocator missing({});
+    kit::FixedLocator missing;
+    missing.info = {};
     const Detection none = DetectArchiver(missing);
     QCOMPARE(none.panelText, QStringLiteral("Архиватор WinRAR не обнаружен!"));
     QVERIFY(none.winRarExe.isEmpty());
     QVERIFY(none.hideCommand && none.offerDownload);
 
-    FixedLocator found({true, QStringLiteral("/usr/bin/rar"), QStringLiteral("7.01")});
+    kit::FixedLocator found;
+    found.info = {true, QStringLiteral("/usr/bin/rar"), QStringLiteral("7.01")};
     const Detection some = DetectArchiver(found);
     QCOMPARE(some.panelText, QStringLiteral("На компьютере установлен WinRAR версии 7.01"));
     QCOMPARE(some.winRarExe, QStringLiteral("/usr/bin/rar"));

@@ -25,7 +25,7 @@ void TestAbout::aboutBoxShowsFiveLines()
     extras::ShowAbout(prompts);
     QCOMPARE(prompts.shown.size(), 1);
     const auto& box = prompts.shown.first();
-    QCOMPARE(box.style, 64);
+    QCOMPARE(box.style, kit::box::About);
     QCOMPARE(box.title, QStringLiteral("О программе..."));
     QCOMPARE(box.prompt,
              QStringLiteral("Tintnote, Версия 1.0.0\r\n"

@@ -152,7 +152,7 @@ void TestHelpWindow::missingOrBrokenFileGivesAMessage()
     QCOMPARE(prompts.shown.size(), 1);
     QVERIFY2(prompts.shown[0].prompt.contains(says), qPrintable(prompts.shown[0].prompt));
     QVERIFY(prompts.shown[0].prompt.contains(QStringLiteral("pallix.chm")));
-    QCOMPARE(prompts.shown[0].style, 48);
+    QCOMPARE(prompts.shown[0].style, kit::box::Notice);
     QCOMPARE(prompts.shown[0].title, QStringLiteral("Tintnote"));
     QVERIFY(!help.window() || !help.window()->isVisible());
 }

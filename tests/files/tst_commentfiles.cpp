@@ -8,6 +8,7 @@
 #include "editor/palette.h"
 #include "files/commentfiles.h"
 #include "kit/commands.h"
+#include "kit/files.h"
 #include "kit/window.h"
 #include "platform/filesystem.h"
 #include "platform/mdldlgbox.h"
@@ -27,13 +28,6 @@ using app::frmChief;
 
 namespace
 {
-
-// Writes `bytes` to a new file at `path`; false when it cannot.
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 qint32 savedCounter(mdlRegBas::Store& settings)
 {
@@ -198,7 +192,7 @@ void TestCommentFiles::overwriteQuestion()
     QFETCH(bool, replaced);
     QTemporaryDir home;
     const QString path = home.filePath("old.mcw");
-    QVERIFY(writeFile(path, "{\\rtf1 old\\par}"));
+    QVERIFY(kit::writeFile(path, "{\\rtf1 old\\par}"));
     Session run(home.path());
     QVERIFY(run.load());
     run.type("new");
@@ -209,7 +203,7 @@ void TestCommentFiles::overwriteQuestion()
              QStringLiteral("В текущей директории имеется файл с таким именем. \r\n"
                             "- Если Вы хотите перезаписать существующий файл, нажмите [Да]\r\n"
                             "- Для отмены сохранения, нажмите [Нет]"));
-    QCOMPARE(run.prompts.shown.first().style, 52);
+    QCOMPARE(run.prompts.shown.first().style, kit::box::Question);
     QCOMPARE(run.prompts.shown.size(), replaced ? 1 : 2);
     if (!replaced)
         QCOMPARE(run.prompts.shown.last().prompt, SaveCancelled);
@@ -229,7 +223,7 @@ void TestCommentFiles::emptyCommentIsRefused()
     QVERIFY(run.load());
     run.save();
     QCOMPARE(run.prompts.prompts(), QStringList{"Невозможно сохранить пустой комментарий!"});
-    QCOMPARE(run.prompts.shown.first().style, 48);
+    QCOMPARE(run.prompts.shown.first().style, kit::box::Notice);
     QVERIFY(run.fileDialogs.requests.isEmpty());
     // A single space is a comment.
     run.type(" ");
@@ -291,7 +285,7 @@ void TestCommentFiles::openFailures()
     QFETCH(QString, message);
     QTemporaryDir home;
     if (!content.isEmpty())
-        QVERIFY(writeFile(home.filePath(answer), content));
+        QVERIFY(kit::writeFile(home.filePath(answer), content));
     Session run(home.path());
     QVERIFY(run.load());
     run.type("keep me");
@@ -300,7 +294,7 @@ void TestCommentFiles::openFailures()
     QCOMPARE(run.prompts.shown.size(), 1);
     QVERIFY2(run.prompts.shown[0].prompt.contains(message),
              qPrintable(run.prompts.shown[0].prompt));
-    QCOMPARE(run.prompts.shown[0].style, 48);
+    QCOMPARE(run.prompts.shown[0].style, kit::box::Notice);
     QCOMPARE(run.model().Text(), QStringLiteral("keep me"));
     QCOMPARE(run.lastProj(), mdlRegBas::FixErr());
 }
@@ -327,7 +321,7 @@ void TestCommentFiles::failedSaveKeepsTheOldFile()
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(run.prompts.shown.size(), 2);
-    QCOMPARE(run.prompts.shown[1].style, 16);
+    QCOMPARE(run.prompts.shown[1].style, kit::box::Error);
     QVERIFY(run.prompts.shown[1].prompt.contains("old.mcw"));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("{\\rtf1 old\\par}"));
@@ -370,10 +364,10 @@ void TestCommentFiles::fileNamedAtStart()
     QTemporaryDir home;
     const QString named = home.filePath("named.mcw");
     if (!content.isEmpty())
-        QVERIFY(writeFile(named, content));
+        QVERIFY(kit::writeFile(named, content));
     // The comment saved last exists, but the file named at start wins.
     const QString last = home.filePath("last.mcw");
-    QVERIFY(writeFile(last, "{\\rtf1 last\\par}"));
+    QVERIFY(kit::writeFile(last, "{\\rtf1 last\\par}"));
     Session run(home.path());
     run.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
                                 mdlRegBas::LastProjValue(), last);
@@ -390,7 +384,7 @@ void TestCommentFiles::fileNamedAtStart()
         QCOMPARE(run.prompts.shown.size(), 1);
         QVERIFY2(run.prompts.shown[0].prompt.contains(message),
                  qPrintable(run.prompts.shown[0].prompt));
-        QCOMPARE(run.prompts.shown[0].style, 48);
+        QCOMPARE(run.prompts.shown[0].style, kit::box::Notice);
     }
 }
 
@@ -414,7 +408,7 @@ void TestCommentFiles::restoreLoadsOnlyAFullPath()
     QFETCH(QString, text);
     QTemporaryDir home;
     const QString path = home.filePath("fix_err");
-    QVERIFY(writeFile(path, "{\\rtf1 from the file\\par}"));
+    QVERIFY(kit::writeFile(path, "{\\rtf1 from the file\\par}"));
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(home.path()));
     Session run(home.path());
@@ -453,7 +447,7 @@ void TestCommentFiles::specialTargetsAreRefused()
     run.prompts.answers << platform::AnswerYes;
     run.save();
     QCOMPARE(run.prompts.shown.size(), 1);
-    QCOMPARE(run.prompts.shown[0].style, 16);
+    QCOMPARE(run.prompts.shown[0].style, kit::box::Error);
     QVERIFY2(run.prompts.shown[0].prompt.contains("special.mcw") &&
                  run.prompts.shown[0].prompt.contains("не обычный файл"),
              qPrintable(run.prompts.shown[0].prompt));

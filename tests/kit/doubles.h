@@ -14,6 +14,18 @@
 namespace kit
 {
 
+// Message-box styles as a test states them, written out rather than taken
+// from the program's constants (platform/prompts.h), so that a wrong constant
+// there fails a test.
+namespace box
+{
+inline constexpr int Error = 16;                           // the critical icon, OK
+inline constexpr int Notice = 48;                          // the exclamation icon, OK
+inline constexpr int About = 64;                           // the information icon, OK
+inline constexpr int Question = 48 | 4;                    // exclamation, Yes and No; Yes first
+inline constexpr int QuestionNoByDefault = Question | 256; // the same, No the default
+} // namespace box
+
 // Answers message boxes from a script and records what was shown.
 class ScriptedPrompts final : public platform::Prompts
 {

@@ -5,8 +5,8 @@
 // of its own where it touches files (settings store, file-system service).
 
 #include "app/services.h"
-#include "archive/archiverlocator.h"
 #include "kit/doubles.h"
+#include "kit/locator.h"
 #include "platform/filesystem.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
@@ -14,7 +14,6 @@
 
 #include <QObject>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -22,28 +21,6 @@
 
 namespace kit
 {
-
-// An archiver lookup that finds what it is told. A version left empty is
-// read "from the archiver" as 6.24, after the start-up.
-class FixedLocator final : public archive::ArchiverLocator
-{
-public:
-    archive::ArchiverInfo info{true, QStringLiteral("/opt/rar/rar"), QStringLiteral("7.01")};
-    int calls = 0;
-    QStringList asked; // executables whose version was read
-
-    archive::ArchiverInfo Locate() override
-    {
-        ++calls;
-        return info;
-    }
-    void ReadVersion(const QString& executable, QObject* context,
-                     std::function<void(const QString&)> ready) override
-    {
-        asked << executable;
-        QTimer::singleShot(0, context, [ready] { ready(QStringLiteral("6.24")); });
-    }
-};
 
 // Every service of the program, ready to be handed to the main window or to
 // a command. They keep their files in a home folder: the settings files in

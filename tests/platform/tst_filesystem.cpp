@@ -127,7 +127,7 @@ void TestFileSystem::errorBoxTitle()
     QCOMPARE(m_prompts.shown.size(), 1);
     QCOMPARE(m_prompts.shown[0].title, title);
     QCOMPARE(m_prompts.shown[0].prompt, description);
-    QCOMPARE(m_prompts.shown[0].style, 16);
+    QCOMPARE(m_prompts.shown[0].style, kit::box::Error);
     QCOMPARE(mdlGlobal::ErrorTitle(QStringLiteral("x")), QStringLiteral("Tintnote: x"));
 }
 
@@ -146,7 +146,7 @@ void TestFileSystem::specialFolders()
     QCOMPARE(module->GetSpecialFolderPath(7), QString());
     QCOMPARE(m_prompts.shown.size(), 1);
     QCOMPARE(m_prompts.shown[0].title, FsoTitle(EINVAL));
-    QCOMPARE(m_prompts.shown[0].style, 16);
+    QCOMPARE(m_prompts.shown[0].style, kit::box::Error);
 }
 
 void TestFileSystem::runtimeFolderPreferredWhenPrivate_data()

@@ -199,7 +199,7 @@ void TestCommentChecks::confirm()
     QCOMPARE(prompts.shown.size(), questions);
     for (const auto& shown : std::as_const(prompts.shown)) {
         // Exclamation icon, Yes and No, No the default.
-        QCOMPARE(shown.style, 48 | 4 | 256);
+        QCOMPARE(shown.style, kit::box::QuestionNoByDefault);
         QCOMPARE(shown.title, QStringLiteral("Tintnote"));
         QVERIFY(shown.prompt.endsWith(QStringLiteral("Добавить комментарий все равно?")));
     }

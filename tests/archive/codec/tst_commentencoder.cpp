@@ -2,6 +2,7 @@
 #include "archive/encodeineditor.h"
 #include "editor/commenteditor.h"
 #include "editor/palette.h"
+#include "kit/colors.h"
 #include "platform/codepage.h"
 #include "reference/selectionwalk.h"
 
@@ -19,13 +20,7 @@ namespace
 constexpr int NoColor = -1; // text typed before any colour command (no brush)
 constexpr ColorValue Black = 0;
 constexpr ColorValue Grey = 0x808080; // not in the palette
-constexpr ColorValue White = 0xFFFFFF;
-constexpr ColorValue Red = 0x0000FF;
-constexpr ColorValue Yellow = 0x00FFFF;
-constexpr ColorValue Green = 0x00FF00;
-constexpr ColorValue DarkBlue = 0xFF0000;
-constexpr ColorValue Violet = 0xFF00FF;
-constexpr ColorValue Blue = 0xFFFF00;
+using namespace kit::color;
 
 // Types `pieces` into the editor, piece i in colours[i]; "\r\n" in a piece is
 // a line break, which takes that piece's colour.
