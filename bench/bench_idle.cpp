@@ -6,8 +6,8 @@
 //    whose line the caret blinks in;
 //  - the 256 K-character comment of the other benchmarks (4096 lines).
 // Each window is this executable started again with --program-idle: the
-// program's own window, services and start-up; once its window is shown and
-// painted it waits a second, then measures its own processor time (user and
+// program's own window, services and start-up; a second after its editor
+// was first painted it measures its own processor time (user and
 // system, all threads) over the idle time. The three run at once, so that the
 // machine's load falls on all of them alike; the figure is processor time, not
 // wall time.
@@ -62,7 +62,7 @@ public:
     }
 };
 
-// The program's window, idle for `seconds` once it is shown (a second to settle).
+// The program's window, idle for `seconds` from a second after its editor's first paint.
 // Prints the processor time of the idle part, the editor's paints and the
 // length of the restored comment.
 int programIdle(int argc, char* argv[], int seconds)
@@ -75,20 +75,31 @@ int programIdle(int argc, char* argv[], int seconds)
     if (!window.Load())
         return 1;
     window.show();
-    window.activateWindow();
     PaintCounter counter;
     window.rtbChief()->viewport()->installEventFilter(&counter);
     double before = 0;
     int paintsBefore = 0;
-    QTimer::singleShot(1000, &application, [&] {
-        before = cpuMs();
-        paintsBefore = counter.paints;
-        QTimer::singleShot(seconds * 1000, &application, &QCoreApplication::quit);
+    bool focused = false;
+    // The idle time starts a second after the editor's first paint, when
+    // the restored comment has been laid out and shown.
+    QTimer firstPaint;
+    firstPaint.setInterval(20);
+    QObject::connect(&firstPaint, &QTimer::timeout, &application, [&] {
+        if (counter.paints == 0)
+            return;
+        firstPaint.stop();
+        QTimer::singleShot(1000, &application, [&] {
+            before = cpuMs();
+            paintsBefore = counter.paints;
+            focused = window.rtbChief()->hasFocus();
+            QTimer::singleShot(seconds * 1000, &application, &QCoreApplication::quit);
+        });
     });
+    firstPaint.start();
     const int result = QApplication::exec();
     const double used = cpuMs() - before;
     std::printf("%.1f %d %d %d\n", used, counter.paints - paintsBefore,
-                window.rtbChief()->model().TextLength(), window.rtbChief()->hasFocus() ? 1 : 0);
+                window.rtbChief()->model().TextLength(), focused ? 1 : 0);
     return result;
 }
 

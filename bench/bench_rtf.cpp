@@ -93,80 +93,85 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // --- 10 MiB: reader against unrtf
-    const QByteArray big = makeComment(10 * 1024 * 1024, 1);
-    const QString bigPath = dir.filePath(QStringLiteral("big.mcw"));
-    {
-        QFile file(bigPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(big) != big.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(bigPath));
-            return 1;
-        }
-    }
-    editor::RtfContent content;
-    const double parseMs = bestOf(3, [&] {
-        QFile file(bigPath);
-        file.open(QIODevice::ReadOnly);
-        editor::ParseRtf(file.readAll(), content, nullptr, editor::RtfLimits::None());
-    });
-    QTextDocument document;
-    const double readMs = bestOf(3, [&] {
-        QFile file(bigPath);
-        file.open(QIODevice::ReadOnly);
-        editor::RtfContent read;
-        editor::ParseRtf(file.readAll(), read, nullptr, editor::RtfLimits::None());
-        editor::FillDocument(read, document);
-    });
-    QByteArray written;
-    const double writeMs = bestOf(3, [&] { written = editor::WriteRtf(document); });
-
-    std::printf("RTF file: %.2f MiB, %lld characters, %zu colour runs\n", big.size() / 1048576.0,
-                static_cast<long long>(content.text.size()), content.runs.size());
-    std::printf("  ours, parse only (file -> runs):              %8.1f ms\n", parseMs);
-    std::printf("  ours, read into a QTextDocument:              %8.1f ms\n", readMs);
-    std::printf("  ours, write the document back:                %8.1f ms\n", writeMs);
-
-    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    // BENCH_RTF_SHAPE=<part of a name>: only the shapes named so, nothing else.
+    const char* only = std::getenv("BENCH_RTF_SHAPE");
     int status = 0;
-    if (unrtf.isEmpty()) {
-        std::printf("  unrtf --text: not installed (Debian package unrtf)\n");
-    } else {
-        bool ok = true;
-        const double unrtfMs = bestOf(3, [&] {
-            QProcess process;
-            process.setStandardOutputFile(QProcess::nullDevice());
-            process.setStandardErrorFile(QProcess::nullDevice());
-            process.start(unrtf, {QStringLiteral("--text"), bigPath});
-            ok = process.waitForFinished(600000) && process.exitCode() == 0 && ok;
+    if (!only) {
+        // --- 10 MiB: reader against unrtf
+        const QByteArray big = makeComment(10 * 1024 * 1024, 1);
+        const QString bigPath = dir.filePath(QStringLiteral("big.mcw"));
+        {
+            QFile file(bigPath);
+            if (!file.open(QIODevice::WriteOnly) || file.write(big) != big.size()) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(bigPath));
+                return 1;
+            }
+        }
+        editor::RtfContent content;
+        const double parseMs = bestOf(3, [&] {
+            QFile file(bigPath);
+            file.open(QIODevice::ReadOnly);
+            editor::ParseRtf(file.readAll(), content, nullptr, editor::RtfLimits::None());
         });
-        std::printf("  unrtf --text (process, output discarded):     %8.1f ms%s\n", unrtfMs,
-                    ok ? "" : "  (unrtf failed)");
-        const double ratio = unrtfMs / readMs;
-        std::printf("  speed-up, read into document vs unrtf:        %8.1fx (goal >= 3x): %s\n",
-                    ratio, ratio >= 3 ? "met" : "NOT met");
-        std::printf("  speed-up, parse only vs unrtf:                %8.1fx\n", unrtfMs / parseMs);
-        if (ratio < 3)
-            status = 2;
-    }
+        QTextDocument document;
+        const double readMs = bestOf(3, [&] {
+            QFile file(bigPath);
+            file.open(QIODevice::ReadOnly);
+            editor::RtfContent read;
+            editor::ParseRtf(file.readAll(), read, nullptr, editor::RtfLimits::None());
+            editor::FillDocument(read, document);
+        });
+        QByteArray written;
+        const double writeMs = bestOf(3, [&] { written = editor::WriteRtf(document); });
 
-    // --- 256 KiB comment opened in the editor widget, laid out
-    const QByteArray small = makeComment(256 * 1024, 2);
-    editor::CommentEditor editorWidget;
-    editorWidget.resize(640, 400);
-    editorWidget.show();
-    QApplication::processEvents();
-    const double openMs = bestOf(5, [&] {
-        editor::ReadRtf(small, *editorWidget.document());
-        editorWidget.document()->documentLayout()->documentSize();
+        std::printf("RTF file: %.2f MiB, %lld characters, %zu colour runs\n",
+                    big.size() / 1048576.0, static_cast<long long>(content.text.size()),
+                    content.runs.size());
+        std::printf("  ours, parse only (file -> runs):              %8.1f ms\n", parseMs);
+        std::printf("  ours, read into a QTextDocument:              %8.1f ms\n", readMs);
+        std::printf("  ours, write the document back:                %8.1f ms\n", writeMs);
+
+        const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+        if (unrtf.isEmpty()) {
+            std::printf("  unrtf --text: not installed (Debian package unrtf)\n");
+        } else {
+            bool ok = true;
+            const double unrtfMs = bestOf(3, [&] {
+                QProcess process;
+                process.setStandardOutputFile(QProcess::nullDevice());
+                process.setStandardErrorFile(QProcess::nullDevice());
+                process.start(unrtf, {QStringLiteral("--text"), bigPath});
+                ok = process.waitForFinished(600000) && process.exitCode() == 0 && ok;
+            });
+            std::printf("  unrtf --text (process, output discarded):     %8.1f ms%s\n", unrtfMs,
+                        ok ? "" : "  (unrtf failed)");
+            const double ratio = unrtfMs / readMs;
+            std::printf("  speed-up, read into document vs unrtf:        %8.1fx (goal >= 3x): %s\n",
+                        ratio, ratio >= 3 ? "met" : "NOT met");
+            std::printf("  speed-up, parse only vs unrtf:                %8.1fx\n",
+                        unrtfMs / parseMs);
+            if (ratio < 3)
+                status = 2;
+        }
+
+        // --- 256 KiB comment opened in the editor widget, laid out
+        const QByteArray small = makeComment(256 * 1024, 2);
+        editor::CommentEditor editorWidget;
+        editorWidget.resize(640, 400);
+        editorWidget.show();
         QApplication::processEvents();
-    });
-    std::printf("256 KiB comment (%.0f KiB, %d characters) opened in the editor: %.1f ms\n",
-                small.size() / 1024.0, editorWidget.model().TextLength(), openMs);
+        const double openMs = bestOf(5, [&] {
+            editor::ReadRtf(small, *editorWidget.document());
+            editorWidget.document()->documentLayout()->documentSize();
+            QApplication::processEvents();
+        });
+        std::printf("256 KiB comment (%.0f KiB, %d characters) opened in the editor: %.1f ms\n",
+                    small.size() / 1024.0, editorWidget.model().TextLength(), openMs);
+    }
 
     // --- files of the shapes that once froze the program: the time from the
     // file on disk to the comment in the editor (read, normalised, laid out),
     // or to the refusal, which must come while reading.
-    const char* only = std::getenv("BENCH_RTF_SHAPE");
     for (const auto& [name, bytes] : rtfshapes::SlowShapes()) {
         if (only && !QByteArray(name).contains(only))
             continue;

@@ -2,10 +2,13 @@
 
 #include "editor/consolecolors.h"
 #include "editor/controlchars.h"
+#include "editor/fontfamily.h"
+#include "editor/formatting.h"
 #include "editor/pastelimits.h"
 #include "editor/rtfreader.h"
 #include "editor/rtfwriter.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -22,6 +25,10 @@ namespace editor
 CommentEditor::CommentEditor(QWidget* parent) : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("rtbChief"));
+    // Lines are not wrapped: a comment's lines are the console's. (Wrapping
+    // would also make Qt look for a word break through the rest of a long
+    // line without spaces for every screen line: minutes for a line of 1 Mi
+    // characters.)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     // The comment runs left to right, as the console shows it. Said once
     // here, it spares the layout a scan of every following line's text for
@@ -69,8 +76,46 @@ CommentEditor::CommentEditor(QWidget* parent) : QPlainTextEdit(parent)
     });
 }
 
+namespace
+{
+
+// `format` in the comment font and size, which every comment is kept in.
+QTextCharFormat inCommentFont(QTextCharFormat format)
+{
+    SetFontFamily(format, CommentFontName());
+    format.setFontPointSize(CommentFontSize);
+    return format;
+}
+
+bool hasCommentFont(const QTextCharFormat& format)
+{
+    return format.property(QTextFormat::FontFamilies) == QVariant(QStringList{CommentFontName()}) &&
+           format.property(FontFamilyKey) == QVariant(int(qHash(CommentFontName()))) &&
+           format.hasProperty(QTextFormat::FontPointSize) &&
+           format.doubleProperty(QTextFormat::FontPointSize) == CommentFontSize;
+}
+
+} // namespace
+
+void CommentEditor::keepCommentFont()
+{
+    // A selection is replaced by text in the format of the selected text.
+    if (const QTextCursor cursor = textCursor();
+        !cursor.hasSelection() && !hasCommentFont(cursor.charFormat()))
+        mergeCurrentCharFormat(inCommentFont({}));
+}
+
+void CommentEditor::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty() || !event->preeditString().isEmpty())
+        keepCommentFont();
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
 void CommentEditor::keyPressEvent(QKeyEvent* event)
 {
+    if (!isReadOnly() && !event->text().isEmpty() && event->text().front().isPrint())
+        keepCommentFont();
     // Return starts a new line in the typing colour and font, also on an empty
     // line, where the text control would drop them. Every line break is a
     // paragraph break: Shift+Return too, never the soft line separator, which
@@ -78,6 +123,7 @@ void CommentEditor::keyPressEvent(QKeyEvent* event)
     const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (lineBreak && !isReadOnly() &&
         !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        keepCommentFont();
         QTextCursor cursor = textCursor();
         cursor.insertBlock(cursor.blockFormat(), cursor.charFormat());
         setTextCursor(cursor);
@@ -144,7 +190,7 @@ RtfContent withoutControls(const RtfContent& content)
 }
 
 // Inserts text copied from a comment editor, every character in its own
-// colour, font and size. False when the data is not readable.
+// colour and in the comment font. False when the data is not readable.
 bool insertComment(QTextCursor& cursor, const QByteArray& rtf)
 {
     RtfContent content;
@@ -153,44 +199,43 @@ bool insertComment(QTextCursor& cursor, const QByteArray& rtf)
     const RtfContent kept = withoutControls(content);
     for (const RtfContent::Run& run : kept.runs) {
         const RtfCharFormat& own = kept.formats[std::size_t(run.format)];
-        QTextCharFormat format;
+        QTextCharFormat format = inCommentFont({});
         if (own.color)
             format.setForeground(ToQColor(*own.color));
-        if (!own.family.isEmpty())
-            format.setFontFamilies({own.family});
-        format.setFontPointSize(own.halfPoints / 2.0);
         // A '\n' starts a new block in this format: the line break's own.
         cursor.insertText(kept.text.mid(run.start, run.length), format);
     }
     return true;
 }
 
-// Inserts rich text: each character keeps its colour, font and size, and text
-// without a colour stays without one; everything else (images, tables, soft
-// breaks) becomes plain text and paragraphs.
+// A line break in the colour of the text before it, in the comment font.
+void insertLineBreak(QTextCursor& cursor)
+{
+    cursor.insertBlock(cursor.blockFormat(), inCommentFont(cursor.charFormat()));
+}
+
+// Inserts rich text in the comment font: each character keeps its colour, and
+// text without a colour stays without one; everything else (fonts, images,
+// tables, soft breaks) becomes plain text and paragraphs.
 void insertRichText(QTextCursor& cursor, const QString& html)
 {
     QTextDocument pasted;
     pasted.setHtml(html);
     for (QTextBlock block = pasted.begin(); block.isValid(); block = block.next()) {
         if (block != pasted.begin())
-            cursor.insertBlock();
+            insertLineBreak(cursor);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            QTextCharFormat format = cursor.charFormat();
+            QTextCharFormat format = inCommentFont(cursor.charFormat());
             const QTextCharFormat own = fragment.charFormat();
             if (own.foreground().style() != Qt::NoBrush)
                 format.setForeground(own.foreground());
             else
                 format.clearForeground();
-            if (own.hasProperty(QTextFormat::FontFamilies))
-                format.setFontFamilies(own.fontFamilies().toStringList());
-            if (own.hasProperty(QTextFormat::FontPointSize))
-                format.setFontPointSize(own.fontPointSize());
             const QStringList lines = StripControlCharacters(fragment.text()).split(QChar(0x2028));
             for (qsizetype i = 0; i < lines.size(); ++i) {
                 if (i > 0)
-                    cursor.insertBlock();
+                    insertLineBreak(cursor);
                 cursor.insertText(lines[i], format);
             }
         }
@@ -236,7 +281,7 @@ void CommentEditor::insertFromMimeData(const QMimeData* source)
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(QChar(u'\r'), QChar(u'\n'));
         text.replace(QChar(0x2028), QChar(u'\n'));
-        cursor.insertText(text);
+        cursor.insertText(text, inCommentFont(cursor.charFormat()));
     }
     cursor.endEditBlock();
     setTextCursor(cursor);

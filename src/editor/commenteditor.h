@@ -34,12 +34,17 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    // The text typed next comes in the comment font, also after everything
+    // was deleted (the empty editor would otherwise fall back to its own font).
+    void keepCommentFont();
+
     CommentDocument* m_model;
     bool m_adopting = false;
 };

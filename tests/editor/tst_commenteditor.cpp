@@ -65,6 +65,8 @@ private slots:
     void shownInTheArchiveColours_data();
     void shownInTheArchiveColours();
     void undoRestoresText();
+    void newTextTakesTheCommentFont_data();
+    void newTextTakesTheCommentFont();
 };
 
 void TestCommentEditor::typingGivesCrLfText()
@@ -324,6 +326,71 @@ void TestCommentEditor::undoRestoresText()
     edit.undo();
     QCOMPARE(edit.model().ColorAt(1), editor::DefaultTextColor);
     QCOMPARE(edit.model().Text(), QStringLiteral("abc"));
+}
+
+void TestCommentEditor::newTextTakesTheCommentFont_data()
+{
+    // How two lines come in after Ctrl+A and Delete emptied the editor: typed,
+    // or pasted as one of the three kinds, each in a font of its own.
+    QTest::addColumn<QString>("format"); // empty: typed
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<ColorValue>("color");
+    QTest::newRow("typed") << QString() << QString() << editor::DefaultTextColor;
+    QTest::newRow("plain text") << "text/plain"
+                                << "x\ny" << editor::DefaultTextColor;
+    QTest::newRow("rich text in a 24-point serif")
+        << "text/html"
+        << "<span style=\"font-family:serif; font-size:24pt; color:#ff0000\">x<br>y</span>" << Red;
+    QTest::newRow("copied in the editor, another font")
+        << CommentEditor::CommentMimeType()
+        << "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}"
+           "\\f0\\fs48\\cf1 x\\par y}"
+        << Red;
+}
+
+void TestCommentEditor::newTextTakesTheCommentFont()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, data);
+    QFETCH(ColorValue, color);
+    CommentEditor edit;
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    editor::CommentDocument& model = edit.model();
+    editor::NormalizeFont(model);
+    QTest::keyClicks(&edit, QStringLiteral("ab"));
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    QCOMPARE(model.Text(), QString());
+    if (format.isEmpty()) {
+        QTest::keyClick(&edit, Qt::Key_X);
+        QTest::keyClick(&edit, Qt::Key_Return);
+        QTest::keyClick(&edit, Qt::Key_Y);
+    } else {
+        auto* mime = new QMimeData;
+        if (format == u"text/html")
+            mime->setHtml(data);
+        else if (format == u"text/plain")
+            mime->setText(data);
+        else
+            mime->setData(format, data.toLatin1());
+        QGuiApplication::clipboard()->setMimeData(mime);
+        edit.paste();
+    }
+    QCOMPARE(model.Text(), QStringLiteral("x\r\ny"));
+    // Every character, the line break's too, in the comment font and size.
+    auto inCommentFont = [](const QTextCharFormat& shown) {
+        return shown.fontFamilies().toStringList() == QStringList{editor::CommentFontName()} &&
+               shown.fontPointSize() == editor::CommentFontSize;
+    };
+    for (QTextBlock block = model.document()->begin(); block.isValid(); block = block.next()) {
+        if (block != model.document()->begin())
+            QVERIFY2(inCommentFont(block.charFormat()), "line break");
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            QVERIFY2(inCommentFont(it.fragment().charFormat()), qPrintable(it.fragment().text()));
+    }
+    QCOMPARE(model.ColorAt(0), color);
+    QCOMPARE(model.ColorAt(3), color);
 }
 
 QTEST_MAIN(TestCommentEditor)
