@@ -445,7 +445,8 @@ int RunShow(const CommandLine& commandLine, Console& console)
         return ExitFailure;
     bool written = false;
     if (commandLine.plain) {
-        const archive::DecodedComment decoded = archive::AnsiDecoder().Decode(bytes);
+        const archive::DecodedComment decoded =
+            archive::AnsiDecoder().Decode(bytes, archive::AnsiSource::ArchiveComment);
         QString text = decoded.text;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         if (!text.endsWith(u'\n'))
@@ -469,7 +470,8 @@ int RunExtract(const CommandLine& commandLine, Console& console)
     if (!readArchiveComment(commandLine, console, bytes))
         return ExitFailure;
     // The read-back has kept the comment within an archive comment's size.
-    const archive::DecodedComment decoded = archive::AnsiDecoder().Decode(bytes);
+    const archive::DecodedComment decoded =
+        archive::AnsiDecoder().Decode(bytes, archive::AnsiSource::ArchiveComment);
     QTextDocument document;
     archive::FillDocument(decoded, document);
     if (const QString notice = decoded.Notice(); !notice.isEmpty())

@@ -73,6 +73,8 @@ void frmPreview::Render()
         encoded = QString();
         m_check = archive::CheckComment(text, bytes.size(), codePage);
     }
+    // The encoder's own bytes, and nothing else, reach the console's
+    // terminal engine (see ConsoleScreen::Print).
     m_screen.Print(bytes, codePage);
 
     m_view->setScreen(&m_screen);

@@ -74,7 +74,7 @@ std::optional<DecodedComment> DecodeAnsiFile(QByteArrayView bytes, const QString
                      .arg(MaxCommentFileSize / 1024);
         return std::nullopt;
     }
-    return AnsiDecoder().Decode(bytes);
+    return AnsiDecoder().Decode(bytes, AnsiSource::File);
 }
 
 std::optional<DecodedComment> ReadAnsiFile(const QString& path, QString* error)
@@ -106,7 +106,7 @@ std::optional<DecodedComment> ReadAnsiFile(const QString& path, QString* error)
 std::optional<DecodedComment> DecodeArchiveComment(QByteArrayView bytes, const QString& archive,
                                                    QString* error)
 {
-    DecodedComment decoded = AnsiDecoder().Decode(bytes);
+    DecodedComment decoded = AnsiDecoder().Decode(bytes, AnsiSource::ArchiveComment);
     if (decoded.text.isEmpty()) {
         *error = QStringLiteral("В комментарии архива \"%1\" нет текста.").arg(shown(archive));
         return std::nullopt;

@@ -91,7 +91,8 @@ void TestCommentIo::fillDocumentKeepsTextAndColours()
         QVERIFY2(document.ColorRuns() == decoded.runs, context.constData());
         // And back through the encoder and the decoder.
         const DecodedComment again =
-            archive::AnsiDecoder().Decode(archive::ConvertToOem(archive::EncodeComment(document)));
+            archive::AnsiDecoder().Decode(archive::ConvertToOem(archive::EncodeComment(document)),
+                                          archive::AnsiSource::ArchiveComment);
         QVERIFY2(again.text == decoded.text && again.runs == decoded.runs, context.constData());
     }
 }
@@ -138,7 +139,8 @@ void TestCommentIo::importAnsi()
              QStringLiteral("Файлы ANSI (*.ans;*.txt;*.nfo;*.diz)|*.ans;*.txt;*.nfo;*.diz|"
                             "Все файлы (*.*)|*.*"));
     if (loaded)
-        QCOMPARE(f.document.Text(), archive::AnsiDecoder().Decode(bytes).text);
+        QCOMPARE(f.document.Text(),
+                 archive::AnsiDecoder().Decode(bytes, archive::AnsiSource::File).text);
     else
         QCOMPARE(f.document.Text(), QStringLiteral("before"));
     QVERIFY(f.dialogs.DialogFile().isEmpty());
@@ -235,7 +237,8 @@ void TestCommentIo::exportWritesWhatTheArchiverGets()
     QCOMPARE(f.fileDialogs.requests[0].filter,
              QStringLiteral("Комментарий ANSI (*.ans)|*.ans|Текст (*.txt)|*.txt"));
     // What is written reads back as it was.
-    const DecodedComment decoded = archive::AnsiDecoder().Decode(kit::readFile(path));
+    const DecodedComment decoded =
+        archive::AnsiDecoder().Decode(kit::readFile(path), archive::AnsiSource::File);
     QCOMPARE(decoded.text, f.document.Text());
     QVERIFY(decoded.runs == f.document.ColorRuns());
 }

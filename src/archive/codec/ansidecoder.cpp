@@ -1,5 +1,7 @@
 #include "archive/codec/ansidecoder.h"
 
+#include "archive/codec/escapeparser.h"
+
 #include "editor/controlchars.h"
 #include "editor/palette.h"
 #include "platform/codepage.h"
@@ -7,12 +9,11 @@
 #include <QStringConverter>
 #include <QStringList>
 
-#include <vterm.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <memory>
+#include <optional>
+#include <span>
 
 namespace archive
 {
@@ -24,9 +25,9 @@ using editor::ColorValue;
 using editor::CommentDocument;
 
 // A cursor move never goes past the right edge of an 80-column console.
-constexpr long MaxCursorForward = 80;
+constexpr int MaxCursorForward = 80;
 // The indent the encoder writes at the start of every line.
-constexpr long IndentColumns = 4;
+constexpr int IndentColumns = 4;
 
 // Palette colour of each foreground digit 0..7 (30..37); black has none.
 const std::array<std::optional<ColorValue>, 8>& digitColors()
@@ -44,162 +45,70 @@ const std::array<std::optional<ColorValue>, 8>& digitColors()
     return colors;
 }
 
-class Interpreter
+// Turns what the parser reads into the decoded comment.
+class Interpreter final : public EscapeParser::Handler
 {
 public:
     explicit Interpreter(DecodedComment& out) : m_out(out) {}
 
-    void Feed(const QByteArray& utf8)
+    void Feed(QStringView text)
     {
-        const std::unique_ptr<VTerm, decltype(&vterm_free)> vt(vterm_new(25, 80), &vterm_free);
-        vterm_set_utf8(vt.get(), 1);
-        static const VTermParserCallbacks callbacks = {
-            &Interpreter::onText,
-            &Interpreter::onControl,
-            &Interpreter::onEscape,
-            &Interpreter::onCsi,
-            &Interpreter::onOsc,
-            &Interpreter::onDcs,
-            nullptr,
-        };
-        vterm_parser_set_callbacks(vt.get(), &callbacks, this);
-        vterm_input_write(vt.get(), utf8.constData(), std::size_t(utf8.size()));
+        EscapeParser parser(*this);
+        parser.Feed(text);
+        parser.Finish();
     }
 
-private:
-    enum class KeyRedefinition { None, InString, AfterString };
-
-    static Interpreter& self(void* user) { return *static_cast<Interpreter*>(user); }
-
-    static int onText(const char* bytes, std::size_t length, void* user)
+    void Text(QStringView characters) override
     {
-        return int(self(user).text(bytes, length));
-    }
-    static int onControl(unsigned char control, void* user)
-    {
-        self(user).control(control);
-        return 1;
-    }
-    static int onEscape(const char*, std::size_t, void* user)
-    {
-        self(user).otherSequence();
-        return 1;
-    }
-    static int onCsi(const char* leader, const long args[], int argCount, const char* intermed,
-                     char command, void* user)
-    {
-        self(user).csi(leader, args, argCount, intermed, command);
-        return 1;
-    }
-    static int onOsc(const char*, std::size_t, void* user)
-    {
-        self(user).otherSequence();
-        return 1;
-    }
-    static int onDcs(const char*, std::size_t, void* user)
-    {
-        self(user).otherSequence();
-        return 1;
-    }
-
-    // Printable bytes up to the next control character; gives how many were taken.
-    std::size_t text(const char* bytes, std::size_t length)
-    {
-        std::size_t i = 0;
-        // The rest of a key-redefinition sequence: its quoted strings, codes
-        // and ";" up to the final "p".
-        while (m_keyRedefinition != KeyRedefinition::None && i < length) {
-            const char c = bytes[i];
-            if (uchar(c) < 0x20 || c == 0x7F)
-                return i; // a control character ends it, below
-            if (m_keyRedefinition == KeyRedefinition::InString) {
-                if (c == '"')
-                    m_keyRedefinition = KeyRedefinition::AfterString;
-            } else if (c == '"') {
-                m_keyRedefinition = KeyRedefinition::InString;
-            } else if (c == 'p') {
-                m_keyRedefinition = KeyRedefinition::None;
-            } else if (!(c >= '0' && c <= '9') && c != ';') {
-                m_keyRedefinition = KeyRedefinition::None;
-                break; // not part of it: ordinary text again
-            }
-            ++i;
+        for (const QChar c : characters) {
+            if (editor::IsForbiddenControl(c.unicode()))
+                ++m_out.dropped;
+            else
+                append(c);
         }
-        std::size_t end = i;
-        while (end < length && uchar(bytes[end]) >= 0x20 && bytes[end] != 0x7F)
-            ++end;
-        if (end > i) {
-            const QString characters = QString::fromUtf8(bytes + i, qsizetype(end - i));
-            for (const QChar c : characters) {
-                if (editor::IsForbiddenControl(c.unicode()))
-                    ++m_out.dropped;
-                else
-                    append(c);
-            }
-        }
-        // The parser always hands over at least one printable byte.
-        return std::max<std::size_t>(end, 1);
     }
 
-    void control(unsigned char c)
+    void Control(char16_t c) override
     {
-        m_keyRedefinition = KeyRedefinition::None;
         switch (c) {
-        case '\r':
+        case u'\r':
             lineBreak();
             m_afterCr = true;
             return;
-        case '\n':
+        case u'\n':
             if (!m_afterCr)
                 lineBreak();
             m_afterCr = false;
             return;
-        case '\t':
+        case u'\t':
             append(u'\t');
             return;
         default:
+            // Left out like a sequence: it does not part a CR from its LF.
             ++m_out.dropped;
-            m_afterCr = false;
             return;
         }
     }
 
-    void otherSequence()
+    void Csi(const EscapeParser::ControlSequence& sequence) override
     {
-        m_keyRedefinition = KeyRedefinition::None;
-        ++m_out.dropped;
+        if (sequence.Plain() && sequence.final == u'm')
+            sgr(sequence.arguments);
+        else if (sequence.Plain() && sequence.final == u'C')
+            cursorForward(sequence.arguments.front());
+        else
+            ++m_out.dropped; // cursor positioning, clearing, modes, key redefinition, ...
     }
 
-    void csi(const char* leader, const long args[], int argCount, const char* intermed,
-             char command)
-    {
-        m_keyRedefinition = KeyRedefinition::None;
-        const bool plain = (!leader || !*leader) && (!intermed || !*intermed);
-        if (plain && command == 'm') {
-            sgr(args, argCount);
-        } else if (plain && command == 'C') {
-            cursorForward(argCount > 0 ? args[0] : CSI_ARG_MISSING);
-        } else {
-            // The key-redefinition form: a quoted string right after "[" or
-            // after a ";" - the parser takes its opening quote for an
-            // intermediate byte and its first character for the final one.
-            if ((!leader || !*leader) && intermed && intermed[0] == '"' &&
-                (argCount == 0 || CSI_ARG_IS_MISSING(args[argCount - 1]))) {
-                const std::size_t quotes =
-                    std::size_t(std::count(intermed, intermed + std::strlen(intermed), '"'));
-                m_keyRedefinition =
-                    quotes % 2 ? KeyRedefinition::InString : KeyRedefinition::AfterString;
-                if (m_keyRedefinition == KeyRedefinition::AfterString && command == 'p')
-                    m_keyRedefinition = KeyRedefinition::None;
-            }
-            ++m_out.dropped;
-        }
-    }
+    void Dropped() override { ++m_out.dropped; }
 
-    void cursorForward(long arg)
+private:
+    using Arguments = std::span<const EscapeParser::Argument>;
+
+    void cursorForward(const EscapeParser::Argument& argument)
     {
-        long count = CSI_ARG_IS_MISSING(arg) || CSI_ARG(arg) == 0 ? 1 : long(CSI_ARG(arg));
-        if (m_lineStart && count == IndentColumns && !CSI_ARG_HAS_MORE(arg)) {
+        int count = argument.present && argument.value > 0 ? argument.value : 1;
+        if (m_lineStart && count == IndentColumns && !argument.subParameter) {
             m_lineStart = false; // the program's own indent
             return;
         }
@@ -207,36 +116,32 @@ private:
             count = MaxCursorForward;
             ++m_out.dropped;
         }
-        for (long k = 0; k < count; ++k)
+        for (int k = 0; k < count; ++k)
             append(u' ');
     }
 
-    void sgr(const long args[], int argCount)
+    void sgr(Arguments arguments)
     {
         const int foreground = m_foreground;
         const bool bold = m_bold;
-        applySgr(args, argCount);
+        applySgr(arguments);
         // A colour shown differently is counted once per stretch of text.
         if (foreground != m_foreground || bold != m_bold)
             m_changeCounted = false;
     }
 
-    void applySgr(const long args[], int argCount)
+    void applySgr(Arguments arguments)
     {
-        if (argCount == 0) {
-            reset();
-            return;
-        }
-        for (int i = 0; i < argCount; ++i) {
+        const std::size_t count = arguments.size();
+        for (std::size_t i = 0; i < count; ++i) {
             // A group of sub-parameters ("38:5:1") is one attribute.
-            const bool grouped = CSI_ARG_HAS_MORE(args[i]);
-            const long value = CSI_ARG_IS_MISSING(args[i]) ? 0 : long(CSI_ARG(args[i]));
-            if (grouped) {
-                while (i < argCount && CSI_ARG_HAS_MORE(args[i]))
+            if (arguments[i].subParameter) {
+                while (i < count && arguments[i].subParameter)
                     ++i;
                 ++m_out.dropped;
                 continue;
             }
+            const int value = arguments[i].present ? arguments[i].value : 0;
             if (value == 0) {
                 reset();
             } else if (value == 1) {
@@ -246,11 +151,11 @@ private:
             } else if (value == 39) {
                 m_foreground = -1;
             } else if (value >= 30 && value <= 37) {
-                m_foreground = int(value - 30);
+                m_foreground = value - 30;
             } else {
                 // Extended colours take their colour's parameters along.
-                if ((value == 38 || value == 48) && i + 1 < argCount) {
-                    const long kind = CSI_ARG(args[i + 1]);
+                if ((value == 38 || value == 48) && i + 1 < count) {
+                    const int kind = arguments[i + 1].present ? arguments[i + 1].value : -1;
                     i += kind == 5 ? 2 : kind == 2 ? 4 : 0;
                 }
                 ++m_out.dropped; // backgrounds, blinking, underline, ...
@@ -309,8 +214,22 @@ private:
     bool m_changeCounted = false;
     bool m_lineStart = true; // nothing written on this line yet: an indent may come
     bool m_afterCr = false;  // an LF now belongs to the CR before it
-    KeyRedefinition m_keyRedefinition = KeyRedefinition::None;
 };
+
+// Every surrogate without its partner becomes U+FFFD.
+void replaceLoneSurrogates(QString& text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate())
+            ++i; // a pair
+        else
+            text[i] = QChar::ReplacementCharacter;
+    }
+}
 
 } // namespace
 
@@ -325,19 +244,44 @@ int AnsiDecoder::LegacyCodePage()
 
 QByteArrayView AnsiDecoder::WithoutSauce(QByteArrayView bytes)
 {
+    // The SAUCE record: 128 bytes at the very end, "SAUCE" and version "00",
+    // title (35), author (20), group (20), date CCYYMMDD (8), file size
+    // (4, little-endian), data type, file type, four type-dependent words,
+    // the number of comment lines, flags and a 22-byte font name. The
+    // comment block before it: "COMNT" and that many lines of 64 bytes.
     constexpr qsizetype RecordSize = 128;
     constexpr qsizetype CommentLineSize = 64;
+    constexpr qsizetype DateOffset = 82;
+    constexpr qsizetype DateSize = 8;
+    constexpr qsizetype FileSizeOffset = 90;
+    constexpr qsizetype DataTypeOffset = 94;
+    constexpr qsizetype CommentLinesOffset = 104;
+    constexpr uchar LastDataType = 8; // executable
     if (bytes.size() < RecordSize)
         return bytes;
     const QByteArrayView record = bytes.last(RecordSize);
-    if (!record.startsWith("SAUCE00"))
+    if (!record.startsWith("SAUCE00") || uchar(record[DataTypeOffset]) > LastDataType)
+        return bytes;
+    // The date: eight digits, or left blank (spaces or zero bytes).
+    const QByteArrayView date = record.sliced(DateOffset, DateSize);
+    const auto all = [&](auto test) { return std::all_of(date.begin(), date.end(), test); };
+    if (!all([](char c) { return c >= '0' && c <= '9'; }) &&
+        !all([](char c) { return c == ' '; }) && !all([](char c) { return c == '\0'; }))
         return bytes;
     QByteArrayView rest = bytes.first(bytes.size() - RecordSize);
-    // Offset 104: the number of lines in the comment block before the record.
-    const qsizetype lines = uchar(record[104]);
-    const qsizetype block = 5 + lines * CommentLineSize;
-    if (lines > 0 && rest.size() >= block && rest.sliced(rest.size() - block).startsWith("COMNT"))
+    // A comment block, when the record counts one, must be there.
+    if (const qsizetype lines = uchar(record[CommentLinesOffset]); lines > 0) {
+        const qsizetype block = 5 + lines * CommentLineSize;
+        if (rest.size() < block || !rest.sliced(rest.size() - block).startsWith("COMNT"))
+            return bytes;
         rest = rest.first(rest.size() - block);
+    }
+    // The size of the file before the record: unknown (0), or what is there.
+    quint32 fileSize = 0;
+    for (int k = 3; k >= 0; --k)
+        fileSize = (fileSize << 8) | uchar(record[FileSizeOffset + k]);
+    if (fileSize > quint64(rest.size()))
+        return bytes;
     return rest;
 }
 
@@ -348,7 +292,11 @@ QString AnsiDecoder::ToText(QByteArrayView bytes, CommentEncoding* encoding)
             *encoding = used;
         QStringDecoder decoder(from, QStringConverter::Flag::Stateless |
                                          QStringConverter::Flag::ConvertInitialBom);
-        return QString(decoder.decode(bytes.sliced(skip)));
+        QString text = decoder.decode(bytes.sliced(skip));
+        // Qt's UTF-16 decoder lets a surrogate without its partner through;
+        // it is a decoding error like any other.
+        replaceLoneSurrogates(text);
+        return text;
     };
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return decode(QStringConverter::Utf8, 3, CommentEncoding::Utf8Bom);
@@ -369,16 +317,17 @@ QString AnsiDecoder::ToText(QByteArrayView bytes, CommentEncoding* encoding)
     return platform::codepage::ToUnicode(LegacyCodePage(), bytes);
 }
 
-DecodedComment AnsiDecoder::Decode(QByteArrayView bytes) const
+DecodedComment AnsiDecoder::Decode(QByteArrayView bytes, AnsiSource source) const
 {
     DecodedComment result;
-    QString text = ToText(WithoutSauce(bytes), &result.encoding);
+    QString text =
+        ToText(source == AnsiSource::File ? WithoutSauce(bytes) : bytes, &result.encoding);
     // SUB ends the comment for every viewer.
     if (const qsizetype sub = text.indexOf(QChar(0x1A)); sub >= 0) {
         result.cutAtEnd = sub + 1 < text.size();
         text.truncate(sub);
     }
-    Interpreter(result).Feed(text.toUtf8());
+    Interpreter(result).Feed(text);
     return result;
 }
 

@@ -46,34 +46,48 @@ struct DecodedComment {
 // a reset (SGR 0, 22 or 39): the editor's default.
 inline constexpr editor::ColorValue DecodedDefaultColor = editor::DefaultTextColor;
 
+// Where the bytes of an ANSI comment come from.
+enum class AnsiSource {
+    ArchiveComment, // an archive's comment, as the archiver keeps it
+    File,           // a .ans, .nfo or .diz file, which may end in a SAUCE record
+};
+
 // Turns the bytes of an ANSI comment (an archive's comment, a .ans, .nfo or
 // .diz file) back into coloured text, the reverse of the comment encoder:
 //
 // - Encoding: a UTF-8 or UTF-16 byte-order mark, else valid UTF-8, else the
-//   OEM code page. A SAUCE record (and its comment block) at the end is
-//   removed first; the end-of-file character SUB ends the comment.
-// - Escape sequences are parsed by libvterm's parser. Colours (SGR): 0, 22
-//   and 39 give the default colour; bold (1) with 31-37 gives the palette
-//   colour of that digit (31 red, 32 green, 33 yellow, 34 dark blue, 35
-//   violet, 36 blue, 37 white); 31-37 without bold give the same colour, as a
-//   change; 30 (black) gives the default colour, as a change; backgrounds and
-//   every other attribute are dropped.
-// - ESC "[nC" becomes n spaces, except the indent ESC "[4C" that starts a
-//   line, which is removed. Every other sequence (cursor positioning, clear
-//   screen, the key-redefinition form ESC "[" code ";" "string" "p", OSC and
-//   DCS strings) and every control character but TAB is dropped, as are C1
-//   codes, bidirectional controls and U+FFFC that come as characters.
+//   OEM code page. A file's SAUCE record (and its comment block) at the end
+//   is removed first, when its fields hold (WithoutSauce); an archive's
+//   comment has none. The end-of-file character SUB ends the comment.
+// - Escape sequences are read by the program's own parser (EscapeParser),
+//   whose state is bounded whatever the input. Colours (SGR): 0, 22 and 39
+//   give the default colour; bold (1) with 31-37 gives the palette colour of
+//   that digit (31 red, 32 green, 33 yellow, 34 dark blue, 35 violet, 36
+//   blue, 37 white); 31-37 without bold give the same colour, as a change;
+//   30 (black) gives the default colour, as a change; backgrounds and every
+//   other attribute are dropped.
+// - ESC "[nC" becomes n spaces (80 at most), except the indent ESC "[4C" that
+//   starts a line, which is removed. Every other sequence (cursor
+//   positioning, clear screen, the key-redefinition form ESC "[" code ";"
+//   "string" "p", OSC, DCS, SOS, PM and APC strings, sequences malformed,
+//   cut off at the end or past the parser's bounds) and every control
+//   character but TAB is dropped, as are C1 codes, bidirectional controls
+//   and U+FFFC that come as characters. Everything dropped is counted.
 // - CR LF, a lone LF and a lone CR are each one line break (CR LF), which
-//   takes the colour current at its start.
+//   takes the colour current at its start; what is dropped between a CR and
+//   its LF does not part them.
 //
 // For every comment in palette colours, decoding what the encoder makes of
 // it gives back the same text and colours.
 class AnsiDecoder
 {
 public:
-    DecodedComment Decode(QByteArrayView bytes) const;
+    DecodedComment Decode(QByteArrayView bytes, AnsiSource source) const;
 
-    // The bytes without a SAUCE record (and its comment block) at the end.
+    // The bytes without the SAUCE record (and its comment block) at their
+    // end; unchanged when there is none or its fields do not hold (data type
+    // 0-8, a date of digits or blank, the file size no larger than what
+    // precedes the record, the comment block it counts present).
     static QByteArrayView WithoutSauce(QByteArrayView bytes);
     // The bytes as text, in the encoding the rules above choose.
     static QString ToText(QByteArrayView bytes, CommentEncoding* encoding = nullptr);

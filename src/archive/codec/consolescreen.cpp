@@ -290,6 +290,11 @@ void ConsoleScreen::PrintUtf8(QByteArrayView utf8)
     while (from < size) {
         const void* found = std::memchr(data + from, '\n', std::size_t(size - from));
         const qsizetype end = found ? static_cast<const char*>(found) - data + 1 : size;
+        // libvterm's parser only ever gets the bytes of the program's own
+        // encoder: the indent, the palette's colour sequences and the reset,
+        // around text from which every control but TAB, CR and LF is gone.
+        // Bytes from outside (archive comments, ANSI files) are read by
+        // EscapeParser, never by libvterm, whose parser can be overrun.
         vterm_input_write(m_engine->terminal, data + from, std::size_t(end - from));
         from = end;
         if (found)

@@ -42,6 +42,8 @@ public:
     // Clears the console and prints `bytes`, text in code page `codePage`
     // (the bytes of the comment file). Bytes other than UTF-8 are decoded
     // first, so that what is shown is what the archive will hold.
+    // Only for the comment encoder's output (EncodeComment, ConvertToOem):
+    // the terminal engine's parser is not safe against arbitrary bytes.
     void Print(QByteArrayView bytes, int codePage);
     // The same for UTF-8 bytes.
     void PrintUtf8(QByteArrayView utf8);

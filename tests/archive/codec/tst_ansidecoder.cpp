@@ -1,5 +1,6 @@
 #include "archive/codec/ansidecoder.h"
 #include "archive/codec/commentencoder.h"
+#include "archive/codec/escapeparser.h"
 #include "editor/palette.h"
 #include "platform/codepage.h"
 
@@ -7,6 +8,7 @@
 #include <QTest>
 
 using archive::AnsiDecoder;
+using archive::AnsiSource;
 using archive::CommentEncoding;
 using archive::DecodedComment;
 using editor::ColorValue;
@@ -65,6 +67,19 @@ bool runsCoverText(const DecodedComment& decoded)
         position += run.length;
     }
     return position == decoded.text.size();
+}
+
+// A SAUCE record whose fields hold: character data in ANSI, 80 columns,
+// `lines` comment lines, `fileSize` bytes before the record.
+QByteArray sauceRecord(int lines, quint32 fileSize, const QByteArray& date = "20261213")
+{
+    QByteArray record = "SAUCE00" + QByteArray(35 + 20 + 20, ' ') + date;
+    for (int k = 0; k < 4; ++k)
+        record.append(char((fileSize >> (8 * k)) & 0xFF));
+    record.append(QByteArray("\x01\x01\x50\x00\x19\x00\x00\x00\x00\x00", 10));
+    record.append(char(lines)).append('\0').append(QByteArray(22, '\0'));
+    Q_ASSERT(record.size() == 128);
+    return record;
 }
 
 } // namespace
@@ -171,6 +186,73 @@ void TestAnsiDecoder::sequences_data()
     QTest::newRow("Cyrillic in UTF-8")
         << QByteArray("\x1b[1;34m\xd0\xaf\xd1\x91") << "Яё" << QByteArray("BB") << 0 << 0;
     QTest::newRow("nothing") << QByteArray() << "" << QByteArray() << 0 << 0;
+
+    // Inputs that once overran the terminal engine's 16 arguments: read whole
+    // and dropped, or read up to the parser's bounds.
+    for (int separators : {15, 16, 17, 20, 31, 32, 64})
+        QTest::addRow("%d separators", separators) << "\x1b[" + QByteArray(separators, ';') + "x"
+                                                   << "" << QByteArray() << 1 << 0;
+    QTest::newRow("separators and a chosen number") << "\x1b[" + QByteArray(19, ';') + "305419896xa"
+                                                    << "a" << QByteArray("d") << 1 << 0;
+    QTest::newRow("a letter outside ASCII after ESC")
+        << "\x1b\xf4[" + QByteArray(20, ';') + "x"
+        << QStringLiteral("Ї[") + QString(20, u';') + u'x' << QByteArray(23, 'd') << 1 << 0;
+    QByteArray many = "\x1b[";
+    for (int k = 0; k < 100000; ++k)
+        many += QByteArray::number(k * 7919) + ';';
+    QTest::newRow("a hundred thousand arguments") << many + "1;31mx"
+                                                  << "x" << QByteArray("d") << 1 << 0;
+    const QByteArray zeros =
+        QByteArray(archive::EscapeParser::MaxArguments - 2, '0').replace("0", "0;");
+    QTest::newRow("as many arguments as the parser takes") << "\x1b[" + zeros + "1;31mx"
+                                                           << "x" << QByteArray("R") << 0 << 0;
+    QTest::newRow("one argument more is dropped") << "\x1b[0;" + zeros + "1;31mx"
+                                                  << "x" << QByteArray("d") << 1 << 0;
+    QTest::newRow("as many digits as the parser takes")
+        << "\x1b[1;" + QByteArray(archive::EscapeParser::MaxArgumentDigits - 2, '0') + "31mx"
+        << "x" << QByteArray("R") << 0 << 0;
+    QTest::newRow("one digit more is dropped")
+        << "\x1b[1;" + QByteArray(archive::EscapeParser::MaxArgumentDigits - 1, '0') + "31mx"
+        << "x" << QByteArray("d") << 1 << 0;
+    // Strings, cut-off and interrupted sequences.
+    QTest::newRow("SOS, PM and APC strings")
+        << QByteArray("\x1bXsos\x1b\\\x1b^pm\x1b\\\x1b_apc\x07\r\n\x1b\\z") << "z"
+        << QByteArray("d") << 3 << 0;
+    QTest::newRow("OSC ended by ST, DCS by BEL")
+        << QByteArray("\x1b]8;;http://x\x1b\\a\x1bP1;2|3\x07"
+                      "b")
+        << "ab" << QByteArray("dd") << 2 << 0;
+    QTest::newRow("a string past its bound ends")
+        << "\x1b]" + QByteArray(archive::EscapeParser::MaxStringLength, 'a') + "bc\x07"
+        << "bc" << QByteArray("dd") << 2 << 0;
+    QTest::newRow("ESC ends a string without its terminator")
+        << QByteArray("\x1b]0;title\x1b[1;32mx") << "x" << QByteArray("G") << 1 << 0;
+    QTest::newRow("sequence cut off at the end")
+        << QByteArray("a\x1b[1;3") << "a" << QByteArray("d") << 1 << 0;
+    QTest::newRow("string cut off at the end")
+        << QByteArray("a\x1bPq#0;2") << "a" << QByteArray("d") << 1 << 0;
+    QTest::newRow("ESC at the end") << QByteArray("a\x1b") << "a" << QByteArray("d") << 1 << 0;
+    QTest::newRow("ESC interrupts a sequence")
+        << QByteArray("\x1b[1;\x1b[1;32mx") << "x" << QByteArray("G") << 1 << 0;
+    QTest::newRow("CAN cancels a sequence")
+        << QByteArray("\x1b[1;31\x18x") << "x" << QByteArray("d") << 1 << 0;
+    QTest::newRow("controls inside a sequence act")
+        << QByteArray("\x1b[1;\r\n31mx") << "\r\nx" << QByteArray("ddR") << 0 << 0;
+    QTest::newRow("a control ends a key-redefinition string")
+        << QByteArray("\x1b[0;\"dir\rx") << "\r\nx" << QByteArray("ddd") << 1 << 0;
+    QTest::newRow("marker out of place")
+        << QByteArray("\x1b[1?31mx") << "x" << QByteArray("d") << 1 << 0;
+    // Characters the old terminal engine lost without a count.
+    QTest::newRow("NUL and DEL counted, CR NUL LF one break")
+        << QByteArray("a\r\0\n\x7f"
+                      "b",
+                      6)
+        << "a\r\nb" << QByteArray("dddd") << 2 << 0;
+    QTest::newRow("U+FEFF at a line's start is kept")
+        << QByteArray("\x1b[4C\x1b[1;31m\xef\xbb\xbf"
+                      "a\r\n\x1b[4C\xef\xbb\xbf"
+                      "b")
+        << QStringLiteral("\uFEFFa\r\n\uFEFFb") << QByteArray("RRRRRR") << 0 << 0;
 }
 
 void TestAnsiDecoder::sequences()
@@ -180,7 +262,7 @@ void TestAnsiDecoder::sequences()
     QFETCH(QByteArray, colours);
     QFETCH(int, dropped);
     QFETCH(int, changed);
-    const DecodedComment decoded = AnsiDecoder().Decode(bytes);
+    const DecodedComment decoded = AnsiDecoder().Decode(bytes, AnsiSource::ArchiveComment);
     QCOMPARE(decoded.text, text);
     QVERIFY(runsCoverText(decoded));
     QCOMPARE(letters(decoded), colours);
@@ -206,6 +288,10 @@ void TestAnsiDecoder::encodings_data()
     }
     QTest::newRow("UTF-16 LE") << le << word << int(CommentEncoding::Utf16LE);
     QTest::newRow("UTF-16 BE") << be << word << int(CommentEncoding::Utf16BE);
+    // A surrogate without its partner is a decoding error; a pair stays.
+    QTest::newRow("UTF-16 lone surrogates")
+        << QByteArray::fromHex("fffe 6100 00d8 6200 3dd8 00de 00dc")
+        << QStringLiteral("a\uFFFDb😀\uFFFD") << int(CommentEncoding::Utf16LE);
     QTest::newRow("UTF-8") << word.toUtf8() << word << int(CommentEncoding::Utf8);
     QTest::newRow("ASCII is UTF-8") << QByteArray("abc") << "abc" << int(CommentEncoding::Utf8);
     // П р и в е т in code page 866.
@@ -221,7 +307,7 @@ void TestAnsiDecoder::encodings()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QFETCH(int, encoding);
-    const DecodedComment decoded = AnsiDecoder().Decode(bytes);
+    const DecodedComment decoded = AnsiDecoder().Decode(bytes, AnsiSource::File);
     QCOMPARE(decoded.text, text);
     QCOMPARE(int(decoded.encoding), encoding);
 }
@@ -229,29 +315,48 @@ void TestAnsiDecoder::encodings()
 void TestAnsiDecoder::sauceAndSub_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("file");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("cut");
-    QByteArray sauce("SAUCE00");
-    sauce.append(QByteArray(128 - sauce.size(), ' '));
-    QByteArray sauceWithComment = sauce;
-    sauceWithComment[104] = 2; // two comment lines
     const QByteArray comnt = "COMNT" + QByteArray(128, 'c');
-    QTest::newRow("SAUCE after SUB") << QByteArray("art") + '\x1a' + sauce << "art" << false;
-    QTest::newRow("SAUCE without SUB") << QByteArray("art") + sauce << "art" << false;
+    QTest::newRow("SAUCE after SUB")
+        << QByteArray("art\x1a") + sauceRecord(0, 4) << true << "art" << false;
+    QTest::newRow("SAUCE without SUB")
+        << QByteArray("art") + sauceRecord(0, 3) << true << "art" << false;
     QTest::newRow("SAUCE with comment block")
-        << QByteArray("art\x1a") + comnt + sauceWithComment << "art" << false;
-    QTest::newRow("SUB ends the comment") << QByteArray("shown\x1ahidden") << "shown" << true;
-    QTest::newRow("SUB at the very end") << QByteArray("shown\x1a") << "shown" << false;
+        << QByteArray("art\x1a") + comnt + sauceRecord(2, 0) << true << "art" << false;
+    QTest::newRow("SUB ends the comment")
+        << QByteArray("shown\x1ahidden") << true << "shown" << true;
+    QTest::newRow("SUB at the very end") << QByteArray("shown\x1a") << true << "shown" << false;
     QTest::newRow("SAUCE text in the middle stays")
-        << QByteArray("a SAUCE00 b") << "a SAUCE00 b" << false;
+        << QByteArray("a SAUCE00 b") << true << "a SAUCE00 b" << false;
+    // A record is taken from a file only, and only when its fields hold;
+    // otherwise its bytes are text (here after SUB, so cut off).
+    const QByteArray sauceText = "SAUCE00" + QByteArray(121, ' ');
+    QTest::newRow("an archive comment has no SAUCE record")
+        << "art" + sauceText << false << QString::fromLatin1("art" + sauceText) << false;
+    QTest::newRow("nor when it looks valid")
+        << QByteArray("art\x1a") + sauceRecord(0, 4) << false << "art" << true;
+    QTest::newRow("data type out of range")
+        << "art" + sauceText << true << QString::fromLatin1("art" + sauceText) << false;
+    QTest::newRow("comment block missing")
+        << QByteArray("art\x1a") + sauceRecord(2, 0) << true << "art" << true;
+    QTest::newRow("file size larger than the file")
+        << QByteArray("art\x1a") + sauceRecord(0, 5) << true << "art" << true;
+    QTest::newRow("date not a date")
+        << QByteArray("art\x1a") + sauceRecord(0, 4, "2026-12-") << true << "art" << true;
+    QTest::newRow("blank date") << QByteArray("art\x1a") + sauceRecord(0, 4, QByteArray(8, ' '))
+                                << true << "art" << false;
 }
 
 void TestAnsiDecoder::sauceAndSub()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, file);
     QFETCH(QString, text);
     QFETCH(bool, cut);
-    const DecodedComment decoded = AnsiDecoder().Decode(bytes);
+    const DecodedComment decoded =
+        AnsiDecoder().Decode(bytes, file ? AnsiSource::File : AnsiSource::ArchiveComment);
     QCOMPARE(decoded.text, text);
     QCOMPARE(decoded.cutAtEnd, cut);
     QCOMPARE(decoded.Notice().isEmpty(), !cut);
@@ -260,7 +365,8 @@ void TestAnsiDecoder::sauceAndSub()
 void TestAnsiDecoder::notice()
 {
     const DecodedComment decoded = AnsiDecoder().Decode(QByteArray("\x1b[31ma\x1b[2J\x1b[44mb\x1a"
-                                                                   "c"));
+                                                                   "c"),
+                                                        AnsiSource::ArchiveComment);
     QCOMPARE(decoded.Notice(),
              QStringLiteral("Часть оформления не перенесена: пропущено управляющих "
                             "последовательностей и символов: 2; цветов заменено цветами палитры: "
@@ -276,7 +382,7 @@ void TestAnsiDecoder::lawOnRandomComments()
                              ? quint32(qEnvironmentVariableIntValue("TINTNOTE_LAW_SEED"))
                              : QRandomGenerator::system()->generate();
     QRandomGenerator random(seed);
-    const QString alphabet = QStringLiteral("abcXYZ019 .,;:!?\"'[]-АБВЯабвяЁё№\t");
+    const QString alphabet = QStringLiteral("abcXYZ019 .,;:!?\"'[]-АБВЯабвяЁё№\t\uFEFF");
     for (int round = 0; round < 400; ++round) {
         QString text;
         std::vector<CommentDocument::ColorRun> runs;
@@ -299,7 +405,7 @@ void TestAnsiDecoder::lawOnRandomComments()
         }
         const QByteArray encoded = archive::ConvertToOem(archive::EncodeComment(text, runs));
         for (const QByteArray& bytes : {encoded, encoded + "\x1b[0m"}) {
-            const DecodedComment decoded = AnsiDecoder().Decode(bytes);
+            const DecodedComment decoded = AnsiDecoder().Decode(bytes, AnsiSource::ArchiveComment);
             const QByteArray context = "seed " + QByteArray::number(seed) + ", round " +
                                        QByteArray::number(round) + ": " + bytes.toPercentEncoding();
             QVERIFY2(decoded.text == text, context.constData());
