@@ -110,6 +110,11 @@ void TestArchiverRun::outcome_data()
         << QStringList{"line 3", "line 4", "line 5",
                        "line 6", "line 7", "/tmp/x.rar is not RAR archive"}
         << "Архиватор завершился с кодом 2: критическая ошибка.";
+    // A warning is no success: the comment may not have been written.
+    QTest::newRow("warning") << FakeRar << QByteArrayList{"FAKE_RAR_EXIT=1"} << int(Kind::ExitCode)
+                             << 1 << QStringList()
+                             << "Архиватор завершился с кодом 1: предупреждение (некритические "
+                                "ошибки).";
     QTest::newRow("locked archive")
         << FakeRar << QByteArrayList{"FAKE_RAR_EXIT=4"} << int(Kind::ExitCode) << 4 << QStringList()
         << "Архиватор завершился с кодом 4: архив заблокирован.";
