@@ -20,7 +20,7 @@
 namespace
 {
 
-const QByteArray Signature("Rar!\x1a\x07\x01\x00", 8);
+const QByteArray Signature("Rar!\x1a\x07\x00", 7);
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

@@ -5,6 +5,7 @@
 #include "app/commandhost.h"
 #include "archive/addcomment.h"
 #include "archive/ansiimport.h"
+#include "archive/archiveformat.h"
 #include "archive/commentreadback.h"
 #include "editor/commentdocument.h"
 #include "editor/formatting.h"
@@ -63,7 +64,7 @@ void OpenArchiveComment(CommandContext& context, const AppAction&)
 {
     const Services& services = context.services;
     mdlDlgBox::DlgBox& dialogs = services.dialogs;
-    dialogs.PrepareFileDialog(context.owner, archive::ArchiveFilter(), QString(), QString());
+    dialogs.PrepareFileDialog(context.owner, archive::ArchiveDialogFilter(), QString(), QString());
     dialogs.ShowOpenDialog();
     const QString chosen = dialogs.DialogFile();
     dialogs.ClearDialogFile();
@@ -194,14 +195,12 @@ constexpr std::array Actions{
               .lineAfter = "mnuFile_Line3",
               .button = 3,
               .picture = "archive",
-              .toolTip = u"Добавить комментарий в архив [Ctrl+W]",
-              .needsArchiver = true},
+              .toolTip = u"Добавить комментарий в архив [Ctrl+W]"},
     AppAction{.command = OpenArchiveComment,
               .menu = Menu::File,
               .menuItem = "mnuFile_OpenArchiveComment",
               .caption = u"Открыть комментарий архива...",
-              .shortcut = Qt::CTRL | Qt::SHIFT | Qt::Key_O,
-              .needsArchiver = true},
+              .shortcut = Qt::CTRL | Qt::SHIFT | Qt::Key_O},
     AppAction{.command = ImportAnsi,
               .menu = Menu::File,
               .menuItem = "mnuFile_ImportAnsi",

@@ -78,10 +78,6 @@ struct AppAction {
     // Palette entry of a colour command (0: none).
     int colorIndex = 0;
 
-    // Hidden, with every entry point and its separator, when no archiver is
-    // installed.
-    bool needsArchiver = false;
-
     bool hasShortcut() const { return shortcut.key() != Qt::Key_unknown; }
 };
 

@@ -1,6 +1,7 @@
 #include "app/consolemodes.h"
 
 #include "archive/ansiimport.h"
+#include "archive/archiveformat.h"
 #include "archive/archiverlocator.h"
 #include "archive/batchattach.h"
 #include "archive/codec/ansidecoder.h"
@@ -98,23 +99,21 @@ struct ArchiverSetup {
     QString folder;
 };
 
+// The archiver is looked for; without it `archiver` stays empty and what
+// needs it says so (ZIP archives and stored RAR 5 comments do without).
 bool setUpArchiver(Console& console, ArchiverSetup& setup)
 {
     archive::SystemArchiverLocator locator;
     const archive::ArchiverInfo info = locator.Locate();
-    if (!info.found) {
-        console.Error(message(QStringLiteral("архиватор RAR не найден. Загрузить его можно "
-                                             "со страницы %1")
-                                  .arg(archive::ArchiverDownloadPage())));
-        return false;
-    }
-    setup.archiver = info.executable;
+    if (info.found)
+        setup.archiver = info.executable;
 #ifdef Q_OS_WIN
     // WinRAR's own window reports nothing back; its console archiver beside
     // it does, through its exit code and output.
     const QString consoleArchiver =
-        QFileInfo(info.executable).dir().filePath(QStringLiteral("Rar.exe"));
-    if (QFileInfo(consoleArchiver).isFile())
+        !info.found ? QString()
+                    : QFileInfo(info.executable).dir().filePath(QStringLiteral("Rar.exe"));
+    if (!consoleArchiver.isEmpty() && QFileInfo(consoleArchiver).isFile())
         setup.archiver = consoleArchiver;
 #endif
     ConsolePrompts prompts(console);
@@ -196,6 +195,11 @@ public:
         QString line;
         if (entry.outcome.Succeeded()) {
             line = QStringLiteral("готово: %1").arg(shown(entry.archive));
+        } else if (entry.outcome.kind == archive::ArchiverOutcome::Kind::Refused) {
+            // The message names the archive itself.
+            line = QStringLiteral("ошибка: %1")
+                       .arg(QString(entry.outcome.error)
+                                .replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
         } else {
             line = QStringLiteral("ошибка: %1: %2")
                        .arg(shown(entry.archive), entry.outcome.Description());
@@ -345,18 +349,37 @@ int RunAttach(const CommandLine& commandLine, Console& console)
         return ExitFailure;
     }
 
+    // The formats among the archives: each has its limit, and only RAR
+    // archives are written in the archiver's code page and need the archiver.
+    const QStringList archives = distinctArchives(commandLine.archives, console);
+    bool anyRar = false;
+    bool anyZip = false;
+    for (const QString& name : archives) {
+        const archive::Recognition recognition = archive::RecogniseArchive(name);
+        if (recognition.IsArchive()) {
+            anyZip = anyZip || recognition.format == archive::ArchiveFormat::Zip;
+            anyRar = anyRar || recognition.format != archive::ArchiveFormat::Zip;
+        }
+    }
+
     // Encoded once: the checks before attaching (too large for the archive,
     // or characters the archiver's code page cannot hold) are of the bytes
     // written.
     const archive::PreparedComment prepared = archive::PrepareComment(comment);
     const archive::CommentCheck& check = prepared.check;
+    const QByteArray& zipComment = prepared.zipBytes;
     QStringList failed;
-    if (check.tooLarge())
+    if (anyRar && check.tooLarge())
         failed << QStringLiteral("комментарий занимает %1 байт, а архив RAR вмещает не больше "
                                  "%2 байт")
                       .arg(check.size)
-                      .arg(archive::MaxCommentBytes);
-    if (check.lostCount > 0)
+                      .arg(archive::Rar5CommentLimit);
+    if (anyZip && zipComment.size() > archive::ZipCommentLimit)
+        failed << QStringLiteral("комментарий занимает %1 байт, а архив ZIP вмещает не больше "
+                                 "%2 байт")
+                      .arg(zipComment.size())
+                      .arg(archive::ZipCommentLimit);
+    if (anyRar && check.lostCount > 0)
         failed << describeLost(check);
     for (const QString& reason : failed)
         console.Error(message(reason));
@@ -369,6 +392,11 @@ int RunAttach(const CommandLine& commandLine, Console& console)
     ArchiverSetup setup;
     if (!setUpArchiver(console, setup))
         return ExitFailure;
+    if (anyRar && setup.archiver.isEmpty())
+        console.Error(message(QStringLiteral("архиватор RAR не найден: комментарий добавляется "
+                                             "только в архивы ZIP. Загрузить архиватор можно "
+                                             "со страницы %1")
+                                  .arg(archive::ArchiverDownloadPage())));
     // One comment file for the whole batch, private to this user, removed at
     // the end whatever happens.
     QString error;
@@ -382,8 +410,7 @@ int RunAttach(const CommandLine& commandLine, Console& console)
 
     int status = ExitSuccess;
     {
-        archive::BatchAttach batch(setup.archiver, commentFile,
-                                   distinctArchives(commandLine.archives, console),
+        archive::BatchAttach batch(setup.archiver, commentFile, zipComment, archives,
                                    commandLine.jobs);
         BatchReport report(batch, console);
         platform::InterruptWatch interrupts;
@@ -417,8 +444,9 @@ int RunAttach(const CommandLine& commandLine, Console& console)
 namespace
 {
 
-// The comment of the archive named on the command line, through the
-// archiver's write-comment command; on failure the message is printed.
+// The comment of the archive named on the command line, read here where the
+// format allows it, else through the archiver's write-comment command; on
+// failure the message is printed.
 bool readArchiveComment(const CommandLine& commandLine, Console& console, QByteArray& bytes)
 {
     ArchiverSetup setup;

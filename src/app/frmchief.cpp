@@ -382,15 +382,6 @@ void frmChief::DetectArchiver()
                 if (tasks)
                     tasks->SetArchiverText(archive::FoundArchiverText(version));
             });
-    if (detection.hideCommand) {
-        const std::span<const AppAction> actions = AppActions();
-        for (std::size_t row = 0; row < actions.size(); ++row)
-            if (actions[row].needsArchiver)
-                for (QAction* entry :
-                     {m_built[row].menuItem, m_built[row].line, m_built[row].button})
-                    if (entry)
-                        entry->setVisible(false);
-    }
     if (detection.offerDownload &&
         m_services.prompts.AppMsgBox(archive::MissingArchiverQuestion(), platform::MsgQuestion) ==
             platform::AnswerYes)

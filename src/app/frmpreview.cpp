@@ -70,8 +70,11 @@ void frmPreview::Render()
         QString text = model.Text();
         QString encoded = archive::EncodeComment(text, model.ColorRuns());
         bytes = archive::ConvertToOem(encoded);
+        // A ZIP archive's comment is UTF-8 whatever the archiver's code page.
+        const qsizetype zipSize = codePage == 65001 ? bytes.size() : encoded.toUtf8().size();
         encoded = QString();
         m_check = archive::CheckComment(text, bytes.size(), codePage);
+        m_check.zipSize = zipSize;
     }
     // The encoder's own bytes, and nothing else, reach the console's
     // terminal engine (see ConsoleScreen::Print).
@@ -79,7 +82,8 @@ void frmPreview::Render()
 
     m_view->setScreen(&m_screen);
     m_information->setText(archive::InformationLine(m_check));
-    const bool warned = m_check.tooLarge() || m_check.tooWide() || m_check.lostCount > 0;
+    const bool warned = m_check.tooLarge() || m_check.zipSize > archive::ZipCommentLimit ||
+                        m_check.tooWide() || m_check.lostCount > 0;
     m_information->setStyleSheet(warned ? QStringLiteral("color: #b00000;") : QString());
     markCaretLine();
     emit rendered();

@@ -1,5 +1,7 @@
 #include "archive/addcomment.h"
 
+#include "archive/archiveformat.h"
+#include "archive/archiverlocator.h"
 #include "archive/attachrun.h"
 #include "archive/runfiles.h"
 #include "editor/commentdocument.h"
@@ -61,14 +63,57 @@ void AddCommentsClick(AddCommentContext& context)
         refuseEmpty(context.prompts);
         return;
     }
-    // Too large for the archive, or letters its code page lacks: the user decides.
-    if (!ConfirmAttach(prepared.check, context.prompts))
-        return;
-    AddCommentToArchive(context, prepared.bytes);
+    AddCommentToArchive(context, prepared);
 }
 
-void AddCommentToArchive(AddCommentContext& context, const QByteArray& bytes)
+QString ArchiverNeededQuestion(const QString& format)
 {
+    return QStringLiteral("Комментарий в архив %1 добавляет архиватор WinRAR, а он на компьютере "
+                          "не обнаружен.\r\nБез него комментарий можно добавить в архив ZIP.\r\n"
+                          "Хотите скачать WinRAR с сайта разработчика?")
+        .arg(format);
+}
+
+void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prepared)
+{
+    // Where the reading of the comment once left the selection.
+    context.document.SetSelStart(context.document.TextLength());
+
+    mdlDlgBox::DlgBox& dialogs = context.dialogs;
+    dialogs.PrepareFileDialog(context.owner, ArchiveDialogFilter(), QString(), QString());
+    dialogs.ShowOpenDialog();
+    if (dialogs.DialogFile().isEmpty()) {
+        context.prompts.AppMsgBox(QStringLiteral("Операция отменена пользователем!"),
+                                  platform::MsgNotice);
+        return;
+    }
+    // An absolute path can never be taken for one of the archiver's switches.
+    const QString archivePath = QFileInfo(dialogs.DialogFile()).absoluteFilePath();
+    dialogs.ClearDialogFile();
+
+    // What the archive is decides the limit, the encoding and who writes it;
+    // nothing starts for a file that is no archive.
+    const Recognition recognition = RecogniseArchive(archivePath);
+    if (!recognition.IsArchive()) {
+        context.prompts.AppMsgBox(recognition.Message(archivePath), platform::MsgError);
+        return;
+    }
+    const FormatTraits traits = Traits(recognition.format);
+    if (traits.writtenByArchiver && context.winRarExe.isEmpty()) {
+        if (context.prompts.AppMsgBox(ArchiverNeededQuestion(traits.name), platform::MsgQuestion) ==
+            platform::AnswerYes)
+            context.shell.OpenUrl(ArchiverDownloadPage());
+        return;
+    }
+    // Too large for the archive, or letters its code page lacks: the user decides.
+    if (!ConfirmAttach(CheckForFormat(prepared.check, traits), context.prompts))
+        return;
+    if (!traits.writtenByArchiver) {
+        if (context.attach)
+            context.attach(AttachRun::ForZip(archivePath, prepared.zipBytes));
+        return;
+    }
+
     mdlFileSystemObjects::FileSystemObjects& fso = context.fso;
     // The private temporary folder; when it cannot be had, its error box has
     // been shown and nothing is written anywhere else.
@@ -78,10 +123,8 @@ void AddCommentToArchive(AddCommentContext& context, const QByteArray& bytes)
 
     // Each attach has a file of its own: one still being read by the
     // archiver is never rewritten by the next.
-    // Where the reading of the comment once left the selection.
-    context.document.SetSelStart(context.document.TextLength());
     QString error;
-    const QString path = CreateRunFile(folder, AttachFileKind, bytes, &error);
+    const QString path = CreateRunFile(folder, AttachFileKind, prepared.bytes, &error);
     if (path.isEmpty()) {
         context.prompts.AppMsgBox(
             QStringLiteral("Не удалось записать файл комментария.\r\n%1").arg(error),
@@ -90,20 +133,6 @@ void AddCommentToArchive(AddCommentContext& context, const QByteArray& bytes)
     }
     fso.Fso()->SetAttributes(path,
                              mdlFileSystemObjects::AttrHidden | mdlFileSystemObjects::AttrArchive);
-
-    mdlDlgBox::DlgBox& dialogs = context.dialogs;
-    dialogs.PrepareFileDialog(context.owner, QStringLiteral("Архивы RAR (*.rar)|*.rar"), QString(),
-                              QString());
-    dialogs.ShowOpenDialog();
-    if (dialogs.DialogFile().isEmpty()) {
-        QFile::remove(path);
-        context.prompts.AppMsgBox(QStringLiteral("Операция отменена пользователем!"),
-                                  platform::MsgNotice);
-        return;
-    }
-    // An absolute path can never be taken for one of the archiver's switches.
-    const QString archivePath = QFileInfo(dialogs.DialogFile()).absoluteFilePath();
-    dialogs.ClearDialogFile();
 #ifdef Q_OS_WIN
     // The GUI archiver shows its own result.
     if (!context.shell.StartDetached(context.winRarExe, ArchiverArguments(path, archivePath))) {

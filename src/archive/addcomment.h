@@ -48,24 +48,32 @@ struct AddCommentContext {
     platform::Prompts& prompts;
     platform::Shell& shell;
     QObject* owner;           // the window the dialog belongs to
-    const QString& winRarExe; // the archiver found at start-up
+    const QString& winRarExe; // the archiver found at start-up; empty when there is none
     // Takes over an attach that is ready to start (where the archiver is a
     // console program): the caller starts it and reports its outcome.
     std::function<void(std::unique_ptr<AttachRun>)> attach;
 };
 
-// Click of the add-comment item: refuses an empty comment, asks when the
-// checks find the comment too large or its characters lost, then attaches
-// the comment to an archive the user chooses. The comment is encoded once.
+// Click of the add-comment item: refuses an empty comment, then attaches the
+// comment to an archive the user chooses. The comment is encoded once.
 void AddCommentsClick(AddCommentContext& context);
 
-// Writes the comment's `bytes` to a comment file of its own in the private
-// temporary folder, asks for the archive and hands both to the archiver: on
-// Windows the GUI archiver is started and reports its own result (its comment
-// file goes at the next start); elsewhere the console archiver runs as an
-// AttachRun given to `attach`, which removes the file once it has ended. A
-// cancelled choice removes the file at once. The editor's selection ends up
-// empty after the last character.
-void AddCommentToArchive(AddCommentContext& context, const QByteArray& bytes);
+// Asks for the archive and tells its format: a missing file, one that is no
+// archive or a damaged one is named in a message and nothing more happens; a
+// RAR archive without the archiver says that it is needed and offers its
+// download page. Then the checks for that format (its comment limit, its
+// code page) ask what they must. A ZIP archive gets the comment in UTF-8
+// through libzip, as an AttachRun handed to `attach`. For a RAR archive the
+// comment's bytes are written to a comment file of their own in the private
+// temporary folder and handed to the archiver: on Windows the GUI archiver is
+// started and reports its own result (its comment file goes at the next
+// start); elsewhere the console archiver runs as an AttachRun given to
+// `attach`, which removes the file once it has ended. The editor's selection
+// ends up empty after the last character.
+void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prepared);
+
+// The question when a RAR archive is chosen and the archiver is missing:
+// open its download page?
+QString ArchiverNeededQuestion(const QString& format);
 
 } // namespace archive

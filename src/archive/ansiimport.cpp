@@ -114,11 +114,6 @@ std::optional<DecodedComment> DecodeArchiveComment(QByteArrayView bytes, const Q
     return decoded;
 }
 
-QString ArchiveFilter()
-{
-    return QStringLiteral("Архивы RAR (*.rar)|*.rar|Все файлы (*.*)|*.*");
-}
-
 QString AnsiFileFilter()
 {
     return QStringLiteral("Файлы ANSI (*.ans;*.txt;*.nfo;*.diz)|*.ans;*.txt;*.nfo;*.diz|"

@@ -58,9 +58,8 @@ struct CommentIoContext {
     QObject* owner; // the window the dialogs belong to
 };
 
-// Filter of the archive dialog of the read-back.
-QString ArchiveFilter();
-// Filter of the ANSI import dialog.
+// Filter of the ANSI import dialog (the archive dialogs' is
+// ArchiveDialogFilter()).
 QString AnsiFileFilter();
 
 // "Импорт ANSI...": an ANSI file the user chooses replaces the comment. True

@@ -66,6 +66,8 @@ QString ArchiverOutcome::Description() const
     case Kind::FailedToStart:
         return error.isEmpty() ? QStringLiteral("Не удалось запустить архиватор.")
                                : QStringLiteral("Не удалось запустить архиватор: %1.").arg(error);
+    case Kind::Refused:
+        return error;
     }
     return {};
 }

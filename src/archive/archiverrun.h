@@ -21,6 +21,8 @@ struct ArchiverOutcome {
         ExitCode,      // ended with another exit code
         Crashed,       // killed by a signal or an exception
         FailedToStart, // the program could not be started at all
+        Refused,       // no archiver ran: `error` is the whole message (no archive, a
+                       // ZIP archive libzip could not write, no archiver for RAR)
     };
     Kind kind = Kind::FailedToStart;
     int exitCode = 0;

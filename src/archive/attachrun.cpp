@@ -2,6 +2,7 @@
 
 #include "archive/addcomment.h"
 #include "archive/runfiles.h"
+#include "archive/zipattach.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,10 +21,38 @@ AttachRun::AttachRun(const QString& archiver, const QString& commentFile, const 
     });
 }
 
+AttachRun::AttachRun(const QString& archive, const QByteArray& comment, QObject* parent)
+    : QObject(parent), m_archive(archive), m_zip(new ZipCommentJob(archive, comment, this))
+{
+    connect(m_zip, &ZipCommentJob::finished, this, &AttachRun::finished);
+}
+
 AttachRun::~AttachRun()
 {
     delete m_run; // waits for a busy archiver
+    delete m_zip; // waits for a write under way
     removeCommentFile();
+}
+
+std::unique_ptr<AttachRun> AttachRun::ForZip(const QString& archive, const QByteArray& comment,
+                                             QObject* parent)
+{
+    return std::unique_ptr<AttachRun>(new AttachRun(archive, comment, parent));
+}
+
+bool AttachRun::WaitForFinished(int msecs)
+{
+    return m_zip ? m_zip->WaitForFinished(msecs) : m_run->WaitForFinished(msecs);
+}
+
+bool AttachRun::IsFinished() const
+{
+    return m_zip ? m_zip->IsFinished() : m_run->IsFinished();
+}
+
+const ArchiverOutcome& AttachRun::Outcome() const
+{
+    return m_zip ? m_zip->Outcome() : m_run->Outcome();
 }
 
 std::unique_ptr<AttachRun> AttachRun::Create(const QString& archiver, const QString& archive,
@@ -38,7 +67,10 @@ std::unique_ptr<AttachRun> AttachRun::Create(const QString& archiver, const QStr
 
 void AttachRun::Start()
 {
-    m_run->Start();
+    if (m_zip)
+        m_zip->Start();
+    else
+        m_run->Start();
 }
 
 void AttachRun::removeCommentFile()
@@ -50,6 +82,8 @@ void AttachRun::removeCommentFile()
 
 QString AttachFailureText(const QString& archive, const ArchiverOutcome& outcome)
 {
+    if (outcome.kind == ArchiverOutcome::Kind::Refused)
+        return outcome.error;
     QString text = QStringLiteral("Не удалось добавить комментарий в архив \"%1\".\r\n%2")
                        .arg(QDir::toNativeSeparators(archive), outcome.Description());
     if (!outcome.lastLines.isEmpty())

@@ -2,17 +2,23 @@
 
 #include "archive/archiverrun.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 namespace archive
 {
 
-// One attach of a comment to an archive by the console archiver: the
+class ZipCommentJob;
+
+// One attach of a comment to an archive: for a RAR archive the console
 // archiver's comment command on the attach's own comment file, which is
 // removed once the archiver has ended (or when the attach is dropped before
-// it starts). Several attaches may run at once; each has its own file.
+// it starts); for a ZIP archive the comment written through libzip on a
+// thread of its own. Several attaches may run at once; each has its own file.
 class AttachRun final : public QObject
 {
     Q_OBJECT
@@ -25,6 +31,10 @@ public:
     // then removes the comment file.
     ~AttachRun() override;
 
+    // The attach of `comment` (UTF-8) to the ZIP archive `archive`.
+    static std::unique_ptr<AttachRun> ForZip(const QString& archive, const QByteArray& comment,
+                                             QObject* parent = nullptr);
+
     // Writes `comment` into a new comment file in `folder` and makes the
     // attach; null, with `error` set, when the file cannot be written.
     static std::unique_ptr<AttachRun> Create(const QString& archiver, const QString& archive,
@@ -36,24 +46,26 @@ public:
 
     // Starts the archiver; finished() follows, always after Start() returns.
     void Start();
-    bool WaitForFinished(int msecs = -1) { return m_run->WaitForFinished(msecs); }
-    bool IsFinished() const { return m_run->IsFinished(); }
-    const ArchiverOutcome& Outcome() const { return m_run->Outcome(); }
+    bool WaitForFinished(int msecs = -1);
+    bool IsFinished() const;
+    const ArchiverOutcome& Outcome() const;
 
 signals:
     // The archiver has ended and the comment file is gone.
     void finished(const archive::ArchiverOutcome& outcome);
 
 private:
+    AttachRun(const QString& archive, const QByteArray& comment, QObject* parent);
     void removeCommentFile();
 
     QString m_commentFile;
     QString m_archive;
-    ArchiverRun* m_run;
+    ArchiverRun* m_run = nullptr;   // RAR
+    ZipCommentJob* m_zip = nullptr; // ZIP
 };
 
 // The message for an attach that failed: the archive, what happened and the
-// archiver's last lines.
+// archiver's last lines (a refused attach's message is whole already).
 QString AttachFailureText(const QString& archive, const ArchiverOutcome& outcome);
 
 } // namespace archive

@@ -1,7 +1,11 @@
 #include "archive/batchattach.h"
 
 #include "archive/addcomment.h"
+#include "archive/archiveformat.h"
+#include "archive/archiverlocator.h"
+#include "archive/zipattach.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -10,8 +14,10 @@ namespace archive
 {
 
 BatchAttach::BatchAttach(const QString& archiver, const QString& commentFile,
-                         const QStringList& archives, int jobs, QObject* parent)
-    : QObject(parent), m_archiver(archiver), m_commentFile(commentFile), m_jobs(std::max(jobs, 1))
+                         const QByteArray& zipComment, const QStringList& archives, int jobs,
+                         QObject* parent)
+    : QObject(parent), m_archiver(archiver), m_commentFile(commentFile), m_zipComment(zipComment),
+      m_jobs(std::max(jobs, 1))
 {
     m_entries.reserve(std::size_t(archives.size()));
     for (const QString& archive : archives)
@@ -52,24 +58,52 @@ int BatchAttach::NotStartedCount() const
 
 bool BatchAttach::startNext()
 {
-    if (m_stopped || m_next >= Count())
-        return false;
-    const int index = m_next++;
-    Entry& entry = m_entries[std::size_t(index)];
-    // An absolute path can never be taken for one of the archiver's switches.
-    const QString archive = QFileInfo(entry.archive).absoluteFilePath();
-    auto* run = new ArchiverRun(m_archiver, ArchiverArguments(m_commentFile, archive), this);
-    connect(run, &ArchiverRun::finished, this, [this, index, run](const ArchiverOutcome& outcome) {
-        onFinished(index, run, outcome);
-    });
-    entry.state = State::Running;
-    ++m_running;
-    run->Start();
-    emit archiveStarted(index);
-    return true;
+    while (!m_stopped && m_next < Count()) {
+        const int index = m_next++;
+        Entry& entry = m_entries[std::size_t(index)];
+        // An absolute path can never be taken for one of the archiver's switches.
+        const QString archive = QFileInfo(entry.archive).absoluteFilePath();
+        const Recognition recognition = RecogniseArchive(archive);
+        QString refusal;
+        if (!recognition.IsArchive())
+            refusal = recognition.Message(entry.archive);
+        else if (recognition.format != ArchiveFormat::Zip && m_archiver.isEmpty())
+            refusal = QStringLiteral("Комментарий в архив %1 \"%2\" добавляет только архиватор "
+                                     "RAR, а он не найден. Загрузить его можно со страницы %3")
+                          .arg(Traits(recognition.format).name,
+                               QDir::toNativeSeparators(entry.archive), ArchiverDownloadPage());
+        entry.state = State::Running;
+        ++m_running;
+        emit archiveStarted(index);
+        if (!refusal.isEmpty()) {
+            ArchiverOutcome outcome;
+            outcome.kind = ArchiverOutcome::Kind::Refused;
+            outcome.error = refusal;
+            onFinished(index, nullptr, outcome);
+            return true;
+        }
+        if (recognition.format == ArchiveFormat::Zip) {
+            auto* job = new ZipCommentJob(archive, m_zipComment, this);
+            connect(job, &ZipCommentJob::finished, this,
+                    [this, index, job](const ArchiverOutcome& outcome) {
+                        onFinished(index, job, outcome);
+                    });
+            job->Start();
+        } else {
+            auto* run =
+                new ArchiverRun(m_archiver, ArchiverArguments(m_commentFile, archive), this);
+            connect(run, &ArchiverRun::finished, this,
+                    [this, index, run](const ArchiverOutcome& outcome) {
+                        onFinished(index, run, outcome);
+                    });
+            run->Start();
+        }
+        return true;
+    }
+    return false;
 }
 
-void BatchAttach::onFinished(int index, ArchiverRun* run, const ArchiverOutcome& outcome)
+void BatchAttach::onFinished(int index, QObject* run, const ArchiverOutcome& outcome)
 {
     Entry& entry = m_entries[std::size_t(index)];
     entry.state = State::Done;
@@ -79,8 +113,12 @@ void BatchAttach::onFinished(int index, ArchiverRun* run, const ArchiverOutcome&
         ++m_succeeded;
     else
         ++m_failed;
-    run->deleteLater();
+    if (run)
+        run->deleteLater();
     emit archiveFinished(index);
+    // A refused archive ends inside startNext(), which goes on by itself.
+    if (!run)
+        return;
     while (m_running < m_jobs && startNext()) {
     }
     if (m_running == 0)

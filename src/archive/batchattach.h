@@ -2,6 +2,7 @@
 
 #include "archive/archiverrun.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -11,9 +12,13 @@
 namespace archive
 {
 
-// Attaches one comment file to many archives: the archiver's comment command
-// (the same arguments as the window's attach) once per archive, at most
-// `jobs` archivers at a time, in the order the archives were given.
+// Attaches one comment to many archives, at most `jobs` at a time, in the
+// order the archives were given. Each archive's format is told first: a
+// missing file, one that is no archive or a damaged one fails with its
+// message and nothing runs for it. A RAR archive gets the archiver's comment
+// command on `commentFile` (the same arguments as the window's attach), a ZIP
+// archive `zipComment` through libzip, on a thread of its own. Without an
+// archiver (`archiver` empty) the RAR archives fail, saying so.
 //
 // Needs the event loop of the thread that made it. Stop() starts no more
 // archivers; the running ones are left to finish, and finished() follows
@@ -30,8 +35,8 @@ public:
         ArchiverOutcome outcome; // once Done
     };
 
-    BatchAttach(const QString& archiver, const QString& commentFile, const QStringList& archives,
-                int jobs, QObject* parent = nullptr);
+    BatchAttach(const QString& archiver, const QString& commentFile, const QByteArray& zipComment,
+                const QStringList& archives, int jobs, QObject* parent = nullptr);
     ~BatchAttach() override;
 
     // Starts the first archivers. Called once.
@@ -59,11 +64,12 @@ signals:
 
 private:
     bool startNext();
-    void onFinished(int index, ArchiverRun* run, const ArchiverOutcome& outcome);
+    void onFinished(int index, QObject* run, const ArchiverOutcome& outcome);
     void finish();
 
     QString m_archiver;
     QString m_commentFile;
+    QByteArray m_zipComment;
     int m_jobs;
     std::vector<Entry> m_entries;
     int m_next = 0;

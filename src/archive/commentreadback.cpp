@@ -1,7 +1,11 @@
 #include "archive/commentreadback.h"
 
+#include "archive/archiveformat.h"
+#include "archive/archiverlocator.h"
 #include "archive/codec/ansidecoder.h"
+#include "archive/rar5comment.h"
 #include "archive/runfiles.h"
+#include "archive/zipcomment.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +33,16 @@ QString ReadBack::Message(const QString& archive) const
         return QStringLiteral("Архив \"%1\" не найден.").arg(shown);
     case Status::ArchiveUnreadable:
         return QStringLiteral("Архив \"%1\" не удаётся прочитать.").arg(shown);
+    case Status::NotArchive:
+        return error;
+    case Status::NeedsArchiver:
+        return QStringLiteral("Комментарий архива \"%1\" читает только архиватор RAR (%2), а он "
+                              "не найден.\r\nЗагрузить его можно со страницы %3")
+            .arg(shown, error, ArchiverDownloadPage());
+    case Status::NeedsPassword:
+        return QStringLiteral("Заголовки архива \"%1\" зашифрованы: чтобы прочитать его "
+                              "комментарий, нужен пароль.")
+            .arg(shown);
     case Status::TooLarge:
         return QStringLiteral("Комментарий архива \"%1\" больше %2 КБ, предела комментария RAR; "
                               "он не прочитан.")
@@ -62,13 +76,78 @@ CommentReadBack::~CommentReadBack()
     removeFile();
 }
 
+bool CommentReadBack::readHere()
+{
+    const Recognition recognition = RecogniseArchive(m_archive);
+    switch (recognition.status) {
+    case Recognition::Status::Archive:
+        break;
+    case Recognition::Status::Missing:
+        settle(ReadBack::Status::ArchiveMissing);
+        return true;
+    default:
+        settle(ReadBack::Status::NotArchive, recognition.Message(m_archive));
+        return true;
+    }
+    DirectComment direct;
+    if (recognition.format == ArchiveFormat::Zip) {
+        direct = ReadZipComment(m_archive);
+        if (direct.status == DirectComment::Status::Damaged)
+            direct.detail = QStringLiteral("Не удалось прочитать комментарий архива ZIP \"%1\": "
+                                           "%2.")
+                                .arg(QDir::toNativeSeparators(m_archive), direct.detail);
+    } else if (recognition.format == ArchiveFormat::Rar5) {
+        QFile file(m_archive);
+        if (!file.open(QIODevice::ReadOnly)) {
+            settle(ReadBack::Status::ArchiveUnreadable);
+            return true;
+        }
+        FileSource source(file);
+        direct = ReadRar5Comment(source, MaxCommentFileSize);
+        if (direct.status == DirectComment::Status::Damaged) {
+            Recognition damaged = recognition;
+            damaged.status = Recognition::Status::Damaged;
+            damaged.detail = direct.detail;
+            direct.detail = damaged.Message(m_archive);
+        }
+    } else {
+        direct.status = DirectComment::Status::NeedsArchiver;
+        direct.detail = QStringLiteral("комментарий архива RAR 4 сжат");
+    }
+    switch (direct.status) {
+    case DirectComment::Status::Comment:
+        m_result.bytes = direct.bytes;
+        settle(ReadBack::Status::Comment);
+        return true;
+    case DirectComment::Status::NoComment:
+        settle(ReadBack::Status::NoComment);
+        return true;
+    case DirectComment::Status::TooLarge:
+        settle(ReadBack::Status::TooLarge);
+        return true;
+    case DirectComment::Status::NeedsPassword:
+        settle(ReadBack::Status::NeedsPassword);
+        return true;
+    case DirectComment::Status::Damaged:
+        settle(ReadBack::Status::NotArchive, direct.detail);
+        return true;
+    case DirectComment::Status::NeedsArchiver:
+        if (m_archiver.isEmpty()) {
+            settle(ReadBack::Status::NeedsArchiver, direct.detail);
+            return true;
+        }
+        return false; // the archiver reads it
+    }
+    return false;
+}
+
 void CommentReadBack::Start()
 {
     const QFileInfo info(m_archive);
     QString error;
-    if (!info.exists()) {
-        settle(ReadBack::Status::ArchiveMissing);
-    } else if (!info.isFile() || !info.isReadable()) {
+    if (readHere()) {
+        // Read without the archiver, or refused.
+    } else if (!info.isReadable()) {
         settle(ReadBack::Status::ArchiveUnreadable);
     } else if (m_file = CreateRunFile(m_folder, ReadBackFileKind, {}, &error); m_file.isEmpty()) {
         settle(ReadBack::Status::FileError, error);

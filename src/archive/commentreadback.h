@@ -21,6 +21,9 @@ struct ReadBack {
         NoComment,      // the archive has none
         ArchiveMissing, // no file at the archive's path
         ArchiveUnreadable,
+        NotArchive,     // no archive, or a damaged one: `error` is the message
+        NeedsArchiver,  // only the RAR archiver reads it, and it is missing: `error` says why
+        NeedsPassword,  // the archive's headers are encrypted
         ArchiverFailed, // see `outcome`
         TooLarge,       // larger than an archive comment can be
         FileError,      // the private file could not be made or read; see `error`
@@ -34,10 +37,15 @@ struct ReadBack {
     QString Message(const QString& archive) const;
 };
 
-// Reads an archive's comment through the console archiver: its write-comment
-// command into a new private file in `folder`, which is read and removed once
-// the archiver has ended. Works like ArchiverRun: finished() once, after
-// Start() has returned, or WaitForFinished().
+// Reads an archive's comment. The archive's format is told first (a missing
+// file, one that is no archive, or a damaged one ends there); a ZIP comment
+// is read through libzip and a stored RAR 5 comment from the archive's
+// headers, without the archiver. The others (RAR 4, a compressed comment, a
+// later volume) are read through the console archiver, when there is one
+// (`archiver` empty: there is none): its write-comment command into a new
+// private file in `folder`, which is read and removed once the archiver has
+// ended. Works like ArchiverRun: finished() once, after Start() has returned,
+// or WaitForFinished().
 class CommentReadBack final : public QObject
 {
     Q_OBJECT
@@ -57,6 +65,9 @@ signals:
     void finished(const archive::ReadBack& result);
 
 private:
+    // Tells the archive's format and reads what can be read without the
+    // archiver; false when the archiver is to read the comment.
+    bool readHere();
     void conclude(const ArchiverOutcome& outcome);
     void settle(ReadBack::Status status, const QString& error = {});
     void removeFile();

@@ -11,17 +11,19 @@ namespace archive
 struct Detection {
     QString winRarExe;   // empty when the archiver is missing
     QString panelText;   // text of the status bar's information panel
-    bool hideCommand;    // hide the add-comment item, its separator and button 3
     bool offerDownload;  // ask whether to open the download page
     bool versionPending; // found, but its version is still to be read
 };
 
-// Text of the information panel when the archiver was found.
+// Text of the information panel when the archiver was found, and when it
+// was not (what can be done without it).
 QString FoundArchiverText(const QString& version);
+QString MissingArchiverText();
 
 Detection DetectArchiver(ArchiverLocator& locator);
 
-// The question asked when the archiver is missing (Yes and No).
+// The question asked when the archiver is missing (Yes and No): what can be
+// done without it, and whether to open the download page.
 QString MissingArchiverQuestion();
 
 } // namespace archive

@@ -4,6 +4,7 @@
 #include "archive/codec/commentencoder.h"
 #include "editor/commentdocument.h"
 #include "files/commentfiles.h"
+#include "kit/archives.h"
 #include "kit/files.h"
 #include "platform/codepage.h"
 
@@ -24,7 +25,7 @@
 namespace
 {
 
-const QByteArray Signature("Rar!\x1a\x07\x01\x00", 8);
+const QByteArray Signature("Rar!\x1a\x07\x00", 7);
 
 // A comment file: "Ирис" in red, then " b" and a second line in yellow.
 const QByteArray CommentRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red255\\green255\\blue0;}"
@@ -104,6 +105,7 @@ private slots:
     void commandLines_data();
     void commandLines();
     void interruptLetsRunningArchiversFinish();
+    void archivesWithoutArchiver();
 
 private:
     // With `ownGroup` the program leads a process group of its own, as a
@@ -207,8 +209,10 @@ void TestCli::commandLines_data()
     const auto done = [](int count) {
         return QStringLiteral("(готово: [^\\n]*\\n){%1}").arg(count);
     };
+    // A missing archive and a file that is no archive are named before any
+    // archiver starts.
     const auto failed = [](int number) {
-        return QStringLiteral("ошибка: [^\\n]*/том %1\\.rar: [^\\n]*\\n").arg(number);
+        return QStringLiteral("ошибка: [^\\n]*/том %1\\.rar[^\\n]*\\n").arg(number);
     };
     const auto allDone = [](int count) {
         return QStringLiteral("Готово: комментарий добавлен ко всем архивам \\(%1\\)\\.\\n")
@@ -249,7 +253,7 @@ void TestCli::commandLines_data()
         << QStringList{"--attach", "{root}/comment.mcw", "{archives 1-50}"} << plain << 1
         << done(16) + failed(17) + done(15) + failed(33) + done(17) +
                "Готово с ошибками: комментарий добавлен к 48 из 50 архивов, ошибок: 2\\.\\n"
-        << none << none << 50 << "comment.mcw" << 48 << 1;
+        << none << none << 48 << "comment.mcw" << 48 << 1;
     QTest::newRow("jobs 4") << QStringList{"--jobs", "4", "--attach", "{root}/comment.mcw",
                                            "{archives 1-16}"}
                             << QStringList{"FAKE_RAR_SLEEP_MS=150"} << 0 << done(16) + allDone(16)
@@ -266,9 +270,19 @@ void TestCli::commandLines_data()
         << QStringList{"--attach", "--force", "{root}/big.mcw", "{archives 1-3}"} << plain << 0
         << done(3) + allDone(3) << none << none << 3 << "big.mcw" << 3 << 1;
 
-    QTest::newRow("no archiver") << QStringList{"--attach", "{root}/comment.mcw", "{archives 1-3}"}
-                                 << QStringList{"PATH=/nonexistent"} << 1 << none << none << none
-                                 << 0 << "comment.mcw" << 0 << 0;
+    // Without the archiver every RAR archive fails, saying so.
+    QTest::newRow("no archiver")
+        << QStringList{"--attach", "{root}/comment.mcw", "{archives 1-3}"}
+        << QStringList{"PATH=/nonexistent"} << 1
+        << "(ошибка: Комментарий в архив RAR 4 [^\\n]* добавляет только архиватор RAR, а он не "
+           "найден[^\\n]*\\n){3}Готово с ошибками: комментарий добавлен к 0 из 3 архивов, "
+           "ошибок: 3\\.\\n"
+        << none << none << 0 << "comment.mcw" << 0 << 0;
+    QTest::newRow("a name that does not exist")
+        << QStringList{"--attach", "{root}/comment.mcw", "{root}/нет.rar"} << plain << 1
+        << "ошибка: Архив \"[^\\n]*/нет\\.rar\" не найден\\.\\nГотово с ошибками: комментарий "
+           "добавлен к 0 из 1 архивов, ошибок: 1\\.\\n"
+        << none << none << 0 << none << 0 << 0;
 
     // An archive's comment read back.
     QTest::newRow("show") << QStringList{"--show", "{root}/commented.rar"} << plain << 0
@@ -344,6 +358,12 @@ void TestCli::commandLines()
         }
         if (atOnce > 1)
             std::sort(received.begin(), received.end());
+        // Only archives get as far as the archiver.
+        given.erase(std::remove_if(given.begin(), given.end(),
+                                   [](const QString& archive) {
+                                       return !kit::readFile(archive).startsWith(Signature);
+                                   }),
+                    given.end());
         QStringList expected = calls > 0 ? given : QStringList();
         if (atOnce > 1)
             std::sort(expected.begin(), expected.end());
@@ -400,6 +420,74 @@ void TestCli::interruptLetsRunningArchiversFinish()
     lines.sort(); // the two archivers end in either order
     QCOMPARE(lines, QStringList({"готово: " + m_archives[0], "готово: " + m_archives[1]}));
     QCOMPARE(QDir(privateFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// ZIP archives take and give their comments, and RAR 5 archives give a
+// stored one, with no archiver on the machine.
+void TestCli::archivesWithoutArchiver()
+{
+    if (!kit::haveZipTools())
+        QSKIP(kit::NoZipTools);
+    const QStringList noArchiver{"PATH=/nonexistent"};
+    QVERIFY(kit::writeFile(m_root->filePath("file.txt"), "the file's data\n"));
+    const QStringList zips{m_root->filePath("a.zip"), m_root->filePath("b.zip"),
+                           m_root->filePath("c.zip")};
+    const QList<QStringList> options{{"-0"}, {"-9"}, {"-P", "secret"}};
+    for (qsizetype i = 0; i < zips.size(); ++i)
+        QVERIFY(kit::run("zip", QStringList{"-q"} + options[i] + QStringList{zips[i], "file.txt"},
+                         {}, m_root->path())
+                    .ok());
+    const QByteArray encoded = encodedFile(m_root->filePath("comment.mcw"));
+
+    auto runs = [&](const QStringList& arguments, int exitCode, QByteArray* out = nullptr,
+                    QByteArray* err = nullptr) {
+        QProcess* process = start(arguments, noArchiver);
+        if (!process->waitForFinished(60000))
+            return false;
+        const QByteArray output = process->readAllStandardOutput();
+        const QByteArray errors = process->readAllStandardError();
+        if (out)
+            *out = output;
+        if (err)
+            *err = errors;
+        if (process->exitCode() != exitCode)
+            qWarning("%s", (output + errors).constData());
+        return process->exitStatus() == QProcess::NormalExit && process->exitCode() == exitCode;
+    };
+
+    QByteArray out;
+    QByteArray err;
+    QVERIFY(runs(QStringList{"--jobs", "2", "--attach", "{root}/comment.mcw"} + zips, 0, &out));
+    QVERIFY2(out.endsWith("Готово: комментарий добавлен ко всем архивам (3).\n"), out.constData());
+    for (const QString& zip : zips) {
+        QCOMPARE(QByteArray::fromHex(
+                     kit::zipEntries(zip).value(QStringLiteral("comment")).toString().toLatin1()),
+                 encoded);
+        QVERIFY(kit::run("unzip", {"-tq", "-P", "secret", zip}).ok());
+    }
+    QVERIFY(runs({"--show", "{root}/b.zip"}, 0, &out));
+    QCOMPARE(out, encoded);
+    QVERIFY(runs({"--extract", "{root}/c.zip", "-o", "{root}/back.mcw"}, 0));
+    QCOMPARE(encodedFile(m_root->filePath("back.mcw")), encoded);
+    // Larger than a ZIP comment can be: refused before anything is written.
+    const QByteArray before = kit::readFile(zips[0]);
+    QVERIFY(runs({"--attach", "{root}/big.mcw", zips[0]}, 1, &out, &err));
+    QVERIFY2(err.contains("архив ZIP вмещает не больше 65535 байт"), err.constData());
+    QCOMPARE(kit::readFile(zips[0]), before);
+
+    const QString rar = kit::rarFixtures();
+    if (rar.isEmpty())
+        QSKIP(kit::NoRarFixtures);
+    QVERIFY(runs({"--show", rar + "/rar5-crc.rar"}, 0, &out));
+    QCOMPARE(out, QByteArray("RAR5 archive - crc\n"));
+    QVERIFY(runs({"--show", rar + "/rar5-hpsw.rar"}, 1, &out, &err));
+    QVERIFY2(err.contains("нужен пароль"), err.constData());
+    QVERIFY(runs({"--show", rar + "/rar3-comment-plain.rar"}, 1, &out, &err));
+    QVERIFY2(err.contains("читает только архиватор RAR (комментарий архива RAR 4 сжат)"),
+             err.constData());
+    QVERIFY(runs({"--show", "{root}/нет.rar"}, 1, &out, &err));
+    QVERIFY2(err.contains("не найден"), err.constData());
+    QVERIFY(readLog(m_root->filePath("log")).isEmpty()); // no archiver ever ran
 }
 
 QTEST_MAIN(TestCli)

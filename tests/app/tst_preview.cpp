@@ -163,7 +163,9 @@ void TestPreview::informationLine()
     window.ShowPreview();
     const QString line = window.preview()->informationLine()->text();
     // 4 + 2, CR LF, 4 + 80 bytes; two lines, the second 84 columns wide.
-    QVERIFY2(line.contains(QStringLiteral("Размер: 92 из 262")), qPrintable(line));
+    // Against both formats' limits.
+    QVERIFY2(line.contains(QStringLiteral("Размер: 92 байт (RAR 5: до 262")), qPrintable(line));
+    QVERIFY2(line.contains(QStringLiteral("ZIP: до 65")), qPrintable(line));
     QVERIFY2(line.contains(QStringLiteral("строк: 2")), qPrintable(line));
     QVERIFY2(line.contains(QStringLiteral("84 столбца (больше 80")), qPrintable(line));
 }

@@ -2,6 +2,7 @@
 #include "app/frmchief.h"
 #include "app/statuspanel.h"
 #include "archive/archiverlocator.h"
+#include "archive/detection.h"
 #include "kit/window.h"
 #include "platform/mdlfilesystemobjects.h"
 
@@ -103,7 +104,8 @@ void TestStartup::archiverMissing()
     QCOMPARE(prompts.shown[0].title, QStringLiteral("Tintnote"));
     QCOMPARE(shell.urls, urls);
     QVERIFY(window.WinRarExe.isEmpty());
-    QCOMPARE(window.panel(1)->text(), QStringLiteral("Архиватор WinRAR не обнаружен!"));
+    QCOMPARE(window.panel(1)->text(), archive::MissingArchiverText());
+    QVERIFY(prompts.shown[0].prompt.contains(QStringLiteral("архивы ZIP")));
 
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -114,20 +116,22 @@ void TestStartup::archiverMissing()
     for (QAction* action : fileMenu->actions())
         if (action->isVisible())
             visibleFileItems << action->objectName();
-    // Reading an archive's comment needs the archiver too; import and export do not.
+    // Without the archiver ZIP archives take comments, and ZIP and RAR 5
+    // archives give theirs: every command stays.
     QCOMPARE(visibleFileItems,
              QStringList({"mnuFile_Open", "mnuFile_Line1", "mnuFile_Save", "mnuFile_Line2",
-                          "mnuFile_Preview", "mnuFile_Line5", "mnuFile_ImportAnsi",
+                          "mnuFile_Preview", "mnuFile_Line5", "mnuFile_AddComments",
+                          "mnuFile_Line3", "mnuFile_OpenArchiveComment", "mnuFile_ImportAnsi",
                           "mnuFile_ExportComment", "mnuFile_Line4", "mnuFile_Exit"}));
-    QVERIFY(!window.button(3)->isVisible());
-    QCOMPARE(window.tlbChief()->actions().indexOf(window.button(5)), 4);
+    QVERIFY(window.button(3)->isVisible());
 
-    // Ctrl+W does nothing: no message, no process.
+    // Ctrl+W runs the command: the empty comment is refused.
     QSignalSpy triggered(window.menuItem(QStringLiteral("mnuFile_AddComments")),
                          &QAction::triggered);
     QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
-    QCOMPARE(triggered.count(), 0);
-    QCOMPARE(prompts.shown.size(), 1);
+    QCOMPARE(triggered.count(), 1);
+    QCOMPARE(prompts.shown.size(), 2);
+    QCOMPARE(prompts.shown[1].prompt, QStringLiteral("Невозможно добавить пустой комментарий!"));
     QVERIFY(shell.started.isEmpty());
 }
 

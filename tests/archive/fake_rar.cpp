@@ -1,6 +1,7 @@
 // A stand-in for the RAR archiver's command line, for tests.
 //
-// Archives: a file that starts with the RAR 5 signature "Rar!\x1a\x07\x01\x00";
+// Archives: a file that starts with the RAR 4 signature "Rar!\x1a\x07\x00" (a RAR 4
+// archive, whose comment only the archiver reads);
 // whatever follows it is the archive's comment (none when nothing follows).
 //
 // Commands:
@@ -47,7 +48,7 @@
 namespace
 {
 
-const std::string Signature("Rar!\x1a\x07\x01\x00", 8);
+const std::string Signature("Rar!\x1a\x07\x00", 7);
 
 bool exists(const std::string& path)
 {

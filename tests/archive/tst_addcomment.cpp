@@ -4,12 +4,14 @@
 #include "app/frmchief.h"
 #include "app/statuspanel.h"
 #include "archive/addcomment.h"
+#include "archive/archiveformat.h"
 #include "archive/archiverlocator.h"
 #include "archive/attachrun.h"
 #include "archive/codec/commentencoder.h"
 #include "editor/commentdocument.h"
 #include "editor/commenteditor.h"
 #include "editor/formatting.h"
+#include "kit/archives.h"
 #include "kit/colors.h"
 #include "kit/commands.h"
 #include "kit/files.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -87,6 +90,16 @@ struct StandIn {
     {
         return kit::readFile(record() + u'/' + QLatin1String(name));
     }
+    // An archive the stand-in takes for its own (a RAR 4 signature, which only
+    // the archiver reads) at `path`, its folder made.
+    static QString archive(const QString& path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray("Rar!\x1a\x07\x00", 7));
+        return path;
+    }
 
 private:
     const kit::Services& m_services;
@@ -96,7 +109,12 @@ private:
 // window runs it (its context built by the kit as the window builds it), with
 // the stand-in as the archiver found at start-up.
 struct Command : kit::Commands, StandIn {
-    Command() : StandIn(*this, true) { winRarExe = QStringLiteral(FAKE_RAR_DIR "/rar"); }
+    // `withArchiver` false: no archiver was found at start-up.
+    explicit Command(bool withArchiver = true) : StandIn(*this, true)
+    {
+        if (withArchiver)
+            winRarExe = QStringLiteral(FAKE_RAR_DIR "/rar");
+    }
 
     // The start-up's part: the file-system service.
     bool start() { return root.isValid() && fso.CreateFileSystem(); }
@@ -187,6 +205,12 @@ private slots:
     void openArchiveComment();
     void oversizeCommentAsksFirst_data();
     void oversizeCommentAsksFirst();
+    void noArchiveIsNamedFirst_data();
+    void noArchiveIsNamedFirst();
+    void zipWithoutArchiver();
+    void zipSizeQuestion();
+    void rarNeedsArchiver_data();
+    void rarNeedsArchiver();
 };
 
 void TestAddComment::initTestCase()
@@ -224,6 +248,7 @@ void TestAddComment::archiverGetsCommentAndArchive()
     const QString record = h.record();
     const QString archivePath = QString(archive).replace(QStringLiteral("%R"), h.root.path());
     h.fileDialogs.answers = {QString(answer).replace(QStringLiteral("%R"), h.root.path())};
+    StandIn::archive(archivePath);
 
     // "Я a", a line break, "ё": Я red, " a" in the editor's default grey,
     // the break and ё yellow.
@@ -268,7 +293,10 @@ void TestAddComment::archiverGetsCommentAndArchive()
     QVERIFY(h.prompts.shown.isEmpty());
     QCOMPARE(h.fileDialogs.openRequests().size(), 1);
     const mdlDlgBox::DialogRequest request = h.fileDialogs.openRequests()[0];
-    QCOMPARE(request.filter, QStringLiteral("Архивы RAR (*.rar)|*.rar"));
+    QCOMPARE(request.filter, archive::ArchiveDialogFilter());
+    QCOMPARE(request.filter, QStringLiteral("Архивы (*.rar *.zip)|*.rar;*.zip|Архивы RAR "
+                                            "(*.rar)|*.rar|Архивы ZIP (*.zip)|*.zip|Все файлы "
+                                            "(*.*)|*.*"));
     QVERIFY(request.fileName.isEmpty());
     QVERIFY(request.title.isEmpty());
     QCOMPARE(request.owner.data(), h.window.get());
@@ -279,6 +307,8 @@ void TestAddComment::archiverGetsCommentAndArchive()
     QVERIFY(h.model().ColorRuns() == runs);
     QCOMPARE(h.model().SelStart(), text.size());
     QCOMPARE(h.model().SelLength(), 0);
+    if (!answer.contains(QStringLiteral("%R")))
+        QFile::remove(archivePath);
 }
 
 void TestAddComment::triggers_data()
@@ -302,7 +332,7 @@ void TestAddComment::triggers()
     QFETCH(QString, text);
     Harness h(false);
     QVERIFY(h.start());
-    h.fileDialogs.answers = {h.root.filePath(QStringLiteral("a.rar"))};
+    h.fileDialogs.answers = {StandIn::archive(h.root.filePath(QStringLiteral("a.rar")))};
     if (text.startsWith(QChar(0x1b)))
         QTextCursor(h.model().document()).insertText(text);
     else
@@ -356,7 +386,7 @@ void TestAddComment::blankTextIsAComment()
     QFETCH(QByteArray, bytes);
     Command h;
     QVERIFY(h.start());
-    const QString archive = h.root.filePath(QStringLiteral("a.rar"));
+    const QString archive = StandIn::archive(h.root.filePath(QStringLiteral("a.rar")));
     h.fileDialogs.answers = {archive};
     h.type(typed);
     h.addComments();
@@ -450,7 +480,7 @@ void TestAddComment::openTemporaryFolderIsNotUsed()
 {
     Command h;
     QVERIFY(h.start());
-    h.fileDialogs.answers = {h.root.filePath(QStringLiteral("a.rar"))};
+    h.fileDialogs.answers = {StandIn::archive(h.root.filePath(QStringLiteral("a.rar")))};
     QVERIFY(QDir().mkpath(h.privateFolder()));
     QVERIFY(QFile::setPermissions(h.privateFolder(), QFile::ReadOwner | QFile::WriteOwner |
                                                          QFile::ExeOwner | QFile::ReadOther |
@@ -469,7 +499,7 @@ void TestAddComment::openTemporaryFolderIsNotUsed()
     QVERIFY(QDir(h.privateFolder()).isEmpty());
 }
 
-// Nothing is started, no dialog shown, the editor is back and unchanged.
+// Nothing is started, the editor is back and unchanged.
 void TestAddComment::commentFileCannotBeWritten()
 {
     QFETCH(QString, obstacle);
@@ -478,7 +508,7 @@ void TestAddComment::commentFileCannotBeWritten()
         QSKIP("the superuser writes into any folder");
     Command h;
     QVERIFY(h.start());
-    h.fileDialogs.answers = {h.root.filePath(QStringLiteral("a.rar"))};
+    h.fileDialogs.answers = {StandIn::archive(h.root.filePath(QStringLiteral("a.rar")))};
     QVERIFY(QDir().mkpath(h.privateFolder()));
     const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     QVERIFY(QFile::setPermissions(
@@ -501,7 +531,7 @@ void TestAddComment::commentFileCannotBeWritten()
         const QString expected = QString(boxes[i]).replace(QStringLiteral("%F"), h.privateFolder());
         QVERIFY2(shown[i].startsWith(expected), qPrintable(shown[i]));
     }
-    QVERIFY(h.fileDialogs.openRequests().isEmpty());
+    QCOMPARE(h.fileDialogs.openRequests().size(), 1);
     QCOMPARE(h.running(), 0);
     QCOMPARE(h.privateFiles(), QStringList());
     QCOMPARE(h.model().Text(), QStringLiteral("Мой текст"));
@@ -538,7 +568,7 @@ void TestAddComment::archiverFails()
     QVERIFY(h.start());
     // The version the archiver's banner gives comes a moment after start-up.
     QTRY_VERIFY(h.window->panel(1)->text().endsWith(QStringLiteral("7.01")));
-    const QString archive = h.root.filePath(QStringLiteral("a b.rar"));
+    const QString archive = StandIn::archive(h.root.filePath(QStringLiteral("a b.rar")));
     for (const QByteArray& setting : environment) {
         const qsizetype equals = setting.indexOf('=');
         qputenv(setting.left(equals).constData(),
@@ -572,7 +602,7 @@ void TestAddComment::archiverCannotStart()
     QVERIFY(started);
     QCOMPARE(h.window->WinRarExe, bin + QStringLiteral("/rar"));
     QVERIFY(QFile::remove(h.window->WinRarExe));
-    const QString archive = h.root.filePath(QStringLiteral("a.rar"));
+    const QString archive = StandIn::archive(h.root.filePath(QStringLiteral("a.rar")));
     h.fileDialogs.answers = {archive};
     h.type(QStringLiteral("x"));
     h.addComments();
@@ -607,7 +637,7 @@ void TestAddComment::overlappingAttaches()
     QVERIFY(h.start());
     const QString gate = h.root.filePath(QStringLiteral("gate"));
     qputenv("FAKE_RAR_GATE", QFile::encodeName(gate));
-    const QByteArray signature("Rar!\x1a\x07\x01\x00", 8);
+    const QByteArray signature("Rar!\x1a\x07\x00", 7);
     const QString a = h.root.filePath(QStringLiteral("a.rar"));
     const QString b = h.root.filePath(QStringLiteral("b.rar"));
     for (const QString& archive : {a, b}) {
@@ -668,17 +698,21 @@ void TestAddComment::openArchiveComment_data()
     QTest::addColumn<QByteArray>("archive"); // content; "<cancel>": the dialog is cancelled
     QTest::addColumn<QString>("text");       // the editor's afterwards
     QTest::addColumn<QStringList>("boxes");  // style|text, %A the archive's path
-    const QByteArray signature("Rar!\x1a\x07\x01\x00", 8);
+    const QByteArray signature("Rar!\x1a\x07\x00", 7);
     QTest::newRow("coloured comment")
         << signature + "\x1b[4C\x1b[1;31m\xd0\xaf\r\n\x1b[4C\x1b[1;33mb\x1b[0m"
         << QStringLiteral("Я\r\nb") << QStringList();
     QTest::newRow("no comment") << signature << "before"
                                 << QStringList{"48|В архиве нет комментария."};
+    // Told before any archiver starts.
     QTest::newRow("not an archive")
         << QByteArray("plain") << "before"
-        << QStringList{"16|Не удалось прочитать комментарий архива \"%A\".\r\nАрхиватор "
-                       "завершился с кодом 2: критическая ошибка.\r\n\r\nВывод "
-                       "архиватора:\r\n%A is not RAR archive"};
+        << QStringList{"16|Файл \"%A\" не архив RAR или ZIP: нет подписи RAR в начале и записи "
+                       "конца каталога ZIP в конце; файл начинается с байтов 70 6C 61 69 6E."};
+    QTest::newRow("damaged RAR 5")
+        << QByteArray("Rar!\x1a\x07\x01\x00\x01\x02\x03\x04\x05", 13) << "before"
+        << QStringList{"16|Архив RAR 5 \"%A\" повреждён: заголовок по смещению 8 выходит за "
+                       "конец файла."};
     QTest::newRow("cancelled") << QByteArray("<cancel>") << "before"
                                << QStringList{"48|Загрузка отменена пользователем!"};
 }
@@ -709,8 +743,7 @@ void TestAddComment::openArchiveComment()
     QVERIFY(h.waitForArchiver());
 
     QCOMPARE(h.fileDialogs.openRequests().size(), 1);
-    QCOMPARE(h.fileDialogs.openRequests()[0].filter,
-             QStringLiteral("Архивы RAR (*.rar)|*.rar|Все файлы (*.*)|*.*"));
+    QCOMPARE(h.fileDialogs.openRequests()[0].filter, archive::ArchiveDialogFilter());
     QStringList shown;
     for (const kit::ScriptedPrompts::Shown& box : h.prompts.shown)
         shown << QString::number(box.style) + u'|' + box.prompt;
@@ -736,14 +769,14 @@ void TestAddComment::oversizeCommentAsksFirst_data()
     QTest::newRow("yes: attached all the same") << int(platform::AnswerYes);
 }
 
-// A comment larger than the archive holds is asked about before anything is
-// written or any dialog is shown, with No as the default answer.
+// A comment larger than the chosen archive holds is asked about before
+// anything is written, with No as the default answer.
 void TestAddComment::oversizeCommentAsksFirst()
 {
     QFETCH(int, answer);
     Command h;
     QVERIFY(h.start());
-    const QString archive = h.root.filePath(QStringLiteral("a.rar"));
+    const QString archive = StandIn::archive(h.root.filePath(QStringLiteral("a.rar")));
     h.fileDialogs.answers = {archive};
     h.prompts.answers = {answer};
     h.text.setPlainText(QString(256 * 1024, u'x'));
@@ -751,14 +784,143 @@ void TestAddComment::oversizeCommentAsksFirst()
 
     QCOMPARE(h.prompts.shown.size(), 1);
     QCOMPARE(h.prompts.shown[0].style, kit::box::QuestionNoByDefault);
-    QVERIFY(h.prompts.shown[0].prompt.contains(QStringLiteral("RAR 5")));
+    // The stand-in's archives are RAR 4 ones, with the RAR limit.
+    QVERIFY2(h.prompts.shown[0].prompt.contains(QStringLiteral("архив RAR 4 вмещает")),
+             qPrintable(h.prompts.shown[0].prompt));
     const bool attached = answer == platform::AnswerYes;
-    QCOMPARE(h.fileDialogs.openRequests().size(), attached ? 1 : 0);
+    QCOMPARE(h.fileDialogs.openRequests().size(), 1);
     QCOMPARE(h.running(), attached ? 1 : 0);
     QVERIFY(h.waitForArchiver());
     QCOMPARE(QFile::exists(h.record() + QStringLiteral("/done")), attached);
     if (attached)
         QCOMPARE(h.recorded("comment").size(), 4 + 256 * 1024);
+}
+
+void TestAddComment::noArchiveIsNamedFirst_data()
+{
+    QTest::addColumn<QByteArray>("content"); // "<missing>", "<folder>" or the file's bytes
+    QTest::addColumn<QString>("message");    // %A the archive's path
+    QTest::newRow("no such file") << QByteArray("<missing>") << "Архив \"%A\" не найден.";
+    QTest::newRow("a folder") << QByteArray("<folder>") << "\"%A\" не архив: это папка.";
+    QTest::newRow("a text file")
+        << QByteArray("not an archive\n")
+        << "Файл \"%A\" не архив RAR или ZIP: нет подписи RAR в начале и записи конца каталога "
+           "ZIP в конце; файл начинается с байтов 6E 6F 74 20 61 6E 20 61.";
+    QTest::newRow("a ZIP archive cut short")
+        << QByteArray("PK\x03\x04\x14\x00\x00\x00", 8)
+        << "Архив ZIP \"%A\" повреждён: файл начинается как архив ZIP, но записи конца "
+           "каталога в конце нет (архив обрезан?).";
+}
+
+// A name that is no archive is named in a message, and no archiver starts:
+// attaching to a name that does not exist once reported success.
+void TestAddComment::noArchiveIsNamedFirst()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    Command h;
+    QVERIFY(h.start());
+    const QString path = h.root.filePath(QStringLiteral("Архив.rar"));
+    if (content == "<folder>")
+        QVERIFY(QDir().mkpath(path));
+    else if (content != "<missing>")
+        QVERIFY(kit::writeFile(path, content));
+    h.fileDialogs.answers = {path};
+    h.type(QStringLiteral("x"));
+    h.addComments();
+    QCOMPARE(h.prompts.prompts(),
+             QStringList{QString(message).replace(QStringLiteral("%A"), path)});
+    QCOMPARE(h.prompts.shown[0].style, kit::box::Error);
+    QCOMPARE(h.running(), 0);
+    QVERIFY(!QFile::exists(h.record() + QStringLiteral("/args")));
+    QCOMPARE(h.privateFiles(), QStringList());
+    if (content != "<missing>" && content != "<folder>")
+        QCOMPARE(kit::readFile(path), content);
+}
+
+// A ZIP archive takes the comment without any archiver, in UTF-8, as Python's
+// zipfile reads it.
+void TestAddComment::zipWithoutArchiver()
+{
+    if (!kit::haveZipTools())
+        QSKIP(kit::NoZipTools);
+    Command h(false);
+    QVERIFY(h.start());
+    kit::writeFile(h.root.filePath(QStringLiteral("file.txt")), "data\n");
+    const QString zip = h.root.filePath(QStringLiteral("Архив.zip"));
+    QVERIFY(kit::run(QStringLiteral("zip"), {QStringLiteral("-q"), zip, QStringLiteral("file.txt")},
+                     {}, h.root.path())
+                .ok());
+    h.fileDialogs.answers = {zip};
+    h.type(QStringLiteral("Я a"));
+    h.colour(0, 1, 2); // red
+    h.addComments();
+    QCOMPARE(h.running(), 1);
+    QVERIFY(h.waitForArchiver());
+    QVERIFY(h.prompts.shown.isEmpty());
+    QCOMPARE(h.tasks.PanelText(), QStringLiteral("Комментарий добавлен в архив Архив.zip."));
+    QVERIFY(!QFile::exists(h.record() + QStringLiteral("/args"))); // no archiver ran
+    const QByteArray expected = archive::EncodeComment(h.document).toUtf8();
+    QVERIFY(expected.contains("\xd0\xaf"));
+    QCOMPARE(QByteArray::fromHex(
+                 kit::zipEntries(zip).value(QStringLiteral("comment")).toString().toLatin1()),
+             expected);
+    QCOMPARE(h.privateFiles(), QStringList());
+}
+
+// The size question asks against the chosen archive's limit: 65 535 bytes
+// for ZIP, where RAR 5 would hold the comment.
+void TestAddComment::zipSizeQuestion()
+{
+    if (!kit::haveZipTools())
+        QSKIP(kit::NoZipTools);
+    Command h;
+    QVERIFY(h.start());
+    kit::writeFile(h.root.filePath(QStringLiteral("file.txt")), "data\n");
+    const QString zip = h.root.filePath(QStringLiteral("a.zip"));
+    QVERIFY(kit::run(QStringLiteral("zip"), {QStringLiteral("-q"), zip, QStringLiteral("file.txt")},
+                     {}, h.root.path())
+                .ok());
+    const QByteArray before = kit::readFile(zip);
+    h.fileDialogs.answers = {zip};
+    h.prompts.answers = {platform::AnswerNo};
+    h.text.setPlainText(QString(70000, u'x'));
+    h.addComments();
+    QCOMPARE(h.prompts.shown.size(), 1);
+    QCOMPARE(h.prompts.shown[0].style, kit::box::QuestionNoByDefault);
+    QVERIFY2(h.prompts.shown[0].prompt.contains(
+                 QStringLiteral("архив ZIP вмещает комментарий не больше %1 байт")
+                     .arg(QLocale(QLocale::Russian, QLocale::Russia).toString(65535))),
+             qPrintable(h.prompts.shown[0].prompt));
+    QCOMPARE(h.running(), 0);
+    QCOMPARE(kit::readFile(zip), before);
+}
+
+void TestAddComment::rarNeedsArchiver_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("urls");
+    QTest::newRow("yes: the download page")
+        << int(platform::AnswerYes) << QStringList{archive::ArchiverDownloadPage()};
+    QTest::newRow("no") << int(platform::AnswerNo) << QStringList{};
+}
+
+// Without the archiver a RAR archive is refused with the detection's offer.
+void TestAddComment::rarNeedsArchiver()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, urls);
+    Command h(false);
+    QVERIFY(h.start());
+    h.fileDialogs.answers = {StandIn::archive(h.root.filePath(QStringLiteral("a.rar")))};
+    h.prompts.answers = {answer};
+    h.type(QStringLiteral("x"));
+    h.addComments();
+    QCOMPARE(h.prompts.prompts(), QStringList{archive::ArchiverNeededQuestion("RAR 4")});
+    QCOMPARE(h.prompts.shown[0].style, kit::box::Question);
+    QCOMPARE(h.shell.urls, urls);
+    QCOMPARE(h.running(), 0);
+    QCOMPARE(h.privateFiles(), QStringList());
 }
 
 QTEST_MAIN(TestAddComment)

@@ -43,13 +43,13 @@ void writeEntries(const QDir& dir)
     QByteArray text;
     for (int i = 0; i < 400; ++i)
         text += "line " + QByteArray::number(i) + " of the text entry\n";
-    kit::writeAll(dir.filePath(QStringLiteral("text.txt")), text);
+    kit::writeFile(dir.filePath(QStringLiteral("text.txt")), text);
     QByteArray random(20000, Qt::Uninitialized);
     QRandomGenerator generator(23);
     for (char& byte : random)
         byte = char(generator.bounded(256));
-    kit::writeAll(dir.filePath(QStringLiteral("random.bin")), random);
-    kit::writeAll(dir.filePath(QStringLiteral("empty")), {});
+    kit::writeFile(dir.filePath(QStringLiteral("random.bin")), random);
+    kit::writeFile(dir.filePath(QStringLiteral("empty")), {});
 }
 
 // A ZIP archive of `kind` in `dir`, made by zip or zipfile.
@@ -90,8 +90,8 @@ QString makeZip(const QDir& dir, const QString& kind)
         // offsets past it, as self-extractors are made.
         QByteArray stub = "#!/bin/sh\necho self-extracting\nexit 0\n";
         stub += QByteArray(4096 - stub.size(), '\0');
-        const QByteArray archive = kit::readAll(out);
-        kit::writeAll(out, stub + archive);
+        const QByteArray archive = kit::readFile(out);
+        kit::writeFile(out, stub + archive);
         if (kind == QLatin1String("prefixed") &&
             !kit::run(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-A"), out}, {},
                       dir.path())
@@ -217,15 +217,15 @@ void TestArchiveFormat::recognition()
         path = makeZip(QDir(dir.path()), what);
         QVERIFY(!path.isEmpty());
         if (type == QLatin1String("half")) {
-            const QByteArray bytes = kit::readAll(path);
-            kit::writeAll(path, bytes.left(bytes.size() / 2));
+            const QByteArray bytes = kit::readFile(path);
+            kit::writeFile(path, bytes.left(bytes.size() / 2));
         }
     } else if (type == QLatin1String("bytes")) {
-        kit::writeAll(path, what.toLatin1());
+        kit::writeFile(path, what.toLatin1());
     } else if (type == QLatin1String("shape")) {
         for (const auto& [name, bytes] : archiveshapes::Hostile())
             if (name == what)
-                kit::writeAll(path, bytes);
+                kit::writeFile(path, bytes);
     } else if (type == QLatin1String("folder")) {
         QDir(dir.path()).mkdir(QStringLiteral("archive.rar"));
     }
@@ -330,7 +330,7 @@ void TestArchiveFormat::rar5Built()
     QCOMPARE(read.status, comment.isEmpty() ? Status::NoComment : Status::Comment);
     QCOMPARE(read.bytes, comment);
     // Under a lower limit it is refused, before it is read.
-    archive::MemorySource memory(kit::readAll(built));
+    archive::MemorySource memory(kit::readFile(built));
     if (!comment.isEmpty())
         QCOMPARE(archive::ReadRar5Comment(memory, comment.size() - 1).status, Status::TooLarge);
 
@@ -460,7 +460,7 @@ void TestArchiveFormat::zipWrite()
     QVERIFY2(listed.ok(), listed.err);
     QVERIFY(listed.out.contains("random.bin"));
     if (kind == QLatin1String("prefixed"))
-        QVERIFY(kit::readAll(path).startsWith("#!/bin/sh\necho self-extracting"));
+        QVERIFY(kit::readFile(path).startsWith("#!/bin/sh\necho self-extracting"));
     // The permission bits stay; no file is left beside the archive.
     struct stat st {
     };
@@ -480,14 +480,14 @@ void TestArchiveFormat::zipCommentLimits()
         QSKIP(kit::NoZipTools);
     QTemporaryDir dir;
     const QString path = makeZip(QDir(dir.path()), QStringLiteral("deflated"));
-    const QByteArray original = kit::readAll(path);
+    const QByteArray original = kit::readFile(path);
     QString error;
     QVERIFY(!archive::WriteZipComment(path, QByteArray(archive::ZipCommentLimit + 1, 'x'), &error));
     QVERIFY2(error.contains(QStringLiteral("65535")), qPrintable(error));
     // A comment in another code page than UTF-8 (here CP866) is refused.
     QVERIFY(!archive::WriteZipComment(path, "\x8f\xe0\xa8\xa2\xa5\xe2", &error));
     QVERIFY2(error.contains(QStringLiteral("UTF-8")), qPrintable(error));
-    QCOMPARE(kit::readAll(path), original);
+    QCOMPARE(kit::readFile(path), original);
 }
 
 void TestArchiveFormat::zipFaults_data()
@@ -518,7 +518,7 @@ void TestArchiveFormat::zipFaults()
     QTemporaryDir dir;
     QString path = makeZip(QDir(dir.path()), QStringLiteral("stored"));
     QVERIFY(!path.isEmpty());
-    QByteArray original = kit::readAll(path);
+    QByteArray original = kit::readFile(path);
     if (fault == QLatin1String("damaged")) {
         // The central directory's first entry no longer begins with its signature.
         const qsizetype central = original.indexOf("PK\x01\x02");
@@ -545,7 +545,7 @@ void TestArchiveFormat::zipFaults()
         QDir().mkpath(folder);
     }
     path = folder + QStringLiteral("/archive.zip");
-    QVERIFY(kit::writeAll(path, original));
+    QVERIFY(kit::writeFile(path, original));
     if (fault == QLatin1String("readonly")) {
         if (disk->mounted)
             QVERIFY(disk->remount(QStringLiteral("ro")));
@@ -563,7 +563,7 @@ void TestArchiveFormat::zipFaults()
         };
     } else if (fault == QLatin1String("replaced")) {
         meanwhile = [&] {
-            QVERIFY(kit::writeAll(path + QStringLiteral(".new"), original));
+            QVERIFY(kit::writeFile(path + QStringLiteral(".new"), original));
             QVERIFY(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
                              QFile::encodeName(path).constData()) == 0);
         };
@@ -573,7 +573,7 @@ void TestArchiveFormat::zipFaults()
     QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
     QVERIFY2(error.contains(reason), qPrintable(error));
     // The archive is as it was, byte for byte, and nothing is left beside it.
-    QCOMPARE(kit::readAll(path), expected);
+    QCOMPARE(kit::readFile(path), expected);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("archive.zip")});
     if (fault == QLatin1String("readonly") && !disk->mounted)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

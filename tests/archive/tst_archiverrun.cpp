@@ -26,7 +26,7 @@ namespace
 {
 
 const QString FakeRar = QStringLiteral(FAKE_RAR_DIR "/rar");
-const QByteArray Signature("Rar!\x1a\x07\x01\x00", 8);
+const QByteArray Signature("Rar!\x1a\x07\x00", 7);
 
 // The stand-in's switches live in the environment; each test sets its own.
 void clearSwitches()
@@ -329,8 +329,9 @@ void TestArchiverRun::readBack_data()
                                 << int(ReadBack::Status::NoComment) << QByteArray() << 0;
     QTest::newRow("missing archive") << QByteArray("<missing>") << QByteArray() << false
                                      << int(ReadBack::Status::ArchiveMissing) << QByteArray() << 0;
+    // Told before the archiver is started.
     QTest::newRow("not an archive") << QByteArray("plain text") << QByteArray() << false
-                                    << int(ReadBack::Status::ArchiverFailed) << QByteArray() << 2;
+                                    << int(ReadBack::Status::NotArchive) << QByteArray() << 0;
     QTest::newRow("largest comment")
         << Signature + QByteArray(archive::MaxCommentFileSize, 'x') << QByteArray() << false
         << int(ReadBack::Status::Comment) << QByteArray(archive::MaxCommentFileSize, 'x') << 0;

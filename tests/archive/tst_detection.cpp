@@ -76,19 +76,23 @@ void TestDetection::outcome()
     kit::FixedLocator missing;
     missing.info = {};
     const Detection none = DetectArchiver(missing);
-    QCOMPARE(none.panelText, QStringLiteral("Архиватор WinRAR не обнаружен!"));
+    QCOMPARE(
+        none.panelText,
+        QStringLiteral("WinRAR не обнаружен: доступны архивы ZIP и чтение комментариев RAR 5"));
     QVERIFY(none.winRarExe.isEmpty());
-    QVERIFY(none.hideCommand && none.offerDownload);
+    QVERIFY(none.offerDownload);
 
     kit::FixedLocator found;
     found.info = {true, QStringLiteral("/usr/bin/rar"), QStringLiteral("7.01")};
     const Detection some = DetectArchiver(found);
     QCOMPARE(some.panelText, QStringLiteral("На компьютере установлен WinRAR версии 7.01"));
     QCOMPARE(some.winRarExe, QStringLiteral("/usr/bin/rar"));
-    QVERIFY(!some.hideCommand && !some.offerDownload);
+    QVERIFY(!some.offerDownload);
 
     QCOMPARE(MissingArchiverQuestion(),
              QStringLiteral("На компьютере не обнаружено установленной копии WinRAR!\r\n"
+                            "Без него комментарий добавляется в архивы ZIP, а из архивов ZIP и "
+                            "RAR 5 читается; в архив RAR комментарий добавляет только WinRAR.\r\n"
                             "Хотите скачать WinRAR с сайта разработчика?"));
     QVERIFY(ArchiverDownloadPage().startsWith(u"https://"));
 }

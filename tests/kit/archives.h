@@ -5,6 +5,8 @@
 // RAR archives made by the archiver, and RAR 5 archives with comments of the
 // tests' own choosing (tests/archive/tools/rar5-comment.py).
 
+#include "kit/files.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -120,10 +122,8 @@ inline QJsonObject unrarList(const QString& archive, bool extract = true)
 inline bool rar5WithComment(const QString& source, const QByteArray& comment, const QString& out)
 {
     const QString commentFile = out + QStringLiteral(".comment");
-    QFile file(commentFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(comment) != comment.size())
+    if (!writeFile(commentFile, comment))
         return false;
-    file.close();
     const Ran ran =
         run(python(), {tool(QStringLiteral("rar5-comment.py")), source, commentFile, out});
     QFile::remove(commentFile);
@@ -146,17 +146,5 @@ inline bool haveZipTools()
 
 inline constexpr const char* NoZipTools =
     "SKIPPED: zip, unzip, zipinfo or python3 missing (scripts/install-deps.sh --test)";
-
-inline QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace kit

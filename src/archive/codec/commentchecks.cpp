@@ -101,6 +101,8 @@ CommentCheck CheckComment(QStringView text, qsizetype size, int codePage)
 {
     CommentCheck check;
     check.size = size;
+    if (codePage == 65001)
+        check.zipSize = size;
 
     struct Widths {
         CommentCheck& check;
@@ -168,21 +170,44 @@ PreparedComment PrepareComment(const editor::CommentDocument& document)
 {
     PreparedComment prepared;
     prepared.text = document.Text();
-    prepared.bytes = ConvertToOem(EncodeComment(prepared.text, document.ColorRuns()));
-    prepared.check =
-        CheckComment(prepared.text, prepared.bytes.size(), platform::codepage::CommentCodePage());
+    const QString encoded = EncodeComment(prepared.text, document.ColorRuns());
+    prepared.bytes = ConvertToOem(encoded);
+    const int codePage = platform::codepage::CommentCodePage();
+    prepared.zipBytes = codePage == 65001 ? prepared.bytes : encoded.toUtf8();
+    prepared.check = CheckComment(prepared.text, prepared.bytes.size(), codePage);
+    prepared.check.zipSize = prepared.zipBytes.size();
     return prepared;
+}
+
+CommentCheck CheckForFormat(CommentCheck check, const FormatTraits& traits)
+{
+    check.limit = traits.commentLimit;
+    check.format = traits.name;
+    check.archiverWrites = traits.writtenByArchiver;
+    if (traits.format == ArchiveFormat::Zip) {
+        if (check.zipSize >= 0)
+            check.size = check.zipSize;
+        check.lost.clear();
+        check.lostCount = 0;
+    }
+    return check;
 }
 
 QString SizeQuestion(const CommentCheck& check)
 {
     if (!check.tooLarge())
         return {};
-    return QStringLiteral("Комментарий занимает %1 байт, а архив RAR 5 вмещает комментарий "
-                          "не больше %2 байт (256 КиБ).\r\n"
+    if (!check.archiverWrites)
+        return QStringLiteral("Комментарий занимает %1 байт, а архив %2 вмещает комментарий "
+                              "не больше %3 байт.\r\n"
+                              "Такой комментарий в архив не поместится.\r\n\r\n"
+                              "Попробовать все равно?")
+            .arg(number(check.size), check.format, number(check.limit));
+    return QStringLiteral("Комментарий занимает %1 байт, а архив %2 вмещает комментарий "
+                          "не больше %3 байт (256 КиБ).\r\n"
                           "Архиватор может его не принять или обрезать.\r\n\r\n"
                           "Добавить комментарий все равно?")
-        .arg(number(check.size), number(MaxCommentBytes));
+        .arg(number(check.size), check.format, number(check.limit));
 }
 
 QString LostCharactersQuestion(const CommentCheck& check)
@@ -218,8 +243,14 @@ bool ConfirmAttach(const CommentCheck& check, platform::Prompts& prompts)
 QString InformationLine(const CommentCheck& check)
 {
     QStringList parts;
-    parts
-        << QStringLiteral("Размер: %1 из %2 байт").arg(number(check.size), number(MaxCommentBytes));
+    const qsizetype zipSize = check.zipSize >= 0 ? check.zipSize : check.size;
+    if (zipSize == check.size)
+        parts << QStringLiteral("Размер: %1 байт (RAR 5: до %2, ZIP: до %3)")
+                     .arg(number(check.size), number(MaxCommentBytes), number(ZipCommentLimit));
+    else
+        parts << QStringLiteral("Размер: %1 из %2 байт (RAR 5), %3 из %4 байт (ZIP)")
+                     .arg(number(check.size), number(MaxCommentBytes), number(zipSize),
+                          number(ZipCommentLimit));
     parts << QStringLiteral("строк: %1").arg(number(check.lines));
     QString widest = QStringLiteral("самая длинная строка: %1 %2")
                          .arg(number(check.widestLine),
@@ -227,8 +258,10 @@ QString InformationLine(const CommentCheck& check)
     if (check.tooWide())
         widest += QStringLiteral(" (больше %1, перенесется)").arg(ConsoleColumns);
     parts << widest;
-    if (check.tooLarge())
+    if (check.size > MaxCommentBytes)
         parts << QStringLiteral("больше предела RAR 5!");
+    else if (zipSize > ZipCommentLimit)
+        parts << QStringLiteral("больше предела ZIP!");
     if (check.lostCount > 0)
         parts << QStringLiteral("%1 %2 станут \"?\"")
                      .arg(number(check.lostCount),

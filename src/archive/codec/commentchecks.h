@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/archiveformat.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -20,7 +22,7 @@ namespace archive
 {
 
 // The largest archive comment the RAR 5 format holds, in bytes.
-inline constexpr qsizetype MaxCommentBytes = 256 * 1024;
+inline constexpr qsizetype MaxCommentBytes = Rar5CommentLimit;
 
 // Width of the archiver's console, in columns.
 inline constexpr int ConsoleColumns = 80;
@@ -42,13 +44,17 @@ struct LostCharacter {
 // What is checked before a comment is attached, and what the preview's
 // information line shows.
 struct CommentCheck {
-    qsizetype size = 0;              // bytes of the comment file
+    qsizetype size = 0;                // bytes of the comment file
+    qsizetype zipSize = -1;            // bytes as a ZIP comment (UTF-8); -1 when not known
+    qsizetype limit = MaxCommentBytes; // of the archive it is checked for
+    QString format = QStringLiteral("RAR 5");
+    bool archiverWrites = true;      // the RAR archiver writes it (and may cut it)
     int lines = 0;                   // lines of the comment
     int widestLine = 0;              // columns of the widest line on the console, indent included
     std::vector<LostCharacter> lost; // the first ListedCharacters of them, in order
     qsizetype lostCount = 0;         // all of them
 
-    bool tooLarge() const { return size > MaxCommentBytes; }
+    bool tooLarge() const { return size > limit; }
     bool tooWide() const { return widestLine > ConsoleColumns; }
 };
 
@@ -67,11 +73,18 @@ struct PreparedComment {
     QString text;       // as the editor holds it, line breaks CR LF
     QByteArray bytes;   // the comment file's, in its code page
     CommentCheck check; // of `text` and `bytes`
+    // The comment as a ZIP archive takes it: UTF-8 whatever the archiver's
+    // code page (the same as `bytes` where that is UTF-8).
+    QByteArray zipBytes;
 };
 
 // Reads, encodes and checks the comment in `document` (EncodeComment, then
 // ConvertToOem, then CheckComment over those bytes).
 PreparedComment PrepareComment(const editor::CommentDocument& document);
+
+// The check for an archive of a format: its limit, and for ZIP the comment's
+// size in UTF-8, which holds every character.
+CommentCheck CheckForFormat(CommentCheck check, const FormatTraits& traits);
 
 // Columns a character takes on the console: 0 for control characters and
 // combining marks, 2 for the wide East Asian ones, 1 for the rest.
@@ -85,8 +98,8 @@ QString LostCharactersQuestion(const CommentCheck& check);
 // when the comment may be attached.
 bool ConfirmAttach(const CommentCheck& check, platform::Prompts& prompts);
 
-// The information line under the console preview: size against the limit,
-// lines, the widest line, and the warnings.
+// The information line under the console preview: size against the limits
+// of both formats, lines, the widest line, and the warnings.
 QString InformationLine(const CommentCheck& check);
 
 } // namespace archive

@@ -73,7 +73,8 @@ void TestCommentChecks::size()
     QCOMPARE(check.size, size);
     QCOMPARE(check.tooLarge(), tooLarge);
     QCOMPARE(archive::SizeQuestion(check).isEmpty(), !tooLarge);
-    QCOMPARE(archive::InformationLine(check).contains(QStringLiteral("RAR 5")), tooLarge);
+    QCOMPARE(archive::InformationLine(check).contains(QStringLiteral("больше предела RAR 5")),
+             tooLarge);
 }
 
 void TestCommentChecks::lostCharacters_data()
