@@ -35,6 +35,7 @@ inline QString WalkSelection(editor::CommentDocument& rtb, const QString& text,
         view->setVisible(false);
     qint32 lookAhead = 0;
     QString code;
+    bool coloured = false; // some colour sequence was written
     QString accumulator = indent;
 
     const int last = iterations < 0 ? length : std::min(length, iterations - 1);
@@ -44,13 +45,20 @@ inline QString WalkSelection(editor::CommentDocument& rtb, const QString& text,
         rtb.SetSelLength(1);
         if (back != lookAhead) {
             const qint32 now = SelColorValue(rtb);
-            for (const editor::PaletteEntry& entry : editor::Palette) {
-                if (now == entry.ColorValue) {
-                    code = QString::fromLatin1(entry.EscapeCode);
-                    break;
+            if ((now == editor::DefaultTextColor || now == 0) && !code.isEmpty()) {
+                // Back to the editor's own colour: the console's, after a reset.
+                code.clear();
+                accumulator += QStringLiteral("\x1b[0m");
+            } else {
+                for (const editor::PaletteEntry& entry : editor::Palette) {
+                    if (now == entry.ColorValue) {
+                        code = QString::fromLatin1(entry.EscapeCode);
+                        break;
+                    }
                 }
+                accumulator += code;
+                coloured = coloured || !code.isEmpty();
             }
-            accumulator += code;
         }
         rtb.SetSelStart(i + 1);
         rtb.SetSelLength(1);
@@ -70,7 +78,7 @@ inline QString WalkSelection(editor::CommentDocument& rtb, const QString& text,
     }
 
     // The comment's colour ends with it.
-    if (!code.isEmpty() && last == length)
+    if (coloured && last == length)
         accumulator += QStringLiteral("\x1b[0m");
 
     if (view)

@@ -69,6 +69,13 @@ private:
     QString m_text;
 };
 
+// The editor's own colour: no colour set (the default grey) or black, the
+// value a character without a colour once had.
+constexpr bool isDefaultColor(ColorValue color)
+{
+    return color == editor::DefaultTextColor || color == 0;
+}
+
 template <qsizetype N> inline char16_t* put(char16_t* at, const char16_t* from)
 {
     std::memcpy(at, from, N * sizeof(char16_t));
@@ -125,7 +132,8 @@ QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRu
         return position < end;
     };
 
-    const EscapeCode* current = nullptr; // none chosen yet
+    const EscapeCode* current = nullptr; // none chosen yet, or reset
+    bool coloured = false;               // some colour sequence was written
     ColorValue previous = 0;             // the first character changes unless black
     for (const CommentDocument::ColorRun& run : runs) {
         Q_ASSERT(run.start == position);
@@ -137,13 +145,22 @@ QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRu
             continue;
         if (run.color != previous) {
             previous = run.color;
-            if (const int index = editor::FindPaletteEntry(run.color))
-                current = &codes[std::size_t(index - 1)];
-            if (current) {
-                // A sequence due at the LF of a line break lands after its
-                // indent, which the CR before it has written.
-                reserve(EscapeCodeLength);
-                at = put<EscapeCodeLength>(at, current->data());
+            // A sequence due at the LF of a line break lands after its
+            // indent, which the CR before it has written.
+            if (isDefaultColor(run.color) && current) {
+                // The editor shows this text in its own colour: so does the
+                // console, after the reset.
+                current = nullptr;
+                reserve(ResetLength);
+                at = put<ResetLength>(at, ResetSequence.utf16());
+            } else {
+                if (const int index = editor::FindPaletteEntry(run.color))
+                    current = &codes[std::size_t(index - 1)];
+                if (current) {
+                    reserve(EscapeCodeLength);
+                    at = put<EscapeCodeLength>(at, current->data());
+                    coloured = true;
+                }
             }
         }
         copyUpTo(end);
@@ -151,7 +168,7 @@ QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRu
     // The runs cover the text; should they stop short, the rest keeps the last colour.
     Q_ASSERT(position == length);
     copyUpTo(length);
-    if (current) {
+    if (coloured) {
         reserve(ResetLength);
         at = put<ResetLength>(at, ResetSequence.utf16());
     }

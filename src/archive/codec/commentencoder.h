@@ -18,9 +18,14 @@ namespace archive
 //
 // - A change is a colour different from the character before; the first
 //   character counts as a change unless it is black (0).
-// - On a change to a palette colour that colour's sequence becomes current;
-//   on a change to any other colour the current sequence stays. Either way the
-//   current sequence is written (nothing while none has been chosen yet).
+// - On a change to a palette colour that colour's sequence becomes current.
+//   On a change to the editor's default colour (no colour set, the default
+//   grey, or black) while a sequence is current, the reset ESC "[0m" is
+//   written and no sequence is current any more: the console shows that text
+//   in its own colour, as the editor does. On a change to any other colour
+//   (one from outside the palette, pasted) the current sequence stays. The
+//   current sequence is written at each change but a reset (nothing while
+//   none is current).
 // - A line break (CR LF) is written once as CR LF ESC "[4C". A sequence due at
 //   its CR stands before the CR LF, one due at its LF after the ESC "[4C". A CR
 //   without an LF is a line break as well; an LF without a CR is copied as it is.
@@ -29,9 +34,9 @@ namespace archive
 //   bidirectional controls, U+FFFC) are left out, as if they were not there: a
 //   run of them alone is no change of colour.
 // - When any colour sequence was written, the reset ESC "[0m" follows the last
-//   character, so that the comment's colour does not spill into whatever the
-//   console prints next. A comment without a colour sequence ends with its
-//   last character.
+//   character (also when the text ends in the default colour after a reset), so that the comment's
+//   colour does not spill into whatever the console prints next. A comment without a colour
+//   sequence ends with its last character.
 //
 // The result of an empty comment is the indent alone.
 

@@ -70,12 +70,12 @@ void TestCommentEncoder::examples_data()
     QTest::newRow("line break red, c yellow: 31 bytes")
         << QStringList{s("ab"), s("\r\n"), s("c")} << QList<int>{Red, Red, Yellow}
         << QByteArray::fromHex("1b5b34431b5b313b33316d61620d0a1b5b34431b5b313b33336d631b5b306d");
-    QTest::newRow("black line break repeats red, black c gets none")
+    QTest::newRow("black line break after red: reset before it")
         << QStringList{s("ab"), s("\r\nc")} << QList<int>{Red, Black}
         << QByteArray("\x1b[4C"
                       "\x1b[1;31m"
                       "ab"
-                      "\x1b[1;31m"
+                      "\x1b[0m"
                       "\r\n"
                       "\x1b[4C"
                       "c"
@@ -100,7 +100,7 @@ void TestCommentEncoder::examples_data()
         << QByteArray("\x1b[4C"
                       "\x1b[1;31m"
                       "a"
-                      "\x1b[1;31m"
+                      "\x1b[0m"
                       "b"
                       "\x1b[1;31m"
                       "c"
@@ -142,6 +142,27 @@ void TestCommentEncoder::examples_data()
                       "ab"
                       "\x1b[1;31m"
                       "c"
+                      "\x1b[0m");
+    // As a new user colours one word: the rest, never coloured, is the
+    // console's own colour again.
+    QTest::newRow("red word, then uncoloured text")
+        << QStringList{s("one"), s(" two three four")} << QList<int>{Red, NoColor}
+        << QByteArray("\x1b[4C"
+                      "\x1b[1;31m"
+                      "one"
+                      "\x1b[0m"
+                      " two three four"
+                      "\x1b[0m");
+    QTest::newRow("uncoloured, red, uncoloured, yellow")
+        << QStringList{s("a"), s("b"), s("c"), s("d")} << QList<int>{NoColor, Red, NoColor, Yellow}
+        << QByteArray("\x1b[4C"
+                      "a"
+                      "\x1b[1;31m"
+                      "b"
+                      "\x1b[0m"
+                      "c"
+                      "\x1b[1;33m"
+                      "d"
                       "\x1b[0m");
     QTest::newRow("grey after yellow repeats yellow")
         << QStringList{s("a"), s("b"), s("c")} << QList<int>{Yellow, Grey, Grey}
