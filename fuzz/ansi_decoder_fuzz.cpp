@@ -97,16 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (second.dropped != 0 || second.changed != 0 || second.cutAtEnd)
         fail("the encoder's own bytes decode with a notice");
     const std::vector<ColorValue> secondColors = colorsPerCharacter(second);
-    // Palette colours come back as they were. Text in the default colour
-    // comes back in it until the first palette colour; after one, the encoder
-    // keeps the colour current, so it comes back in the last palette colour.
-    std::optional<ColorValue> current;
+    // Every character comes back in its colour: palette colours as they were,
+    // text in the default colour after a coloured run after a reset.
     for (std::size_t i = 0; i < firstColors.size(); ++i) {
-        const ColorValue color = firstColors[i];
-        if (isPaletteColor(color))
-            current = color;
-        const ColorValue expected = isPaletteColor(color) ? color : current.value_or(color);
-        if (secondColors[i] != expected)
+        if (secondColors[i] != firstColors[i])
             fail("colour changed through encode and decode");
     }
     return 0;
