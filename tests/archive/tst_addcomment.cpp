@@ -275,13 +275,13 @@ void TestAddComment::archiverGetsCommentAndArchive()
                                      "/zv-[0-9]+-[0-9a-f]{16}\\.tmp$");
     QVERIFY2(ownFile.match(QString::fromUtf8(args[1])).hasMatch(), args[1].constData());
     QCOMPARE(args[2], QFile::encodeName(archivePath));
-    // ESC[4C, red ESC[1;31m + Я (UTF-8 D0 AF); the grey after red repeats the
-    // red sequence; yellow ESC[1;33m at the break, which comes out once as
-    // CR LF ESC[4C; ё (UTF-8 D1 91); the reset ESC[0m after the last letter.
+    // ESC[4C, red ESC[1;31m + Я (UTF-8 D0 AF); the uncoloured text after red
+    // follows the reset ESC[0m; yellow ESC[1;33m at the break, which comes out
+    // once as CR LF ESC[4C; ё (UTF-8 D1 91); the reset after the last letter.
     const QByteArray expected = QByteArray::fromHex("1b5b3443"
                                                     "1b5b313b33316d"
                                                     "d0af"
-                                                    "1b5b313b33316d"
+                                                    "1b5b306d"
                                                     "2061"
                                                     "1b5b313b33336d"
                                                     "0d0a1b5b3443"
