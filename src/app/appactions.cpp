@@ -13,6 +13,7 @@
 #include "extras/about.h"
 #include "files/commentfiles.h"
 #include "platform/mdldlgbox.h"
+#include "platform/filenames.h"
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/prompts.h"
 
@@ -50,12 +51,20 @@ void AddComment(CommandContext& context, const AppAction&)
     context.editor.ReturnFocus(editorHadFocus);
 }
 
-// A comment that replaced the document's takes the comment font, and the
-// status bar shows it.
+// A comment that replaced the document's takes the comment font, counts as
+// opened (nothing to save), and the status bar shows it.
 void takeNewComment(CommandContext& context)
 {
     editor::NormalizeFont(context.document);
+    files::MarkCommentUnchanged(context.document);
     context.window.RefreshStatusBar();
+}
+
+// Before the comment is replaced: a changed one is saved or given up.
+bool confirmDiscard(CommandContext& context)
+{
+    files::CommentFilesContext comments = context.commentFiles();
+    return files::ConfirmDiscard(comments);
 }
 
 // An archive's comment, read back by the archiver in the background,
@@ -69,11 +78,12 @@ void OpenArchiveComment(CommandContext& context, const AppAction&)
     const QString chosen = dialogs.DialogFile();
     dialogs.ClearDialogFile();
     if (chosen.isEmpty()) {
-        services.prompts.AppMsgBox(QStringLiteral("Загрузка отменена пользователем!"),
-                                   platform::MsgNotice);
+        services.prompts.AppMsgBox(
+            dialogs.NoFileText(QStringLiteral("Загрузка отменена пользователем!")),
+            platform::MsgNotice);
         return;
     }
-    const QString archivePath = QFileInfo(chosen).absoluteFilePath();
+    const QString archivePath = platform::PathAsGiven(chosen);
     const QString folder = services.fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
     if (folder.isEmpty())
         return;
@@ -81,6 +91,11 @@ void OpenArchiveComment(CommandContext& context, const AppAction&)
     context.tasks.ReadBack(context.winRarExe, archivePath, folder,
                            [&context, archivePath](const archive::ReadBack& result) {
                                if (!context.window.IsShown())
+                                   return;
+                               // Asked when the comment arrives: the user may
+                               // have typed while the archiver ran.
+                               if (result.status == archive::ReadBack::Status::Comment &&
+                                   !confirmDiscard(context))
                                    return;
                                archive::CommentIoContext io = context.commentIo();
                                if (archive::ShowReadBack(io, result, archivePath))
@@ -90,6 +105,8 @@ void OpenArchiveComment(CommandContext& context, const AppAction&)
 
 void ImportAnsi(CommandContext& context, const AppAction&)
 {
+    if (!confirmDiscard(context))
+        return;
     archive::CommentIoContext io = context.commentIo();
     if (archive::ImportAnsi(io))
         takeNewComment(context);
@@ -109,7 +126,7 @@ void ShowPreview(CommandContext& context, const AppAction&)
 
 void Exit(CommandContext& context, const AppAction&)
 {
-    // Like the close box: nothing is asked, nothing is saved.
+    // Like the close box: a changed comment is saved or given up first.
     context.window.Close();
 }
 

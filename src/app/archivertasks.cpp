@@ -3,6 +3,7 @@
 #include "app/commandhost.h"
 #include "archive/attachrun.h"
 #include "archive/commentreadback.h"
+#include "platform/filenames.h"
 #include "platform/prompts.h"
 
 #include <QFileInfo>
@@ -78,7 +79,7 @@ void ArchiverTasks::TrackAttach(std::unique_ptr<archive::AttachRun> attach)
 {
     archive::AttachRun* run = attach.release();
     run->setParent(context());
-    const QString name = QFileInfo(run->Archive()).fileName();
+    const QString name = platform::ShownName(QFileInfo(run->Archive()).fileName());
     begin(run, QStringLiteral("Добавляется комментарий в архив %1...").arg(name));
     connect(run, &archive::AttachRun::finished, this,
             [this, run, name](const archive::ArchiverOutcome& outcome) {
@@ -99,7 +100,8 @@ void ArchiverTasks::ReadBack(const QString& archiver, const QString& archive, co
 {
     auto* readBack = new archive::CommentReadBack(archiver, archive, folder, context());
     begin(readBack,
-          QStringLiteral("Читается комментарий архива %1...").arg(QFileInfo(archive).fileName()));
+          QStringLiteral("Читается комментарий архива %1...")
+              .arg(platform::ShownName(QFileInfo(archive).fileName())));
     connect(readBack, &archive::CommentReadBack::finished, this,
             [this, readBack, done = std::move(done)](const archive::ReadBack& result) {
                 end(readBack);

@@ -42,13 +42,14 @@ archive::AddCommentContext CommandContext::addComment() const
             }};
 }
 
-void LoadStartComment(CommandContext& context, const QString& commentFile)
+files::Note LoadStartComment(CommandContext& context, const QString& commentFile)
 {
     files::CommentFilesContext comments = context.commentFiles();
-    if (commentFile.isEmpty())
+    if (commentFile.isEmpty()) {
         files::RestoreLastComment(comments);
-    else
-        files::OpenCommentAtStart(comments, commentFile);
+        return {};
+    }
+    return files::OpenCommentAtStart(comments, commentFile);
 }
 
 } // namespace app

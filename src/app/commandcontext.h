@@ -14,7 +14,8 @@ class CommentDocument;
 namespace files
 {
 struct CommentFilesContext;
-}
+struct Note;
+} // namespace files
 namespace archive
 {
 struct AddCommentContext;
@@ -52,7 +53,8 @@ struct CommandContext {
 
 // The comment at start-up: the file named on the command line (a comment file
 // or ANSI text) when there is one, the comment saved last otherwise; the
-// running number comes back from the settings either way.
-void LoadStartComment(CommandContext& context, const QString& commentFile);
+// running number comes back from the settings either way. Gives what to tell
+// the user once the window is up (see files::OpenCommentAtStart).
+files::Note LoadStartComment(CommandContext& context, const QString& commentFile);
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "platform/appinfo.h"
+#include "platform/filenames.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -12,9 +13,10 @@ namespace app
 namespace
 {
 
+// A word from the command line in a message, its controls escaped.
 QString quoted(const QString& text)
 {
-    return QStringLiteral("«%1»").arg(text);
+    return QStringLiteral("«%1»").arg(platform::ShownName(text));
 }
 
 // QCommandLineParser words its errors in English; the program speaks Russian.

@@ -14,6 +14,7 @@
 #include "files/commentfiles.h"
 #include "platform/codepage.h"
 #include "platform/consoleio.h"
+#include "platform/filenames.h"
 #include "platform/interruptwatch.h"
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/prompts.h"
@@ -34,7 +35,7 @@ namespace
 
 QString shown(const QString& path)
 {
-    return QDir::toNativeSeparators(path);
+    return platform::ShownName(path);
 }
 
 QString message(const QString& text)
@@ -146,16 +147,15 @@ QString describeLost(const archive::CommentCheck& check)
 }
 
 // The archives without repetitions: two archivers at once on one archive
-// would both rewrite it. Two names are the same archive when they lead to the
-// same file (links followed), or to the same path when there is no file.
+// would both rewrite it. Two names are the same archive when the system finds
+// the same file under them (links followed, each ".." after the link it
+// follows), or the same place when there is no file yet.
 QStringList distinctArchives(const QStringList& archives, Console& console)
 {
     QStringList distinct;
     QSet<QString> seen;
     for (const QString& archive : archives) {
-        const QFileInfo info(archive);
-        const QString canonical = info.canonicalFilePath();
-        const QString key = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+        const QString key = platform::SameFileKey(archive);
         if (seen.contains(key)) {
             console.Error(message(QStringLiteral("архив «%1» указан еще раз; комментарий "
                                                  "добавляется к нему один раз")
@@ -184,7 +184,7 @@ public:
         m_progress = QStringLiteral("[%1/%2] %3")
                          .arg(m_started)
                          .arg(m_batch.Count())
-                         .arg(QFileInfo(m_batch.At(index).archive).fileName());
+                         .arg(shown(QFileInfo(m_batch.At(index).archive).fileName()));
         if (m_terminal)
             m_console.OutText(ClearLine + m_progress);
     }
@@ -221,13 +221,43 @@ public:
             m_console.OutText(m_progress);
     }
 
+    // A second Ctrl+C: what is waited for, and how to stop waiting.
+    void StillWaiting()
+    {
+        m_console.Error(message(QStringLiteral("ждем завершения запущенных архиваторов (%1): "
+                                               "прерывать их нельзя, чтобы не повредить "
+                                               "архивы; чтобы не ждать их, нажмите Ctrl+C еще "
+                                               "раз")
+                                    .arg(m_batch.Running())));
+    }
+
+    // A third Ctrl+C: the archivers go on without the program.
+    void Abandoned()
+    {
+        if (m_terminal)
+            m_console.OutText(ClearLine);
+        m_console.Error(message(QStringLiteral("ожидание прекращено: архиваторы (%1) "
+                                               "заканчивают работу сами; их результат не "
+                                               "известен, а временный файл комментария будет "
+                                               "удален при следующем запуске программы")
+                                    .arg(m_batch.Abandoned())));
+    }
+
     void Summary()
     {
         if (m_terminal)
             m_console.OutText(ClearLine);
         const int count = m_batch.Count();
         QString text;
-        if (m_batch.IsStopped())
+        if (m_batch.IsStopped() && m_batch.Abandoned() > 0)
+            text = QStringLiteral("Прервано: комментарий добавлен к %1 из %2 архивов, ошибок: "
+                                  "%3, не запущено: %4, без ответа: %5.\n")
+                       .arg(m_batch.Succeeded())
+                       .arg(count)
+                       .arg(m_batch.Failed())
+                       .arg(m_batch.NotStartedCount())
+                       .arg(m_batch.Abandoned());
+        else if (m_batch.IsStopped())
             text = QStringLiteral("Прервано: комментарий добавлен к %1 из %2 архивов, ошибок: "
                                   "%3, не запущено: %4.\n")
                        .arg(m_batch.Succeeded())
@@ -419,12 +449,22 @@ int RunAttach(const CommandLine& commandLine, Console& console)
                          [&report](int index) { report.Started(index); });
         QObject::connect(&batch, &archive::BatchAttach::archiveFinished, &batch,
                          [&report](int index) { report.Finished(index); });
+        // Ctrl+C (or a request to end): the first starts no more archivers
+        // and waits for the running ones, the second says so again, the
+        // third stops waiting.
         QObject::connect(&interrupts, &platform::InterruptWatch::interrupted, &batch, [&] {
-            if (batch.IsStopped() || batch.IsFinished())
+            if (batch.IsFinished())
                 return;
-            batch.Stop();
-            if (!batch.IsFinished())
-                report.Interrupted();
+            if (!batch.IsStopped()) {
+                batch.Stop();
+                if (!batch.IsFinished())
+                    report.Interrupted();
+            } else if (interrupts.Count() == 2) {
+                report.StillWaiting();
+            } else {
+                batch.Abandon();
+                report.Abandoned();
+            }
         });
         QObject::connect(&batch, &archive::BatchAttach::finished, &loop, &QEventLoop::quit,
                          Qt::QueuedConnection);
@@ -433,11 +473,13 @@ int RunAttach(const CommandLine& commandLine, Console& console)
             loop.exec();
         report.Summary();
         if (batch.IsStopped())
-            status = ExitInterrupted;
+            status = interrupts.ExitStatus();
         else if (batch.Failed() > 0)
             status = ExitFailure;
+        // An archiver left running may still read the comment file.
+        if (batch.Abandoned() == 0)
+            QFile::remove(commentFile);
     }
-    QFile::remove(commentFile);
     return status;
 }
 
@@ -445,23 +487,51 @@ namespace
 {
 
 // The comment of the archive named on the command line, read here where the
-// format allows it, else through the archiver's write-comment command; on
-// failure the message is printed.
-bool readArchiveComment(const CommandLine& commandLine, Console& console, QByteArray& bytes)
+// format allows it, else through the archiver's write-comment command. Gives
+// ExitSuccess with the comment in `bytes`, or the exit status after the
+// message is printed. Ctrl+C (or a request to end) waits for the archiver,
+// so that its file is removed; a third one stops waiting.
+int readArchiveComment(const CommandLine& commandLine, Console& console, QByteArray& bytes)
 {
     ArchiverSetup setup;
     if (!setUpArchiver(console, setup))
-        return false;
-    const archive::ReadBack result = archive::ReadArchiveComment(
-        setup.archiver, QFileInfo(commandLine.archive).absoluteFilePath(), setup.folder);
+        return ExitFailure;
+    archive::CommentReadBack readBack(setup.archiver, platform::PathAsGiven(commandLine.archive),
+                                      setup.folder);
+    platform::InterruptWatch interrupts;
+    QEventLoop loop;
+    QObject::connect(&readBack, &archive::CommentReadBack::finished, &loop, &QEventLoop::quit,
+                     Qt::QueuedConnection);
+    QObject::connect(&interrupts, &platform::InterruptWatch::interrupted, &loop, [&] {
+        if (readBack.IsFinished())
+            return;
+        if (interrupts.Count() == 1) {
+            console.Error(message(QStringLiteral("прерывание: ждем завершения архиватора")));
+        } else if (interrupts.Count() == 2) {
+            console.Error(message(QStringLiteral("ждем завершения архиватора (1); чтобы не "
+                                                 "ждать его, нажмите Ctrl+C еще раз")));
+        } else {
+            readBack.Abandon();
+            console.Error(message(QStringLiteral("ожидание прекращено: временный файл "
+                                                 "архиватора будет удален при следующем "
+                                                 "запуске программы")));
+            loop.quit();
+        }
+    });
+    readBack.Start();
+    if (!readBack.IsFinished())
+        loop.exec();
+    if (interrupts.Count() > 0)
+        return interrupts.ExitStatus();
+    const archive::ReadBack& result = readBack.Result();
     if (result.status != archive::ReadBack::Status::Comment) {
         QString text = result.Message(commandLine.archive);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         console.Error(message(text));
-        return false;
+        return ExitFailure;
     }
     bytes = result.bytes;
-    return true;
+    return ExitSuccess;
 }
 
 } // namespace
@@ -469,8 +539,8 @@ bool readArchiveComment(const CommandLine& commandLine, Console& console, QByteA
 int RunShow(const CommandLine& commandLine, Console& console)
 {
     QByteArray bytes;
-    if (!readArchiveComment(commandLine, console, bytes))
-        return ExitFailure;
+    if (const int status = readArchiveComment(commandLine, console, bytes); status != ExitSuccess)
+        return status;
     bool written = false;
     if (commandLine.plain) {
         const archive::DecodedComment decoded =
@@ -495,8 +565,8 @@ int RunShow(const CommandLine& commandLine, Console& console)
 int RunExtract(const CommandLine& commandLine, Console& console)
 {
     QByteArray bytes;
-    if (!readArchiveComment(commandLine, console, bytes))
-        return ExitFailure;
+    if (const int status = readArchiveComment(commandLine, console, bytes); status != ExitSuccess)
+        return status;
     // The read-back has kept the comment within an archive comment's size.
     const archive::DecodedComment decoded =
         archive::AnsiDecoder().Decode(bytes, archive::AnsiSource::ArchiveComment);

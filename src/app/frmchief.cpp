@@ -15,6 +15,7 @@
 #include "extras/banner.h"
 #include "extras/bannerlabel.h"
 #include "extras/help.h"
+#include "files/commentfiles.h"
 #include "platform/appinfo.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
@@ -36,6 +37,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace app
 {
@@ -400,8 +402,9 @@ bool frmChief::Load(const QString& commentFile)
             m_services.fso.Fso()->GetSpecialFolder(mdlFileSystemObjects::TemporaryFolder, nullptr))
         archive::RemoveLeftoverRunFiles(*folder);
     DetectArchiver();
-    LoadStartComment(*m_context, commentFile);
+    m_startNote = LoadStartComment(*m_context, commentFile);
     editor::NormalizeFont(m_rtbChief->model());
+    files::MarkCommentUnchanged(m_rtbChief->model());
     RotateBanner();
     RefreshStatusBar();
     return true;
@@ -413,6 +416,12 @@ void frmChief::showEvent(QShowEvent* event)
     if (m_placed)
         return;
     m_placed = true;
+    // The start-up's message comes over the window, once it is on the screen.
+    if (!m_startNote.text.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            const files::Note note = std::exchange(m_startNote, files::Note{});
+            m_services.prompts.AppMsgBox(note.text, note.style);
+        });
     // Centred on the screen the first time it shows.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
@@ -424,7 +433,12 @@ void frmChief::showEvent(QShowEvent* event)
 
 void frmChief::closeEvent(QCloseEvent* event)
 {
-    // Nothing is saved and nothing is asked.
+    // A changed comment is saved or given up first; Cancel keeps the window.
+    files::CommentFilesContext comments = m_context->commentFiles();
+    if (!files::ConfirmDiscard(comments)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     m_services.fso.ReleaseFileSystem();
 }

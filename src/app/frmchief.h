@@ -3,6 +3,7 @@
 #include "app/commandhost.h"
 #include "app/routing.h"
 #include "app/services.h"
+#include "files/commentfiles.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -147,6 +148,8 @@ private:
     // late result of theirs still finds the context and the panels.
     std::unique_ptr<ArchiverTasks> m_tasks;
     std::unique_ptr<CommandContext> m_context;
+    // What the start-up has to tell, shown over the window once it is up.
+    files::Note m_startNote;
 };
 
 } // namespace app

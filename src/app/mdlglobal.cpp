@@ -52,6 +52,16 @@ int runConsole(int argc, char* argv[], const app::CommandLine& commandLine)
 
 int Main(int argc, char* argv[])
 {
+    // A name the program could only pass on changed would reach another file.
+    if (const QString refused = platform::UnrepresentableArgument(argc, argv); !refused.isEmpty()) {
+        platform::WriteText(
+            platform::StdStream::Err,
+            app::UsageErrorText(QStringLiteral("аргумент «%1» записан не в кодировке UTF-8: "
+                                               "такое имя файла нельзя передать без искажения; "
+                                               "переименуйте файл")
+                                    .arg(refused)));
+        return app::ExitUsage;
+    }
     const app::CommandLine commandLine =
         app::ParseCommandLine(platform::ProcessArguments(argc, argv));
     switch (commandLine.mode) {

@@ -6,6 +6,7 @@
 #include "archive/runfiles.h"
 #include "editor/commentdocument.h"
 #include "editor/controlchars.h"
+#include "platform/filenames.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/prompts.h"
@@ -83,12 +84,13 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
     dialogs.PrepareFileDialog(context.owner, ArchiveDialogFilter(), QString(), QString());
     dialogs.ShowOpenDialog();
     if (dialogs.DialogFile().isEmpty()) {
-        context.prompts.AppMsgBox(QStringLiteral("Операция отменена пользователем!"),
+        context.prompts.AppMsgBox(
+            dialogs.NoFileText(QStringLiteral("Операция отменена пользователем!")),
                                   platform::MsgNotice);
         return;
     }
     // An absolute path can never be taken for one of the archiver's switches.
-    const QString archivePath = QFileInfo(dialogs.DialogFile()).absoluteFilePath();
+    const QString archivePath = platform::PathAsGiven(dialogs.DialogFile());
     dialogs.ClearDialogFile();
 
     // What the archive is decides the limit, the encoding and who writes it;
@@ -139,7 +141,7 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
         QFile::remove(path);
         failure(context.prompts,
                 QStringLiteral("Не удалось запустить архиватор \"%1\".")
-                    .arg(QDir::toNativeSeparators(context.winRarExe)),
+                    .arg(platform::ShownName(context.winRarExe)),
                 {});
     }
 #else

@@ -5,6 +5,7 @@
 #include "editor/colorvalue.h"
 #include "editor/commentdocument.h"
 #include "platform/codepage.h"
+#include "platform/filenames.h"
 #include "platform/mdldlgbox.h"
 #include "platform/prompts.h"
 #include "platform/safewrite.h"
@@ -59,7 +60,7 @@ namespace
 
 QString shown(const QString& path)
 {
-    return QDir::toNativeSeparators(path);
+    return platform::ShownName(path);
 }
 
 } // namespace
@@ -149,8 +150,9 @@ bool ImportAnsi(CommentIoContext& context)
     const QString path = dialogs.DialogFile();
     dialogs.ClearDialogFile();
     if (path.isEmpty()) {
-        context.prompts.AppMsgBox(QStringLiteral("Загрузка отменена пользователем!"),
-                                  platform::MsgNotice);
+        context.prompts.AppMsgBox(
+            dialogs.NoFileText(QStringLiteral("Загрузка отменена пользователем!")),
+            platform::MsgNotice);
         return false;
     }
     QString error;
@@ -199,8 +201,9 @@ void ExportComment(CommentIoContext& context)
     const QString path = dialogs.DialogFile();
     dialogs.ClearDialogFile();
     if (path.isEmpty()) {
-        context.prompts.AppMsgBox(QStringLiteral("Сохранение данных отменено пользователем!"),
-                                  platform::MsgNotice);
+        context.prompts.AppMsgBox(
+            dialogs.NoFileText(QStringLiteral("Сохранение данных отменено пользователем!")),
+            platform::MsgNotice);
         return;
     }
     // The dialog does not ask before replacing a file.

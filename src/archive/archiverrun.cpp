@@ -173,6 +173,17 @@ void ArchiverRun::Start()
             this, [this] { emit finished(m_outcome); }, Qt::QueuedConnection);
 }
 
+void ArchiverRun::Abandon()
+{
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return;
+    // Destroying a QProcess kills its program: this one is let go instead,
+    // and the archiver outlives it.
+    m_process->disconnect(this);
+    m_process->setParent(nullptr);
+    m_process = nullptr;
+}
+
 bool ArchiverRun::WaitForFinished(int msecs)
 {
     if (m_finished)

@@ -71,6 +71,10 @@ public:
     // A negative `msecs` waits as long as it takes.
     bool WaitForFinished(int msecs = -1);
     bool IsFinished() const { return m_finished; }
+    // Stops waiting for a busy archiver: it is left to finish on its own (it
+    // runs apart from this program's console), never killed, and this run
+    // reports nothing any more. Destroying the run then waits for nothing.
+    void Abandon();
     // Valid once IsFinished().
     const ArchiverOutcome& Outcome() const { return m_outcome; }
 

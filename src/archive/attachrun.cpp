@@ -3,6 +3,7 @@
 #include "archive/addcomment.h"
 #include "archive/runfiles.h"
 #include "archive/zipattach.h"
+#include "platform/filenames.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,7 +86,7 @@ QString AttachFailureText(const QString& archive, const ArchiverOutcome& outcome
     if (outcome.kind == ArchiverOutcome::Kind::Refused)
         return outcome.error;
     QString text = QStringLiteral("Не удалось добавить комментарий в архив \"%1\".\r\n%2")
-                       .arg(QDir::toNativeSeparators(archive), outcome.Description());
+                       .arg(platform::ShownName(archive), outcome.Description());
     if (!outcome.lastLines.isEmpty())
         text += QStringLiteral("\r\n\r\nВывод архиватора:\r\n") +
                 outcome.lastLines.join(QStringLiteral("\r\n"));

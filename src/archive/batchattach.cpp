@@ -5,7 +5,8 @@
 #include "archive/archiverlocator.h"
 #include "archive/zipattach.h"
 
-#include <QDir>
+#include "platform/filenames.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -49,6 +50,18 @@ void BatchAttach::Stop()
         finish();
 }
 
+void BatchAttach::Abandon()
+{
+    m_stopped = true;
+    for (ArchiverRun* run : findChildren<ArchiverRun*>(Qt::FindDirectChildrenOnly))
+        if (!run->IsFinished())
+            run->Abandon();
+    m_abandoned = m_running;
+    m_running = 0;
+    if (m_started)
+        finish();
+}
+
 int BatchAttach::NotStartedCount() const
 {
     return int(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& entry) {
@@ -61,8 +74,9 @@ bool BatchAttach::startNext()
     while (!m_stopped && m_next < Count()) {
         const int index = m_next++;
         Entry& entry = m_entries[std::size_t(index)];
-        // An absolute path can never be taken for one of the archiver's switches.
-        const QString archive = QFileInfo(entry.archive).absoluteFilePath();
+        // An absolute path can never be taken for one of the archiver's switches;
+        // it names the file the user named.
+        const QString archive = platform::PathAsGiven(entry.archive);
         const Recognition recognition = RecogniseArchive(archive);
         QString refusal;
         if (!recognition.IsArchive())
@@ -71,7 +85,7 @@ bool BatchAttach::startNext()
             refusal = QStringLiteral("Комментарий в архив %1 \"%2\" добавляет только архиватор "
                                      "RAR, а он не найден. Загрузить его можно со страницы %3")
                           .arg(Traits(recognition.format).name,
-                               QDir::toNativeSeparators(entry.archive), ArchiverDownloadPage());
+                               platform::ShownName(entry.archive), ArchiverDownloadPage());
         entry.state = State::Running;
         ++m_running;
         emit archiveStarted(index);

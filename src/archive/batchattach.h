@@ -44,6 +44,9 @@ public:
     // Starts no more archivers; those that have not started are NotStarted
     // once the batch has finished.
     void Stop();
+    // Stops and waits no longer for the running archivers: they finish on
+    // their own (never killed), and the batch reports nothing more of them.
+    void Abandon();
 
     bool IsFinished() const { return m_finished; }
     bool IsStopped() const { return m_stopped; }
@@ -53,6 +56,8 @@ public:
     int Running() const { return m_running; }
     int Succeeded() const { return m_succeeded; }
     int Failed() const { return m_failed; }
+    // Archivers left running by Abandon().
+    int Abandoned() const { return m_abandoned; }
     int NotStartedCount() const;
 
 signals:
@@ -76,6 +81,7 @@ private:
     int m_running = 0;
     int m_succeeded = 0;
     int m_failed = 0;
+    int m_abandoned = 0;
     bool m_started = false;
     bool m_stopped = false;
     bool m_finished = false;

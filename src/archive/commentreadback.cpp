@@ -6,6 +6,7 @@
 #include "archive/rar5comment.h"
 #include "archive/runfiles.h"
 #include "archive/zipcomment.h"
+#include "platform/filenames.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ QStringList ReadBackArguments(const QString& archive, const QString& file)
 
 QString ReadBack::Message(const QString& archive) const
 {
-    const QString shown = QDir::toNativeSeparators(archive);
+    const QString shown = platform::ShownName(archive);
     switch (status) {
     case Status::Comment:
         return {};
@@ -95,7 +96,7 @@ bool CommentReadBack::readHere()
         if (direct.status == DirectComment::Status::Damaged)
             direct.detail = QStringLiteral("Не удалось прочитать комментарий архива ZIP \"%1\": "
                                            "%2.")
-                                .arg(QDir::toNativeSeparators(m_archive), direct.detail);
+                                .arg(platform::ShownName(m_archive), direct.detail);
     } else if (recognition.format == ArchiveFormat::Rar5) {
         QFile file(m_archive);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -152,14 +153,22 @@ void CommentReadBack::Start()
     } else if (m_file = CreateRunFile(m_folder, ReadBackFileKind, {}, &error); m_file.isEmpty()) {
         settle(ReadBack::Status::FileError, error);
     } else {
-        m_run =
-            new ArchiverRun(m_archiver, ReadBackArguments(info.absoluteFilePath(), m_file), this);
+        m_run = new ArchiverRun(m_archiver,
+                                ReadBackArguments(platform::PathAsGiven(m_archive), m_file), this);
         connect(m_run, &ArchiverRun::finished, this, &CommentReadBack::conclude);
         m_run->Start();
         return;
     }
     QMetaObject::invokeMethod(
         this, [this] { emit finished(m_result); }, Qt::QueuedConnection);
+}
+
+void CommentReadBack::Abandon()
+{
+    if (m_finished || !m_run)
+        return;
+    m_run->Abandon();
+    m_file.clear();
 }
 
 bool CommentReadBack::WaitForFinished(int msecs)

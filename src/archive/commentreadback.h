@@ -60,6 +60,10 @@ public:
     bool WaitForFinished(int msecs = -1);
     bool IsFinished() const { return m_finished; }
     const ReadBack& Result() const { return m_result; }
+    // Waits no longer for a busy archiver (see ArchiverRun::Abandon). Its
+    // private file stays for the archiver to write; the next start removes
+    // it.
+    void Abandon();
 
 signals:
     void finished(const archive::ReadBack& result);

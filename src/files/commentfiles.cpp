@@ -5,6 +5,7 @@
 #include "editor/formatting.h"
 #include "editor/rtfreader.h"
 #include "editor/rtfwriter.h"
+#include "platform/filenames.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/mdlregbas.h"
@@ -27,7 +28,7 @@ namespace
 
 QString shown(const QString& path)
 {
-    return QDir::toNativeSeparators(path);
+    return platform::ShownName(path);
 }
 
 QString SaveCancelled()
@@ -139,14 +140,46 @@ bool SaveFile(const QTextDocument& document, const QString& path, QString* error
     return true;
 }
 
+QString SaveChangesQuestion()
+{
+    return QStringLiteral("Сохранить изменения в комментарии?");
+}
+
+bool CommentChanged(const editor::CommentDocument& document)
+{
+    return document.document()->isModified();
+}
+
+void MarkCommentUnchanged(editor::CommentDocument& document)
+{
+    document.document()->setModified(false);
+}
+
+bool ConfirmDiscard(CommentFilesContext& context)
+{
+    if (!CommentChanged(context.document))
+        return true;
+    switch (context.prompts.AppMsgBox(SaveChangesQuestion(), platform::MsgSaveChanges)) {
+    case platform::AnswerYes:
+        return SaveComment(context);
+    case platform::AnswerNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void OpenComment(CommentFilesContext& context)
 {
+    if (!ConfirmDiscard(context))
+        return;
     mdlDlgBox::DlgBox& dialogs = context.dialogs;
     dialogs.PrepareFileDialog(context.owner, CommentFileFilter(), QString(), QString());
     dialogs.ShowOpenDialog();
     if (dialogs.DialogFile().isEmpty()) {
-        context.prompts.AppMsgBox(QStringLiteral("Загрузка отменена пользователем!"),
-                                  platform::MsgNotice);
+        context.prompts.AppMsgBox(
+            dialogs.NoFileText(QStringLiteral("Загрузка отменена пользователем!")),
+            platform::MsgNotice);
         return;
     }
     QString error;
@@ -158,15 +191,16 @@ void OpenComment(CommentFilesContext& context)
         return;
     }
     editor::NormalizeFont(context.document);
+    MarkCommentUnchanged(context.document);
 }
 
-void SaveComment(CommentFilesContext& context)
+bool SaveComment(CommentFilesContext& context)
 {
     // A single space or line break is a comment; only no text is refused.
     if (context.document.TextLength() == 0) {
         context.prompts.AppMsgBox(QStringLiteral("Невозможно сохранить пустой комментарий!"),
                                   platform::MsgNotice);
-        return;
+        return false;
     }
     editor::NormalizeFont(context.document);
     // The running number stops at its largest value rather than turning
@@ -178,15 +212,20 @@ void SaveComment(CommentFilesContext& context)
                               DefaultCommentFileName(context.saveCount), QString());
     dialogs.ShowSaveDialog();
     if (dialogs.DialogFile().isEmpty()) {
-        context.prompts.AppMsgBox(SaveCancelled(), platform::MsgNotice);
-        return;
+        context.prompts.AppMsgBox(dialogs.NoFileText(SaveCancelled()), platform::MsgNotice);
+        return false;
     }
-    mdlRegBas::SetLastProj(context.settings, dialogs.DialogFile());
+    const QString path = dialogs.DialogFile();
     mdlRegBas::SetSaveCounter(context.settings, context.saveCount);
-    SaveCommentFile(context);
+    // The comment saved last is remembered only once it is safely on the
+    // disk: a refused overwrite or a failed write leaves the one before.
+    if (!SaveCommentFile(context))
+        return false;
+    mdlRegBas::SetLastProj(context.settings, path);
+    return true;
 }
 
-void SaveCommentFile(CommentFilesContext& context)
+bool SaveCommentFile(CommentFilesContext& context)
 {
     mdlDlgBox::DlgBox& dialogs = context.dialogs;
     const QString path = dialogs.DialogFile();
@@ -199,7 +238,7 @@ void SaveCommentFile(CommentFilesContext& context)
                 .arg(shown(path), refused.reason),
             platform::MsgError);
         dialogs.ClearDialogFile();
-        return;
+        return false;
     }
     mdlFileSystemObjects::FileSystem* fso = context.fso.Fso();
     if (fso && fso->FileExists(path)) {
@@ -210,34 +249,34 @@ void SaveCommentFile(CommentFilesContext& context)
         if (context.prompts.AppMsgBox(question, platform::MsgQuestion) != platform::AnswerYes) {
             context.prompts.AppMsgBox(SaveCancelled(), platform::MsgNotice);
             dialogs.ClearDialogFile();
-            return;
+            return false;
         }
         // The old file is replaced only once the new content is written in
         // full, so a failed save cannot lose it.
     }
     QString error;
-    if (!SaveFile(*context.document.document(), path, &error))
+    const bool saved = SaveFile(*context.document.document(), path, &error);
+    if (saved)
+        MarkCommentUnchanged(context.document);
+    else
         context.prompts.AppMsgBox(
             QStringLiteral("Не удалось сохранить файл комментария \"%1\".\r\n%2")
                 .arg(shown(path), error),
             platform::MsgError);
     dialogs.ClearDialogFile();
+    return saved;
 }
 
-void OpenCommentAtStart(CommentFilesContext& context, const QString& path)
+Note OpenCommentAtStart(CommentFilesContext& context, const QString& path)
 {
     context.saveCount = mdlRegBas::SaveCounter(context.settings);
     QString error;
     QString notice;
-    if (!LoadCommentFile(*context.document.document(), path, &error, &notice)) {
-        context.prompts.AppMsgBox(
-            QStringLiteral("Не удалось открыть файл комментария \"%1\".\r\n%2")
-                .arg(shown(path), error),
-            platform::MsgNotice);
-        return;
-    }
-    if (!notice.isEmpty())
-        context.prompts.AppMsgBox(notice, platform::MsgNotice);
+    if (!LoadCommentFile(*context.document.document(), path, &error, &notice))
+        return {QStringLiteral("Не удалось открыть файл комментария \"%1\".\r\n%2")
+                    .arg(shown(path), error),
+                platform::MsgNotice};
+    return {notice, platform::MsgNotice};
 }
 
 void RestoreLastComment(CommentFilesContext& context)

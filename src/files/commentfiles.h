@@ -69,22 +69,49 @@ struct CommentFilesContext {
     QObject* owner; // the window the dialogs belong to
 };
 
-// The Open command: a comment file chosen by the user replaces the comment.
+// The question asked before a changed comment is replaced or closed.
+QString SaveChangesQuestion();
+
+// Whether the comment differs from what was last saved or opened (typing,
+// colours, anything undo would take back).
+bool CommentChanged(const editor::CommentDocument& document);
+// The comment as it is now counts as saved or opened.
+void MarkCommentUnchanged(editor::CommentDocument& document);
+
+// Before the comment is replaced or closed: when it has changed since it was
+// last saved or opened, asks SaveChangesQuestion() (Save / Don't save /
+// Cancel) and saves on Save. True when the comment may go: unchanged, saved,
+// or the user chose not to save it. False on Cancel, and when the save was
+// cancelled, refused or failed.
+bool ConfirmDiscard(CommentFilesContext& context);
+
+// The Open command: after ConfirmDiscard(), a comment file chosen by the
+// user replaces the comment.
 void OpenComment(CommentFilesContext& context);
 
 // The Save command: the comment goes to a file the user names, proposed as
-// the next numbered default name; the name and the number are remembered.
-void SaveComment(CommentFilesContext& context);
+// the next numbered default name; the number is remembered, and the file as
+// the comment saved last once it is written. True when the comment was saved.
+bool SaveComment(CommentFilesContext& context);
 
 // Writes the comment to the path in DialogFile, asking before replacing an
-// existing file; empties DialogFile in every case.
-void SaveCommentFile(CommentFilesContext& context);
+// existing file; empties DialogFile in every case. True when the file was
+// written.
+bool SaveCommentFile(CommentFilesContext& context);
+
+// A message for the user, shown once the main window is up.
+struct Note {
+    QString text;
+    int style = 0; // platform::MsgStyle
+};
 
 // Start-up with a comment file named on the command line, in place of the
 // restore: the running number comes back from the settings, and the file at
-// `path` (a comment file or ANSI text) becomes the comment. A file that
-// cannot be read is reported and leaves the editor empty.
-void OpenCommentAtStart(CommentFilesContext& context, const QString& path);
+// `path` (a comment file or ANSI text) becomes the comment. Gives what to
+// tell the user once the window shows: why a file could not be read (the
+// editor stays empty), or what the reading of ANSI text dropped or changed;
+// empty text when there is nothing to tell.
+Note OpenCommentAtStart(CommentFilesContext& context, const QString& path);
 
 // Start-up: the running number comes back from the settings, and the comment
 // file saved last is loaded when it still exists. Fails silently.

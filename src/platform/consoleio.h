@@ -14,6 +14,13 @@ namespace platform
 // (On Windows from the wide command line, so any file name comes through.)
 QStringList ProcessArguments(int argc, char* argv[]);
 
+// The first argument (after the program) whose bytes the program cannot
+// carry unchanged to the system (a file name not in the system's encoding,
+// which would reach another file), shown with its bytes escaped; empty when
+// every argument comes through. Always empty on Windows, whose arguments are
+// UTF-16.
+QString UnrepresentableArgument(int argc, char* argv[]);
+
 // Sets the console modes up: a reader of standard output that goes away (as
 // `head` does) makes writes fail instead of ending the program in the middle
 // of a batch.

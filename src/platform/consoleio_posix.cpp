@@ -1,5 +1,7 @@
 #include "platform/consoleio.h"
 
+#include "platform/filenames.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -17,6 +19,16 @@ QStringList ProcessArguments(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QFile::decodeName(argv[i]);
     return arguments;
+}
+
+QString UnrepresentableArgument(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        if (QFile::encodeName(QFile::decodeName(bytes)) != bytes)
+            return ShownBytes(bytes);
+    }
+    return QString();
 }
 
 void PrepareConsole()

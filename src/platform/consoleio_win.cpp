@@ -21,6 +21,11 @@ QStringList ProcessArguments(int, char*[])
     return arguments;
 }
 
+QString UnrepresentableArgument(int, char*[])
+{
+    return QString();
+}
+
 void PrepareConsole()
 {
     // Writes to a closed pipe fail with an error here; nothing to set up.

@@ -98,13 +98,16 @@ struct PosixFolders {
 // 0700 and checked before each use: it must be a real directory (not a
 // symbolic link), owned by this user, with no permissions for anybody else.
 // When the usual folder fails that (another user took its name, a link or a
-// file stands there), a fresh private folder is made beside it
-// ("tintnote-<uid>-XXXXXX") and used for the rest of the run; only when
-// none can be made does the request fail, with a message naming the folder.
+// file stands there), a private folder beside it ("tintnote-<uid>-XXXXXX")
+// is used for the rest of the run: one that an earlier run made, or a fresh
+// one. It is removed with the service when nothing is left in it.
+// Only when none can be had does the request fail, with a message naming the
+// folder.
 class PosixFileSystem final : public FileSystem
 {
 public:
     explicit PosixFileSystem(PosixFolders folders = PosixFolders::FromEnvironment());
+    ~PosixFileSystem() override;
 
     bool FileExists(const QString& path) override;
     bool SetAttributes(const QString& path, int attributes, FsoError* error) override;
@@ -120,7 +123,7 @@ private:
     std::optional<QString> PrivateTempFolder(FsoError* error);
 
     PosixFolders m_folders;
-    QString m_freshTempFolder; // made when the usual one was taken
+    QString m_freshTempFolder; // used when the usual one was taken
 };
 #endif
 

@@ -1,6 +1,8 @@
 // The file-system service on POSIX systems.
 #include "platform/filesystem.h"
 
+#include "platform/filenames.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -12,6 +14,8 @@
 
 namespace mdlFileSystemObjects
 {
+
+using platform::ShownName;
 
 namespace
 {
@@ -88,7 +92,7 @@ std::unique_ptr<TextStream> OpenRegularFile(const QString& path, int flags, FsoE
         if (number == ELOOP) {
             Fail(error, number,
                  QStringLiteral("Файл %1 является символической ссылкой; запись в него отменена.")
-                     .arg(path));
+                     .arg(ShownName(path)));
         } else {
             FailErrno(error, number);
         }
@@ -99,7 +103,8 @@ std::unique_ptr<TextStream> OpenRegularFile(const QString& path, int flags, FsoE
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         Fail(error, EINVAL,
-             QStringLiteral("%1 не является обычным файлом; запись в него отменена.").arg(path));
+             QStringLiteral("%1 не является обычным файлом; запись в него отменена.")
+                 .arg(ShownName(path)));
         return nullptr;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -122,7 +127,7 @@ std::optional<QString> EnsurePrivateDirectory(const QString& path, FsoError* err
         const int number = errno;
         Fail(error, number,
              QStringLiteral("Не удалось создать временную папку %1: %2")
-                 .arg(path, qt_error_string(number)));
+                 .arg(ShownName(path), qt_error_string(number)));
         return std::nullopt;
     }
     struct stat st {
@@ -133,19 +138,22 @@ std::optional<QString> EnsurePrivateDirectory(const QString& path, FsoError* err
     }
     const QString refused = QStringLiteral("Временная папка %1 %2; папка не используется.");
     if (S_ISLNK(st.st_mode)) {
-        Fail(error, ELOOP, refused.arg(path, QStringLiteral("является символической ссылкой")));
+        Fail(error, ELOOP,
+             refused.arg(ShownName(path), QStringLiteral("является символической ссылкой")));
         return std::nullopt;
     }
     if (!S_ISDIR(st.st_mode)) {
-        Fail(error, ENOTDIR, refused.arg(path, QStringLiteral("не является папкой")));
+        Fail(error, ENOTDIR, refused.arg(ShownName(path), QStringLiteral("не является папкой")));
         return std::nullopt;
     }
     if (st.st_uid != ::geteuid()) {
-        Fail(error, EPERM, refused.arg(path, QStringLiteral("принадлежит другому пользователю")));
+        Fail(error, EPERM,
+             refused.arg(ShownName(path), QStringLiteral("принадлежит другому пользователю")));
         return std::nullopt;
     }
     if ((st.st_mode & 077) != 0) {
-        Fail(error, EACCES, refused.arg(path, QStringLiteral("доступна другим пользователям")));
+        Fail(error, EACCES,
+             refused.arg(ShownName(path), QStringLiteral("доступна другим пользователям")));
         return std::nullopt;
     }
     return path;
@@ -179,6 +187,13 @@ PosixFolders PosixFolders::FromEnvironment()
 }
 
 PosixFileSystem::PosixFileSystem(PosixFolders folders) : m_folders(std::move(folders)) {}
+
+PosixFileSystem::~PosixFileSystem()
+{
+    // Only an empty folder goes: files of attaches still running stay.
+    if (!m_freshTempFolder.isEmpty() && IsPrivateDirectory(m_freshTempFolder))
+        ::rmdir(Native(m_freshTempFolder).constData());
+}
 
 bool PosixFileSystem::FileExists(const QString& path)
 {
@@ -284,8 +299,20 @@ std::optional<QString> PosixFileSystem::PrivateTempFolder(FsoError* error)
     if (std::optional<QString> folder = EnsurePrivateDirectory(usual, &refused))
         return folder;
     // The usual name is taken (by another user, a link, a file): never use
-    // it, make a fresh private folder (mkdtemp: 0700, a new name) instead.
-    QByteArray name = Native(JoinPath(temp, QStringLiteral("tintnote-%1-XXXXXX").arg(::geteuid())));
+    // it. A private folder an earlier run made beside it serves as well;
+    // otherwise a fresh one is made (mkdtemp: 0700, a new name).
+    const QString prefix = QStringLiteral("tintnote-%1-").arg(::geteuid());
+    const QStringList earlier = QDir(temp).entryList(
+        {prefix + QStringLiteral("??????")},
+        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    for (const QString& entry : earlier) {
+        const QString folder = JoinPath(temp, entry);
+        if (IsPrivateDirectory(folder)) {
+            m_freshTempFolder = folder;
+            return m_freshTempFolder;
+        }
+    }
+    QByteArray name = Native(JoinPath(temp, prefix + QStringLiteral("XXXXXX")));
     if (::mkdtemp(name.data()) != nullptr) {
         m_freshTempFolder = QFile::decodeName(name);
         return m_freshTempFolder;

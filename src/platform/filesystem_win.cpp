@@ -1,6 +1,8 @@
 // The file-system service on Windows.
 #include "platform/filesystem.h"
 
+#include "platform/filenames.h"
+
 #include "platform/widestring.h"
 
 #include <QDir>
@@ -11,6 +13,8 @@
 
 namespace mdlFileSystemObjects
 {
+
+using platform::ShownName;
 
 namespace
 {
@@ -115,7 +119,8 @@ public:
         const DWORD existing = GetFileAttributesW(Wide(native));
         if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_REPARSE_POINT)) {
             Fail(error, ERROR_CANT_ACCESS_FILE,
-                 QStringLiteral("Файл %1 является ссылкой; запись в него отменена.").arg(path));
+                 QStringLiteral("Файл %1 является ссылкой; запись в него отменена.")
+                     .arg(ShownName(path)));
             return nullptr;
         }
         const HANDLE handle =

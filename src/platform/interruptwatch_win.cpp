@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <atomic>
+#include <csignal>
 #include <windows.h>
 
 namespace platform
@@ -23,7 +24,7 @@ BOOL WINAPI onConsoleControl(DWORD type)
     InterruptWatch* watch = g_watch.load();
     if (!watch)
         return FALSE;
-    QMetaObject::invokeMethod(watch, "deliver", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(watch, "deliver", Qt::QueuedConnection, Q_ARG(int, SIGINT));
     return TRUE;
 }
 
@@ -52,9 +53,10 @@ InterruptWatch::~InterruptWatch()
     }
 }
 
-void InterruptWatch::deliver()
+void InterruptWatch::deliver(int signal)
 {
     ++m_count;
+    m_signal = signal;
     emit interrupted();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/mdldlgbox.h"
 
+#include "platform/filenames.h"
+
 #include <QRegularExpression>
 
 namespace mdlDlgBox
@@ -76,12 +78,21 @@ void DlgBox::PrepareFileDialog(QObject* owner, const QString& filter, const QStr
 
 void DlgBox::ShowOpenDialog()
 {
-    m_dialogFile = m_dialogs.GetOpenFileName(m_request);
+    take(m_dialogs.GetOpenFileName(m_request));
 }
 
 void DlgBox::ShowSaveDialog()
 {
-    m_dialogFile = m_dialogs.GetSaveFileName(m_request);
+    take(m_dialogs.GetSaveFileName(m_request));
+}
+
+void DlgBox::take(const QString& answer)
+{
+    m_refusal.clear();
+    m_dialogFile.clear();
+    if (!answer.isEmpty() && !platform::NameReachesFile(answer, &m_refusal))
+        return;
+    m_dialogFile = answer;
 }
 
 } // namespace mdlDlgBox

@@ -74,11 +74,24 @@ public:
     const QString& DialogFile() const { return m_dialogFile; }
     // Commands empty the answer when they are done with it.
     void ClearDialogFile() { m_dialogFile.clear(); }
+    // Why the last answer was refused (a name that reaches no file or another
+    // one, see platform::NameReachesFile); DialogFile() is empty then. Empty
+    // when the answer was taken or the user cancelled.
+    const QString& Refusal() const { return m_refusal; }
+    // What to tell the user when DialogFile() is empty: the refusal, or
+    // `cancelled` when the user chose nothing.
+    QString NoFileText(const QString& cancelled) const
+    {
+        return m_refusal.isEmpty() ? cancelled : m_refusal;
+    }
 
 private:
     FileDialogs& m_dialogs;
     DialogRequest m_request;
+    void take(const QString& answer);
+
     QString m_dialogFile;
+    QString m_refusal;
 };
 
 } // namespace mdlDlgBox

@@ -10,6 +10,7 @@ namespace platform
 // Buttons-and-icon values of a message box, as the program has always used them.
 enum MsgStyle : int {
     MsgOk = 0,
+    MsgYesNoCancel = 3, // Save, Don't save and Cancel where the question is about saving
     MsgYesNo = 4,
     MsgCritical = 16,
     MsgQuestionIcon = 32,
@@ -19,6 +20,7 @@ enum MsgStyle : int {
     MsgNotice = MsgExclamation,                             // 48
     MsgQuestion = MsgExclamation | MsgYesNo,                // 52, Yes is the default
     MsgQuestionDefaultNo = MsgQuestion | MsgDefaultButton2, // 308, No is the default
+    MsgSaveChanges = MsgExclamation | MsgYesNoCancel,       // 51: Save / Don't save / Cancel
     MsgError = MsgCritical,                                 // 16
     MsgAbout = MsgInformation,                              // 64
 };

@@ -40,8 +40,9 @@ public:
             QMessageBox::warning(this, windowTitle(), refusal);
             return;
         }
-        const QString path =
-            QDir::cleanPath(QDir(directory().absolutePath()).absoluteFilePath(*name));
+        // Put after the folder as typed: ".." after a link is the system's to
+        // resolve, never taken out as text.
+        const QString path = QDir(directory().absolutePath()).absoluteFilePath(*name);
         if (QFileInfo(path).isDir()) {
             // As for any typed folder: go there.
             setDirectory(path);

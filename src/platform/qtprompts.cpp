@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -14,9 +15,20 @@ namespace platform
 namespace
 {
 
+// The widest a message box grows before Qt's box wraps its text anywhere
+// (Qt's own rule: the screen's width less 480 pixels, at most 1000, or the
+// whole width of a small screen).
+int widestBox(const QScreen* screen)
+{
+    const int width = screen ? screen->availableGeometry().width() : 1024;
+    return width <= 1024 ? width : std::min(width - 480, 1000);
+}
+
 // Qt's message box wraps lines wider than about half the screen; the
 // system's message box keeps each line of the message whole, as far as the
-// screen's width allows. The label is given the width of the widest line.
+// screen's width allows. The label is given the width of the widest line, but
+// never more than leaves the box inside its widest: a longer line is wrapped,
+// and the whole text shows.
 void keepLinesWhole(QMessageBox& box, const QString& text)
 {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -27,8 +39,17 @@ void keepLinesWhole(QMessageBox& box, const QString& text)
     for (const QString& line : text.split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line));
     const QScreen* screen = box.screen();
-    const int limit = screen ? screen->availableGeometry().width() * 3 / 4 : 800;
-    label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), limit));
+    const int screenLimit = screen ? screen->availableGeometry().width() * 3 / 4 : 800;
+    label->setWordWrap(true);
+    label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), screenLimit));
+    // What the icon, the spacing and the margins take beside the label.
+    if (QLayout* layout = box.layout()) {
+        layout->activate();
+        const int beside = layout->minimumSize().width() - label->minimumWidth();
+        const int room = widestBox(screen) - std::max(beside, 0);
+        if (label->minimumWidth() > room)
+            label->setMinimumWidth(std::max(room, 0));
+    }
 }
 
 } // namespace
@@ -40,7 +61,6 @@ int QtPrompts::MsgBox(const QString& prompt, int style, const QString& title)
     QString text = prompt;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box.setText(text);
-    keepLinesWhole(box, text);
     switch (style & 0x70) {
     case MsgCritical:
         box.setIcon(QMessageBox::Critical);
@@ -58,16 +78,37 @@ int QtPrompts::MsgBox(const QString& prompt, int style, const QString& title)
         box.setIcon(QMessageBox::NoIcon);
         break;
     }
-    if ((style & 0x7) == MsgYesNo) {
+    const int buttons = style & 0x7;
+    if (buttons == MsgYesNoCancel) {
+        // The question before a changed comment goes: its buttons say what
+        // they do; Escape and the close box cancel.
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    } else if (buttons == MsgYesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton((style & MsgDefaultButton2) ? QMessageBox::No : QMessageBox::Yes);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
         box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-        return box.exec() == QMessageBox::Yes ? AnswerYes : AnswerNo;
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
     }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
-    return AnswerOk;
+    // Sized once the icon and the buttons are in place.
+    keepLinesWhole(box, text);
+    const int answer = box.exec();
+    switch (buttons) {
+    case MsgYesNoCancel:
+        return answer == QMessageBox::Save      ? AnswerYes
+               : answer == QMessageBox::Discard ? AnswerNo
+                                                : AnswerCancel;
+    case MsgYesNo:
+        return answer == QMessageBox::Yes ? AnswerYes : AnswerNo;
+    default:
+        return AnswerOk;
+    }
 }
 
 } // namespace platform

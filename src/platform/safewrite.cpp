@@ -1,5 +1,6 @@
 #include "platform/safewrite.h"
 
+#include "platform/filenames.h"
 #include "platform/safewrite_p.h"
 
 #include <QDir>
@@ -102,7 +103,7 @@ bool SyncFile(int fd, const WriteSteps& steps, const QString& path, WriteError* 
 
 QString Shown(const QString& path)
 {
-    return QDir::toNativeSeparators(path);
+    return ShownName(path);
 }
 
 } // namespace

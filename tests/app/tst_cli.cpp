@@ -6,6 +6,7 @@
 #include "files/commentfiles.h"
 #include "kit/archives.h"
 #include "kit/files.h"
+#include "kit/rawfiles.h"
 #include "platform/codepage.h"
 
 #include <QDir>
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <csignal>
 #include <map>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -106,12 +109,25 @@ private slots:
     void commandLines();
     void interruptLetsRunningArchiversFinish();
     void archivesWithoutArchiver();
+    void hostileNames_data();
+    void hostileNames();
+    void interruptions_data();
+    void interruptions();
+    void thirdInterruptStopsWaiting();
 
 private:
+    // A run of the program with its arguments as bytes, in the test's folder.
+    struct RawRun {
+        int exitCode = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+    RawRun runRaw(const QList<QByteArray>& arguments);
     // With `ownGroup` the program leads a process group of its own, as a
-    // command started from a terminal does.
+    // command started from a terminal does; with `ignoreInterrupt` it starts
+    // with Ctrl+C ignored, as a batch a script puts in the background does.
     QProcess* start(const QStringList& arguments, const QStringList& environment = {},
-                    bool ownGroup = false);
+                    bool ownGroup = false, bool ignoreInterrupt = false);
     QStringList expand(const QStringList& arguments) const;
     QString privateFolder() const { return m_root->filePath("run/tintnote"); }
 
@@ -164,7 +180,7 @@ QStringList TestCli::expand(const QStringList& arguments) const
 }
 
 QProcess* TestCli::start(const QStringList& arguments, const QStringList& environment,
-                         bool ownGroup)
+                         bool ownGroup, bool ignoreInterrupt)
 {
     m_process = std::make_unique<QProcess>();
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
@@ -178,8 +194,13 @@ QProcess* TestCli::start(const QStringList& arguments, const QStringList& enviro
         variables.insert(setting.section('=', 0, 0), setting.section('=', 1));
     m_process->setProcessEnvironment(variables);
     m_process->setWorkingDirectory(m_root->path());
-    if (ownGroup)
-        m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    if (ownGroup || ignoreInterrupt)
+        m_process->setChildProcessModifier([ownGroup, ignoreInterrupt] {
+            if (ownGroup)
+                ::setpgid(0, 0);
+            if (ignoreInterrupt)
+                ::signal(SIGINT, SIG_IGN);
+        });
     m_process->start(QStringLiteral(TINTNOTE_EXE), expand(arguments));
     return m_process.get();
 }
@@ -488,6 +509,277 @@ void TestCli::archivesWithoutArchiver()
     QVERIFY(runs({"--show", "{root}/нет.rar"}, 1, &out, &err));
     QVERIFY2(err.contains("не найден"), err.constData());
     QVERIFY(readLog(m_root->filePath("log")).isEmpty()); // no archiver ever ran
+}
+
+void TestCli::interruptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("ignored"); // SIGINT ignored by whoever started the program
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message"); // in standard error once the signal came
+    const QStringList attach{"--attach", "{root}/comment.mcw", "{archives 1-3}"};
+    QTest::newRow("attach, SIGTERM") << attach << SIGTERM << false << 128 + SIGTERM
+                                     << QByteArray("прерывание: новые архиваторы не запускаются");
+    QTest::newRow("attach, SIGHUP") << attach << SIGHUP << false << 128 + SIGHUP
+                                    << QByteArray("прерывание: новые архиваторы не запускаются");
+    QTest::newRow("attach, Ctrl+C ignored by the starter")
+        << attach << SIGINT << true << 0 << QByteArray();
+    QTest::newRow("show, Ctrl+C") << QStringList{"--show", "{root}/commented.rar"} << SIGINT
+                                  << false << 130
+                                  << QByteArray("прерывание: ждем завершения архиватора");
+    QTest::newRow("extract, SIGTERM")
+        << QStringList{"--extract", "{root}/commented.rar", "-o", "{root}/back.mcw"} << SIGTERM
+        << false << 128 + SIGTERM << QByteArray("прерывание: ждем завершения архиватора");
+}
+
+// Ctrl+C or a request to end while an archiver runs: the program waits for
+// it and leaves no temporary file behind; a Ctrl+C ignored by whoever started
+// the program stays ignored.
+void TestCli::interruptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, signal);
+    QFETCH(bool, ignored);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
+    const QString gate = m_root->filePath("gate");
+    QProcess* process = start(arguments, {"FAKE_RAR_GATE=" + gate}, true, ignored);
+    QVERIFY(process->waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(readLog(m_root->filePath("log")).size(), 1, 30000);
+    // The terminal's Ctrl+C goes to the whole group; other signals to the
+    // program alone.
+    QCOMPARE(::kill(signal == SIGINT ? -pid_t(process->processId()) : pid_t(process->processId()),
+                    signal),
+             0);
+    QByteArray errors;
+    if (message.isEmpty())
+        QTest::qWait(300);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT((errors += process->readAllStandardError()).contains(message),
+                                 30000);
+    QCOMPARE(process->state(), QProcess::Running); // waiting for the archiver
+    QVERIFY(writeFile(gate, "open"));
+    QVERIFY(process->waitForFinished(60000));
+    errors += process->readAllStandardError();
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(process->exitCode() == exitCode, errors.constData());
+    if (arguments.first() == "--show")
+        QCOMPARE(process->readAllStandardOutput(), QByteArray()); // stopped, nothing shown
+    if (ignored)                                                  // nothing stopped the batch
+        QCOMPARE(readLog(m_root->filePath("log")).size(), 3);
+    QCOMPARE(QDir(privateFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// An archiver that hangs: the second Ctrl+C says what the program waits for,
+// the third stops waiting. The archivers are never killed: they finish on
+// their own, and the comment file they read is removed at the next start.
+void TestCli::thirdInterruptStopsWaiting()
+{
+    const QString gate = m_root->filePath("gate");
+    QProcess* process = start({"--attach", "--jobs", "2", "{root}/comment.mcw", "{archives 1-5}"},
+                              {"FAKE_RAR_GATE=" + gate}, true);
+    QVERIFY(process->waitForStarted());
+    const pid_t group = -pid_t(process->processId());
+    QTRY_COMPARE_WITH_TIMEOUT(readLog(m_root->filePath("log")).size(), 2, 30000);
+    QByteArray errors;
+    const auto interruptUntil = [&](const QByteArray& said) {
+        if (::kill(group, SIGINT) != 0)
+            return false;
+        return QTest::qWaitFor(
+            [&] { return (errors += process->readAllStandardError()).contains(said); }, 30000);
+    };
+    QVERIFY(interruptUntil("прерывание: новые архиваторы не запускаются"));
+    QVERIFY(interruptUntil("ждем завершения запущенных архиваторов (2)"));
+    QCOMPARE(process->state(), QProcess::Running);
+    QVERIFY(interruptUntil("ожидание прекращено: архиваторы (2)"));
+    QVERIFY(process->waitForFinished(30000));
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 130);
+    QCOMPARE(process->readAllStandardOutput(),
+             QByteArray("Прервано: комментарий добавлен к 0 из 5 архивов, ошибок: 0, не "
+                        "запущено: 3, без ответа: 2.\n"));
+    // The archivers go on, and still find the comment file.
+    QCOMPARE(QDir(privateFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    QVERIFY(writeFile(gate, "open"));
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(m_archives[1]).size() > Signature.size(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(m_archives[0]).size() > Signature.size(), 30000);
+    const QByteArray attached = Signature + encodedFile(m_root->filePath("comment.mcw"));
+    QCOMPARE(readFile(m_archives[0]), attached);
+    QCOMPARE(readFile(m_archives[1]), attached);
+    QCOMPARE(readFile(m_archives[2]), Signature);
+    // The next run removes what this one left.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const QList<ArchiverCall> log = readLog(m_root->filePath("log"));
+            return log.size() == 2 && log[0].end > 0 && log[1].end > 0;
+        }(),
+        30000);
+    process = start({"--show", "{root}/commented.rar"});
+    QVERIFY(process->waitForFinished(60000));
+    QCOMPARE(process->exitCode(), 0);
+    QCOMPARE(QDir(privateFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TestCli::RawRun TestCli::runRaw(const QList<QByteArray>& arguments)
+{
+    // QProcess would pass each argument through QString: bytes that are not
+    // UTF-8 would not reach the program.
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert("PATH", QStringLiteral(FAKE_RAR_DIR) + ":" + variables.value("PATH"));
+    variables.insert("XDG_RUNTIME_DIR", m_root->filePath("run"));
+    variables.insert("FAKE_RAR_LOG", m_root->filePath("log"));
+    variables.remove("QT_QPA_PLATFORM");
+    variables.remove("DISPLAY");
+    variables.remove("WAYLAND_DISPLAY");
+    QList<QByteArray> environment;
+    for (const QString& setting : variables.toStringList())
+        environment << setting.toUtf8();
+    std::vector<char*> envp;
+    for (QByteArray& setting : environment)
+        envp.push_back(setting.data());
+    envp.push_back(nullptr);
+    QList<QByteArray> words{QByteArrayLiteral(TINTNOTE_EXE)};
+    words += arguments;
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const QByteArray outPath = QFile::encodeName(m_root->filePath("raw-out"));
+    const QByteArray errPath = QFile::encodeName(m_root->filePath("raw-err"));
+    const QByteArray folder = QFile::encodeName(m_root->path());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    pid_t pid = 0;
+    RawRun run;
+    const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        return run;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = kit::readRaw(outPath);
+    run.err = kit::readRaw(errPath);
+    QFile::remove(m_root->filePath("raw-out"));
+    QFile::remove(m_root->filePath("raw-err"));
+    return run;
+}
+
+// Names as a hostile archive, a script or a careless user gives them: each run
+// changes exactly the file the user named, or, where the name cannot reach
+// the system unchanged, nothing at all; no name reaches the terminal raw.
+void TestCli::hostileNames_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<int>("exitCode");
+    // The one file the run changes ("" none), and what it then holds:
+    // "attached" the archive with comment.mcw's comment, "encoded" the
+    // bytes of comment.mcw.
+    QTest::addColumn<QByteArray>("changed");
+    QTest::addColumn<QByteArray>("holds");
+    QTest::addColumn<QByteArray>("output");  // standard output exactly, unless "*"
+    QTest::addColumn<QByteArray>("message"); // in standard error or output
+
+    const QByteArray any("*");
+    const QByteArray escName("a\\e]0;t\\a\\nb.rar");
+    const QByteArray done("Готово: комментарий добавлен ко всем архивам (1).\n");
+
+    // "lnk" leads to real/sub: lnk/.. is real, where the system goes.
+    QTest::newRow("attach, link and ..")
+        << QList<QByteArray>{"--attach", "comment.mcw", "lnk/../x.rar", "real/x.rar"} << 0
+        << QByteArray("real/x.rar") << QByteArray("attached") << any
+        << QByteArray("указан еще раз");
+    QTest::newRow("attach, not UTF-8")
+        << QList<QByteArray>{"--attach", "comment.mcw", "\xff.rar", "\xfe.rar"} << 2 << QByteArray()
+        << QByteArray() << QByteArray() << QByteArray("«\\xff.rar»");
+    QTest::newRow("attach, ESC and newline")
+        << QList<QByteArray>{"--attach", "comment.mcw", "a\x1b]0;t\x07\nb.rar"} << 0
+        << QByteArray("a\x1b]0;t\x07\nb.rar") << QByteArray("attached")
+        << "готово: " + escName + "\n" + done << escName;
+    QTest::newRow("attach, leading -")
+        << QList<QByteArray>{"--attach", "comment.mcw", "--", "-x.rar"} << 0 << QByteArray("-x.rar")
+        << QByteArray("attached") << "готово: -x.rar\n" + done << QByteArray();
+
+    QTest::newRow("encode, link and ..")
+        << QList<QByteArray>{"--encode", "comment.mcw", "-o", "lnk/../out.ans"} << 0
+        << QByteArray("real/out.ans") << QByteArray("encoded") << QByteArray() << QByteArray();
+    QTest::newRow("encode, not UTF-8")
+        << QList<QByteArray>{"--encode", "comment.mcw", "-o", "\xff.ans"} << 2 << QByteArray()
+        << QByteArray() << QByteArray() << QByteArray("«\\xff.ans»");
+    QTest::newRow("encode, ESC and newline")
+        << QList<QByteArray>{"--encode", "comment.mcw", "-o", "o\x1b[2J\n.ans"} << 0
+        << QByteArray("o\x1b[2J\n.ans") << QByteArray("encoded") << QByteArray() << QByteArray();
+    QTest::newRow("encode, leading -")
+        << QList<QByteArray>{"--encode", "comment.mcw", "-o", "-out.ans"} << 0
+        << QByteArray("-out.ans") << QByteArray("encoded") << QByteArray() << QByteArray();
+
+    QTest::newRow("show, link and ..")
+        << QList<QByteArray>{"--show", "lnk/../x.rar"} << 0 << QByteArray() << QByteArray()
+        << QByteArray("real one") << QByteArray();
+    QTest::newRow("show, not UTF-8") << QList<QByteArray>{"--show", "\xff.rar"} << 2 << QByteArray()
+                                     << QByteArray() << QByteArray() << QByteArray("«\\xff.rar»");
+    QTest::newRow("show, ESC and newline (missing)")
+        << QList<QByteArray>{"--show", "m\x1b]0;t\x07\n.rar"} << 1 << QByteArray() << QByteArray()
+        << QByteArray() << QByteArray("m\\e]0;t\\a\\n.rar");
+    QTest::newRow("show, leading -")
+        << QList<QByteArray>{"--show", "--", "-x.rar"} << 0 << QByteArray() << QByteArray()
+        << QByteArray("dash") << QByteArray();
+}
+
+void TestCli::hostileNames()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, changed);
+    QFETCH(QByteArray, holds);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, message);
+
+    const QByteArray root = QFile::encodeName(m_root->path());
+    QVERIFY(QDir(m_root->path()).mkpath("real/sub"));
+    QVERIFY(QFile::link("real/sub", m_root->filePath("lnk")));
+    QVERIFY(kit::writeRaw(root + "/x.rar", Signature + "wrong one"));
+    QVERIFY(kit::writeRaw(root + "/real/x.rar", Signature + "real one"));
+    QVERIFY(kit::writeRaw(root + "/-x.rar", Signature + "dash"));
+    QVERIFY(kit::writeRaw(root + "/a\x1b]0;t\x07\nb.rar", Signature));
+    // Two names that are not UTF-8, and the name both read as.
+    QVERIFY(kit::writeRaw(root + "/\xff.rar", Signature));
+    QVERIFY(kit::writeRaw(root + "/\xfe.rar", Signature));
+    QVERIFY(kit::writeRaw(root + "/\xef\xbf\xbd.rar", Signature));
+    QVERIFY(kit::writeRaw(root + "/\xef\xbf\xbd.ans", "keep"));
+
+    const std::map<QByteArray, QByteArray> before = kit::snapshot(root);
+    const RawRun run = runRaw(arguments);
+    QVERIFY2(run.exitCode == exitCode, run.err.constData());
+    std::map<QByteArray, QByteArray> after = kit::snapshot(root);
+    after.erase("log"); // the stand-in archiver's own
+
+    QList<QByteArray> expected;
+    if (!changed.isEmpty())
+        expected << changed;
+    QCOMPARE(kit::changedFiles(before, after), expected);
+    const QByteArray comment = encodedFile(m_root->filePath("comment.mcw"));
+    if (holds == "attached")
+        QCOMPARE(after.at(changed), Signature + comment);
+    else if (holds == "encoded")
+        QCOMPARE(after.at(changed), comment);
+    if (output != "*")
+        QCOMPARE(run.out, output);
+    if (!message.isEmpty())
+        QVERIFY2((run.err + run.out).contains(message), (run.err + run.out).constData());
+    // A name never reaches the terminal as the bytes that would act on it.
+    QVERIFY2(!run.err.contains('\x1b'), run.err.constData());
+    if (!arguments.contains("--show"))
+        QVERIFY2(!run.out.contains('\x1b'), run.out.constData());
 }
 
 QTEST_MAIN(TestCli)

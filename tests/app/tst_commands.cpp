@@ -137,8 +137,10 @@ void TestCommands::shortcutsRunOnlyTheirCommand()
     QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(Yellow));
     QCOMPARE(window.panel(3)->text(), QStringLiteral("  Желтый"));
     QCOMPARE(banner.count(), 0);
-    // Ctrl+Q closes the window without asking.
+    // Ctrl+Q closes the window, once the changed comment is given up.
+    harness.prompts.answers << platform::AnswerNo;
     QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(harness.prompts.prompts(), QStringList{"Сохранить изменения в комментарии?"});
     QVERIFY(!window.isVisible());
 }
 

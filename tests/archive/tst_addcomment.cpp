@@ -698,32 +698,45 @@ void TestAddComment::openArchiveComment_data()
     QTest::addColumn<QByteArray>("archive"); // content; "<cancel>": the dialog is cancelled
     QTest::addColumn<QString>("text");       // the editor's afterwards
     QTest::addColumn<QStringList>("boxes");  // style|text, %A the archive's path
+    // The answer to the question before the typed text is replaced.
+    QTest::addColumn<int>("answer");
     const QByteArray signature("Rar!\x1a\x07\x00", 7);
-    QTest::newRow("coloured comment")
-        << signature + "\x1b[4C\x1b[1;31m\xd0\xaf\r\n\x1b[4C\x1b[1;33mb\x1b[0m"
-        << QStringLiteral("Я\r\nb") << QStringList();
+    const QByteArray coloured =
+        signature + "\x1b[4C\x1b[1;31m\xd0\xaf\r\n\x1b[4C\x1b[1;33mb\x1b[0m";
+    const QString question = QStringLiteral("51|Сохранить изменения в комментарии?");
+    QTest::newRow("coloured comment, typing given up")
+        << coloured << QStringLiteral("Я\r\nb") << QStringList{question} << int(platform::AnswerNo);
+    QTest::newRow("coloured comment, typing kept")
+        << coloured << QStringLiteral("before") << QStringList{question}
+        << int(platform::AnswerCancel);
     QTest::newRow("no comment") << signature << "before"
-                                << QStringList{"48|В архиве нет комментария."};
+                                << QStringList{"48|В архиве нет комментария."}
+                                << int(platform::AnswerOk);
     // Told before any archiver starts.
     QTest::newRow("not an archive")
         << QByteArray("plain") << "before"
         << QStringList{"16|Файл \"%A\" не архив RAR или ZIP: нет подписи RAR в начале и записи "
-                       "конца каталога ZIP в конце; файл начинается с байтов 70 6C 61 69 6E."};
+                       "конца каталога ZIP в конце; файл начинается с байтов 70 6C 61 69 6E."}
+        << int(platform::AnswerOk);
     QTest::newRow("damaged RAR 5")
         << QByteArray("Rar!\x1a\x07\x01\x00\x01\x02\x03\x04\x05", 13) << "before"
         << QStringList{"16|Архив RAR 5 \"%A\" повреждён: заголовок по смещению 8 выходит за "
-                       "конец файла."};
+                       "конец файла."}
+        << int(platform::AnswerOk);
     QTest::newRow("cancelled") << QByteArray("<cancel>") << "before"
-                               << QStringList{"48|Загрузка отменена пользователем!"};
+                               << QStringList{"48|Загрузка отменена пользователем!"}
+                               << int(platform::AnswerOk);
 }
 
 // Ctrl+Shift+O: the archive's comment, read back by the archiver in the
-// background, replaces the comment; anything else leaves the editor as it was.
+// background, replaces the comment once the typed text is given up (saved or
+// not); anything else leaves the editor as it was.
 void TestAddComment::openArchiveComment()
 {
     QFETCH(QByteArray, archive);
     QFETCH(QString, text);
     QFETCH(QStringList, boxes);
+    QFETCH(int, answer);
     Harness h(false, false);
     QVERIFY(h.start());
     QTRY_VERIFY(h.window->panel(1)->text().endsWith(QStringLiteral("7.01")));
@@ -736,6 +749,7 @@ void TestAddComment::openArchiveComment()
         h.fileDialogs.answers = {path};
     }
     h.type(QStringLiteral("before"));
+    h.prompts.answers = {answer};
     QTest::keyClick(h.window->rtbChief(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
     if (archive != "<cancel>")
         QCOMPARE(h.window->panel(1)->text(),
@@ -751,7 +765,7 @@ void TestAddComment::openArchiveComment()
         box.replace(QStringLiteral("%A"), path);
     QCOMPARE(shown, boxes);
     QCOMPARE(h.model().Text(), text);
-    if (boxes.isEmpty()) {
+    if (text != u"before") {
         const auto runs = h.model().ColorRuns();
         QCOMPARE(runs.size(), std::size_t(2));
         QCOMPARE(runs[0].color, kit::color::Red);    // Я and the line break

@@ -9,6 +9,7 @@
 #include "files/commentfiles.h"
 #include "kit/commands.h"
 #include "kit/files.h"
+#include "kit/rawfiles.h"
 #include "kit/window.h"
 #include "platform/filesystem.h"
 #include "platform/mdldlgbox.h"
@@ -54,7 +55,9 @@ struct Session : kit::Commands {
     {
         if (!fso.CreateFileSystem())
             return false;
-        app::LoadStartComment(context, named);
+        // The window shows the start-up's message once it is up.
+        if (const files::Note note = app::LoadStartComment(context, named); !note.text.isEmpty())
+            prompts.AppMsgBox(note.text, note.style);
         return true;
     }
     void open() { files::OpenComment(comments); }
@@ -100,6 +103,14 @@ private slots:
     void restoreLoadsOnlyAFullPath();
     void specialTargetsAreRefused_data();
     void specialTargetsAreRefused();
+    void lastSavedIsRememberedAfterTheWrite_data();
+    void lastSavedIsRememberedAfterTheWrite();
+    void changedCommentIsNotLost_data();
+    void changedCommentIsNotLost();
+    void unchangedCommentClosesAtOnce();
+    void dialogNames_data();
+    void dialogNames();
+    void startNoteComesOverTheWindow();
 };
 
 void TestCommentFiles::defaultNames_data()
@@ -207,8 +218,8 @@ void TestCommentFiles::overwriteQuestion()
     QCOMPARE(run.prompts.shown.size(), replaced ? 1 : 2);
     if (!replaced)
         QCOMPARE(run.prompts.shown.last().prompt, SaveCancelled);
-    // The settings point at the file either way.
-    QCOMPARE(run.lastProj(), path);
+    // The settings point at the file only once it is written.
+    QCOMPARE(run.lastProj(), replaced ? path : mdlRegBas::FixErr());
     QTextDocument reread;
     QString error;
     QVERIFY(files::LoadFile(reread, path, &error));
@@ -250,7 +261,11 @@ void TestCommentFiles::openReplacesTheCommentAndNormalises()
     QVERIFY(run.window->Load());
     run.type("old text");
     run.fileDialogs.answers << path;
+    run.prompts.answers << platform::AnswerNo; // the typed text is given up
     run.window->button(1)->trigger();
+    QCOMPARE(run.prompts.prompts(), QStringList{files::SaveChangesQuestion()});
+    QCOMPARE(run.prompts.shown.first().style, 51);
+    run.prompts.shown.clear();
     editor::CommentDocument& model = run.model();
     QCOMPARE(model.Text(), QStringLiteral("При") + "x\r\nb");
     QCOMPARE(model.ColorAt(0), editor::MakeColorValue(255, 0, 0));
@@ -290,11 +305,13 @@ void TestCommentFiles::openFailures()
     QVERIFY(run.load());
     run.type("keep me");
     run.fileDialogs.answers << (answer.isEmpty() ? QString() : home.filePath(answer));
+    run.prompts.answers << platform::AnswerNo; // to the question before the open
     run.open();
-    QCOMPARE(run.prompts.shown.size(), 1);
-    QVERIFY2(run.prompts.shown[0].prompt.contains(message),
-             qPrintable(run.prompts.shown[0].prompt));
-    QCOMPARE(run.prompts.shown[0].style, kit::box::Notice);
+    QCOMPARE(run.prompts.shown.size(), 2);
+    QCOMPARE(run.prompts.shown[0].prompt, files::SaveChangesQuestion());
+    QVERIFY2(run.prompts.shown[1].prompt.contains(message),
+             qPrintable(run.prompts.shown[1].prompt));
+    QCOMPARE(run.prompts.shown[1].style, kit::box::Notice);
     QCOMPARE(run.model().Text(), QStringLiteral("keep me"));
     QCOMPARE(run.lastProj(), mdlRegBas::FixErr());
 }
@@ -455,6 +472,250 @@ void TestCommentFiles::specialTargetsAreRefused()
     QCOMPARE(after.isSymLink(), kind == u"device");
     QVERIFY(!QFileInfo(after.canonicalFilePath()).isFile());
     QVERIFY(run.dialogs.DialogFile().isEmpty());
+}
+
+void TestCommentFiles::lastSavedIsRememberedAfterTheWrite_data()
+{
+    QTest::addColumn<QString>("target"); // relative to home
+    QTest::addColumn<int>("overwrite");  // the answer to the overwrite question; 0: none asked
+    QTest::addColumn<bool>("written");
+    QTest::newRow("written") << "new.mcw" << 0 << true;
+    QTest::newRow("overwrite refused") << "old.mcw" << int(platform::AnswerNo) << false;
+    QTest::newRow("overwrite accepted") << "old.mcw" << int(platform::AnswerYes) << true;
+    QTest::newRow("write failed") << "no such folder/new.mcw" << 0 << false;
+}
+
+// The comment saved last is the one the next start restores: it is
+// remembered only once the file is on the disk.
+void TestCommentFiles::lastSavedIsRememberedAfterTheWrite()
+{
+    QFETCH(QString, target);
+    QFETCH(int, overwrite);
+    QFETCH(bool, written);
+    QTemporaryDir home;
+    const QString before = home.filePath("before.mcw");
+    QVERIFY(writeFile(before, "{\\rtf1 before\\par}"));
+    QVERIFY(writeFile(home.filePath("old.mcw"), "{\\rtf1 old\\par}"));
+    const QString path = home.filePath(target);
+    {
+        Session run(home.path());
+        run.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
+                                    mdlRegBas::LastProjValue(), before);
+        QVERIFY(run.load());
+        run.type("new");
+        run.fileDialogs.answers << path;
+        if (overwrite != 0)
+            run.prompts.answers << overwrite;
+        QCOMPARE(files::SaveComment(run.comments), written);
+        QCOMPARE(run.lastProj(), written ? path : before);
+        QCOMPARE(files::CommentChanged(run.document), !written);
+        if (!written && overwrite == 0) // the failed write was reported
+            QCOMPARE(run.prompts.shown.last().style, 16);
+    }
+    // The next start restores what the settings name.
+    Session next(home.path());
+    QVERIFY(next.load());
+    QCOMPARE(next.model().Text(), written ? QStringLiteral("beforenew") : QStringLiteral("before"));
+}
+
+void TestCommentFiles::changedCommentIsNotLost_data()
+{
+    QTest::addColumn<QString>("command"); // how the comment would go
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QString>("saveTo"); // the save dialog's answer, relative to home
+    QTest::addColumn<bool>("gone");      // the comment was closed or replaced
+    QTest::addColumn<bool>("saved");     // and written to saveTo first
+
+    const int save = platform::AnswerYes;
+    const int discard = platform::AnswerNo;
+    const int cancel = platform::AnswerCancel;
+    for (const QString command : {"close", "exit", "open", "import"}) {
+        const QByteArray name = command.toLatin1();
+        QTest::newRow(name + ", cancel") << command << QList<int>{cancel} << "" << false << false;
+        QTest::newRow(name + ", don't save")
+            << command << QList<int>{discard} << "" << true << false;
+        QTest::newRow(name + ", save")
+            << command << QList<int>{save} << "saved.mcw" << true << true;
+    }
+    QTest::newRow("close, save cancelled in its dialog")
+        << "close" << QList<int>{save} << "" << false << false;
+    QTest::newRow("close, overwrite refused")
+        << "close" << QList<int>{save, discard} << "other.mcw" << false << false;
+}
+
+// Closing the window, Exit, Open and Import ANSI ask before a changed comment
+// goes: Cancel keeps it, Don't save lets it go, Save saves it first, and a
+// save that does not happen keeps it too.
+void TestCommentFiles::changedCommentIsNotLost()
+{
+    QFETCH(QString, command);
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, saveTo);
+    QFETCH(bool, gone);
+    QFETCH(bool, saved);
+    QTemporaryDir home;
+    // The file that Open (a comment file) or Import ANSI would take.
+    const QString replacement = home.filePath(command == u"open" ? "new.mcw" : "new.ans");
+    QVERIFY(writeFile(replacement,
+                      command == u"open" ? "{\\rtf1 from the file}" : "\x1b[1;31mfrom the file"));
+    QVERIFY(writeFile(home.filePath("other.mcw"), "{\\rtf1 other\\par}"));
+    Run run(home.path());
+    QVERIFY(run.start());
+    run.type("typed");
+    run.prompts.answers = answers;
+    if (answers.first() == platform::AnswerYes) // the save dialog's answer
+        run.fileDialogs.answers << (saveTo.isEmpty() ? QString() : home.filePath(saveTo));
+    run.fileDialogs.answers << replacement;
+
+    if (command == u"close")
+        run.window->close();
+    else if (command == u"exit")
+        run.menu(QStringLiteral("mnuFile_Exit"));
+    else if (command == u"open")
+        run.menu(QStringLiteral("mnuFile_Open"));
+    else
+        run.menu(QStringLiteral("mnuFile_ImportAnsi"));
+
+    QCOMPARE(run.prompts.shown.first().prompt,
+             QStringLiteral("Сохранить изменения в комментарии?"));
+    QCOMPARE(run.prompts.shown.first().style, platform::MsgSaveChanges);
+    const bool closing = command == u"close" || command == u"exit";
+    if (closing) {
+        QCOMPARE(run.window->isVisible(), !gone);
+        QCOMPARE(run.model().Text(), QStringLiteral("typed"));
+    } else {
+        QCOMPARE(run.model().Text(),
+                 gone ? QStringLiteral("from the file") : QStringLiteral("typed"));
+        // What took its place counts as opened: nothing to ask about.
+        QCOMPARE(files::CommentChanged(run.model()), !gone);
+    }
+    QTextDocument reread;
+    QString error;
+    if (saved) {
+        QVERIFY(files::LoadFile(reread, home.filePath(saveTo), &error));
+        QCOMPARE(reread.toPlainText(), QStringLiteral("typed"));
+        QCOMPARE(run.lastProj(), home.filePath(saveTo));
+    } else {
+        QVERIFY(!QFile::exists(home.filePath("saved.mcw")));
+        QVERIFY(files::LoadFile(reread, home.filePath("other.mcw"), &error));
+        QCOMPARE(reread.toPlainText(), QStringLiteral("other"));
+    }
+}
+
+// A comment as it was opened, or changed and changed back, closes at once.
+void TestCommentFiles::unchangedCommentClosesAtOnce()
+{
+    QTemporaryDir home;
+    const QString path = home.filePath("last.mcw");
+    QVERIFY(writeFile(path, "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 red\\par}"));
+    Run run(home.path());
+    run.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
+                                mdlRegBas::LastProjValue(), path);
+    QVERIFY(run.start());
+    QVERIFY(run.model().Text().startsWith(QStringLiteral("red")));
+    QVERIFY(!files::CommentChanged(run.model()));
+    // A colour alone is a change.
+    run.model().SetSelStart(0);
+    run.model().SetSelLength(1);
+    run.menu(QStringLiteral("mnuEdit_Yellow"));
+    QVERIFY(files::CommentChanged(run.model()));
+    run.window->rtbChief()->undo();
+    QVERIFY(!files::CommentChanged(run.model()));
+    run.window->close();
+    QVERIFY(!run.window->isVisible());
+    QCOMPARE(run.prompts.shown.size(), 0);
+}
+
+void TestCommentFiles::dialogNames_data()
+{
+    QTest::addColumn<QString>("command");    // "save" or "open"
+    QTest::addColumn<QByteArray>("answer");  // the dialog's, as bytes under home
+    QTest::addColumn<QByteArray>("changed"); // the one file that changes; "" none
+    QTest::addColumn<QString>("message");    // part of a message shown; "" none
+
+    // "lnk" leads to real/sub: the system finds lnk/.. in real.
+    QTest::newRow("save, link and ..")
+        << "save" << QByteArray("lnk/../x.mcw") << QByteArray("real/x.mcw") << "";
+    // What a file dialog gives for the file "\xff.mcw": the name as text,
+    // U+FFFD in place of the byte.
+    QTest::newRow("save, not UTF-8")
+        << "save" << QByteArray("\xef\xbf\xbd.mcw") << QByteArray() << "не в кодировке UTF-8";
+    QTest::newRow("save, ESC and newline")
+        << "save" << QByteArray("n\x1b]0;t\x07\n.mcw") << QByteArray("n\x1b]0;t\x07\n.mcw") << "";
+    QTest::newRow("save, leading -")
+        << "save" << QByteArray("-x.mcw") << QByteArray("-x.mcw") << "";
+    QTest::newRow("open, not UTF-8")
+        << "open" << QByteArray("\xef\xbf\xbd.mcw") << QByteArray() << "не в кодировке UTF-8";
+    QTest::newRow("open, ESC and newline (missing)")
+        << "open" << QByteArray("m\x1b]0;t\x07\n.mcw") << QByteArray() << "m\\e]0;t\\a\\n.mcw";
+}
+
+// Names from the file dialogs reach the file the user picked, or none; a
+// message never carries a name's controls raw.
+void TestCommentFiles::dialogNames()
+{
+    QFETCH(QString, command);
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, changed);
+    QFETCH(QString, message);
+    QTemporaryDir home;
+    const QByteArray root = QFile::encodeName(home.path());
+    QVERIFY(QDir(home.path()).mkpath("real/sub"));
+    QVERIFY(QFile::link("real/sub", home.filePath("lnk")));
+    const QByteArray old("{\\rtf1 old\\par}");
+    QVERIFY(kit::writeRaw(root + "/x.mcw", old));
+    QVERIFY(kit::writeRaw(root + "/\xff.mcw", old));
+    QVERIFY(kit::writeRaw(root + "/\xef\xbf\xbd.mcw", old));
+    Session run(home.path());
+    QVERIFY(run.load());
+    // The program's own files (settings, private folder) are not the user's.
+    const auto userFiles = [&root] {
+        auto files = kit::snapshot(root);
+        std::erase_if(files, [](const auto& file) {
+            return file.first.startsWith("config/") || file.first.startsWith("tintnote-");
+        });
+        return files;
+    };
+    const auto before = userFiles();
+    run.type("new");
+    run.fileDialogs.answers << QFile::decodeName(root + '/' + answer);
+    run.prompts.answers << platform::AnswerNo; // to the question before an open
+    if (command == u"save")
+        run.save();
+    else
+        run.open();
+    const auto after = userFiles();
+    QList<QByteArray> expected;
+    if (!changed.isEmpty())
+        expected << changed;
+    QCOMPARE(kit::changedFiles(before, after), expected);
+    if (!changed.isEmpty())
+        QVERIFY(after.at(changed).contains("new"));
+    QCOMPARE(run.model().Text(), QStringLiteral("new"));
+    QString shown = run.prompts.prompts().join(u'|');
+    QVERIFY2(message.isEmpty() ? !shown.contains(u"Сохранение данных отменено")
+                               : shown.contains(message),
+             qPrintable(shown));
+    QVERIFY2(!shown.contains(QChar(0x1b)) && !shown.contains(QChar(0x07)), qPrintable(shown));
+}
+
+// A file named at start that cannot be read is reported over the window, once
+// it is on the screen, not before it.
+void TestCommentFiles::startNoteComesOverTheWindow()
+{
+    QTemporaryDir home;
+    Run run(home.path());
+    bool windowVisible = false;
+    run.prompts.onShown = [&run, &windowVisible](const kit::ScriptedPrompts::Shown&) {
+        windowVisible = run.window->isVisible();
+    };
+    QVERIFY(run.window->Load(home.filePath("missing.mcw")));
+    QCOMPARE(run.prompts.shown.size(), 0);
+    run.window->show();
+    QTRY_COMPARE(run.prompts.shown.size(), 1);
+    QVERIFY(windowVisible);
+    QVERIFY(run.prompts.shown[0].prompt.contains("missing.mcw"));
+    QCOMPARE(run.prompts.shown[0].style, 48);
 }
 
 QTEST_MAIN(TestCommentFiles)

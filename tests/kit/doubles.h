@@ -8,8 +8,10 @@
 #include "platform/shell.h"
 
 #include <QList>
+
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kit
 {
@@ -36,14 +38,27 @@ public:
         QString title;
     };
     QList<Shown> shown;
-    QList<int> answers; // taken from the front; Ok (or No for questions) when empty
+    // Taken from the front; when empty: Ok, No for a yes-no question, Cancel
+    // for the question before a changed comment goes.
+    QList<int> answers;
+    // Called as each box is shown, before it is answered.
+    std::function<void(const Shown&)> onShown;
 
     int MsgBox(const QString& prompt, int style, const QString& title) override
     {
         shown.append({prompt, style, title});
+        if (onShown)
+            onShown(shown.last());
         if (!answers.isEmpty())
             return answers.takeFirst();
-        return (style & 0x7) == platform::MsgYesNo ? platform::AnswerNo : platform::AnswerOk;
+        switch (style & 0x7) {
+        case platform::MsgYesNo:
+            return platform::AnswerNo;
+        case platform::MsgYesNoCancel:
+            return platform::AnswerCancel;
+        default:
+            return platform::AnswerOk;
+        }
     }
     QStringList prompts() const
     {

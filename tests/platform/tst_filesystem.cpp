@@ -226,6 +226,22 @@ void TestFileSystem::unsafeTemporaryFolderIsReplaced()
     QCOMPARE(plantedAfter.st_mode, plantedBefore.st_mode);
     QCOMPARE(plantedAfter.st_uid, plantedBefore.st_uid);
     QVERIFY(QDir(elsewhere).isEmpty());
+
+    // Runs do not pile up folders: the next one takes the same folder while
+    // something is left in it, and the folder goes once it is empty.
+    WriteAll(fresh + QStringLiteral("/busy"), "x");
+    module->ReleaseFileSystem();
+    QVERIFY(QFileInfo(fresh).isDir());
+    auto next = MakeModule();
+    QVERIFY(next);
+    QCOMPARE(next->GetSpecialFolderPath(TemporaryFolder), fresh);
+    QVERIFY(QFile::remove(fresh + QStringLiteral("/busy")));
+    next->ReleaseFileSystem();
+    QVERIFY(!QFileInfo::exists(fresh));
+    QCOMPARE(QDir(m_dir->path())
+                 .entryList({QFileInfo(planted).fileName() + QStringLiteral("-*")},
+                            QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestFileSystem::noPrivateFolderAtAllIsReported()

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -13,6 +14,10 @@ class TestQtPrompts : public QObject
     Q_OBJECT
 private slots:
     void linesAreNotWrapped();
+    void wholeTextShows_data();
+    void wholeTextShows();
+    void saveQuestionButtons_data();
+    void saveQuestionButtons();
 };
 
 void TestQtPrompts::linesAreNotWrapped()
@@ -47,6 +52,94 @@ void TestQtPrompts::linesAreNotWrapped()
     QCOMPARE(title, QStringLiteral("Tintnote"));
     QVERIFY(lineHeight > 0);
     QCOMPARE(wrappedHeight, lineHeight); // three lines, none of them wrapped
+}
+
+void TestQtPrompts::wholeTextShows_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString words = QStringLiteral("последовательности цветов замене ").repeated(12);
+    QTest::newRow("an import note on one long line")
+        << QStringLiteral("При чтении отброшено управляющих последовательностей: 12; ") + words;
+    QTest::newRow("an attach failure with the archiver's lines")
+        << QStringLiteral("Не удалось добавить комментарий в архив \"/srv/release/%1.rar\".\r\n"
+                          "Архиватор завершился с кодом 2: критическая ошибка.\r\n\r\n"
+                          "Вывод архиватора:\r\n%2\r\n%2")
+               .arg(QStringLiteral("том").repeated(40), words);
+    QTest::newRow("a name without spaces wider than the screen")
+        << QStringLiteral("Не удалось открыть файл \"%1\".").arg(QStringLiteral("x").repeated(600));
+}
+
+// However long its lines, a message stays inside its box: lines too wide are
+// wrapped, and the whole text shows.
+void TestQtPrompts::wholeTextShows()
+{
+    QFETCH(QString, text);
+    bool checked = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        const QRect inBox(label->mapTo(box, QPoint(0, 0)), label->size());
+        QVERIFY2(box->rect().contains(inBox),
+                 qPrintable(QStringLiteral("label %1+%2 in a box %3 wide")
+                                .arg(inBox.x())
+                                .arg(inBox.width())
+                                .arg(box->width())));
+        QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                 qPrintable(QStringLiteral("text %1 high in a label %2 high")
+                                .arg(label->heightForWidth(label->width()))
+                                .arg(label->height())));
+        const QScreen* screen = box->screen();
+        QVERIFY(box->width() <= screen->availableGeometry().width());
+        checked = true;
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform::QtPrompts prompts;
+    QCOMPARE(prompts.MsgBox(text, platform::MsgNotice, QStringLiteral("Tintnote")),
+             platform::AnswerOk);
+    QVERIFY(checked);
+}
+
+void TestQtPrompts::saveQuestionButtons_data()
+{
+    QTest::addColumn<int>("button"); // QMessageBox::StandardButton; 0: Escape
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("save") << int(QMessageBox::Save) << "Сохранить" << int(platform::AnswerYes);
+    QTest::newRow("don't save") << int(QMessageBox::Discard) << "Не сохранять"
+                                << int(platform::AnswerNo);
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << "Отмена" << int(platform::AnswerCancel);
+    QTest::newRow("Escape") << 0 << "" << int(platform::AnswerCancel);
+}
+
+// The question before a changed comment goes: three buttons that say what
+// they do, and Escape cancels.
+void TestQtPrompts::saveQuestionButtons()
+{
+    QFETCH(int, button);
+    QFETCH(QString, caption);
+    QFETCH(int, answer);
+    QString text;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        text = box->text();
+        QCOMPARE(box->buttons().size(), 3);
+        if (button == 0) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        QAbstractButton* pressed = box->button(QMessageBox::StandardButton(button));
+        QVERIFY(pressed);
+        QCOMPARE(pressed->text(), caption);
+        pressed->click();
+    });
+    platform::QtPrompts prompts;
+    QCOMPARE(prompts.MsgBox(QStringLiteral("Сохранить изменения в комментарии?"),
+                            platform::MsgSaveChanges, QStringLiteral("Tintnote")),
+             answer);
+    QCOMPARE(text, QStringLiteral("Сохранить изменения в комментарии?"));
 }
 
 QTEST_MAIN(TestQtPrompts)
