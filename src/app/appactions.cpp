@@ -12,8 +12,8 @@
 #include "editor/palette.h"
 #include "extras/about.h"
 #include "files/commentfiles.h"
-#include "platform/mdldlgbox.h"
 #include "platform/filenames.h"
+#include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/prompts.h"
 

@@ -99,9 +99,8 @@ void ArchiverTasks::ReadBack(const QString& archiver, const QString& archive, co
                              std::function<void(const archive::ReadBack&)> done)
 {
     auto* readBack = new archive::CommentReadBack(archiver, archive, folder, context());
-    begin(readBack,
-          QStringLiteral("Читается комментарий архива %1...")
-              .arg(platform::ShownName(QFileInfo(archive).fileName())));
+    begin(readBack, QStringLiteral("Читается комментарий архива %1...")
+                        .arg(platform::ShownName(QFileInfo(archive).fileName())));
     connect(readBack, &archive::CommentReadBack::finished, this,
             [this, readBack, done = std::move(done)](const archive::ReadBack& result) {
                 end(readBack);
