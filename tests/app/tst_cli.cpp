@@ -559,7 +559,7 @@ void TestCli::interruptions()
         QTRY_VERIFY_WITH_TIMEOUT((errors += process->readAllStandardError()).contains(message),
                                  30000);
     QCOMPARE(process->state(), QProcess::Running); // waiting for the archiver
-    QVERIFY(writeFile(gate, "open"));
+    QVERIFY(kit::writeFile(gate, "open"));
     QVERIFY(process->waitForFinished(60000));
     errors += process->readAllStandardError();
     QCOMPARE(process->exitStatus(), QProcess::NormalExit);
@@ -601,13 +601,13 @@ void TestCli::thirdInterruptStopsWaiting()
                         "запущено: 3, без ответа: 2.\n"));
     // The archivers go on, and still find the comment file.
     QCOMPARE(QDir(privateFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
-    QVERIFY(writeFile(gate, "open"));
-    QTRY_VERIFY_WITH_TIMEOUT(readFile(m_archives[1]).size() > Signature.size(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(readFile(m_archives[0]).size() > Signature.size(), 30000);
+    QVERIFY(kit::writeFile(gate, "open"));
+    QTRY_VERIFY_WITH_TIMEOUT(kit::readFile(m_archives[1]).size() > Signature.size(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(kit::readFile(m_archives[0]).size() > Signature.size(), 30000);
     const QByteArray attached = Signature + encodedFile(m_root->filePath("comment.mcw"));
-    QCOMPARE(readFile(m_archives[0]), attached);
-    QCOMPARE(readFile(m_archives[1]), attached);
-    QCOMPARE(readFile(m_archives[2]), Signature);
+    QCOMPARE(kit::readFile(m_archives[0]), attached);
+    QCOMPARE(kit::readFile(m_archives[1]), attached);
+    QCOMPARE(kit::readFile(m_archives[2]), Signature);
     // The next run removes what this one left.
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {

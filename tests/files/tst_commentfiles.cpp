@@ -494,8 +494,8 @@ void TestCommentFiles::lastSavedIsRememberedAfterTheWrite()
     QFETCH(bool, written);
     QTemporaryDir home;
     const QString before = home.filePath("before.mcw");
-    QVERIFY(writeFile(before, "{\\rtf1 before\\par}"));
-    QVERIFY(writeFile(home.filePath("old.mcw"), "{\\rtf1 old\\par}"));
+    QVERIFY(kit::writeFile(before, "{\\rtf1 before\\par}"));
+    QVERIFY(kit::writeFile(home.filePath("old.mcw"), "{\\rtf1 old\\par}"));
     const QString path = home.filePath(target);
     {
         Session run(home.path());
@@ -556,9 +556,9 @@ void TestCommentFiles::changedCommentIsNotLost()
     QTemporaryDir home;
     // The file that Open (a comment file) or Import ANSI would take.
     const QString replacement = home.filePath(command == u"open" ? "new.mcw" : "new.ans");
-    QVERIFY(writeFile(replacement,
-                      command == u"open" ? "{\\rtf1 from the file}" : "\x1b[1;31mfrom the file"));
-    QVERIFY(writeFile(home.filePath("other.mcw"), "{\\rtf1 other\\par}"));
+    QVERIFY(kit::writeFile(replacement, command == u"open" ? "{\\rtf1 from the file}"
+                                                           : "\x1b[1;31mfrom the file"));
+    QVERIFY(kit::writeFile(home.filePath("other.mcw"), "{\\rtf1 other\\par}"));
     Run run(home.path());
     QVERIFY(run.start());
     run.type("typed");
@@ -607,7 +607,7 @@ void TestCommentFiles::unchangedCommentClosesAtOnce()
 {
     QTemporaryDir home;
     const QString path = home.filePath("last.mcw");
-    QVERIFY(writeFile(path, "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 red\\par}"));
+    QVERIFY(kit::writeFile(path, "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 red\\par}"));
     Run run(home.path());
     run.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
                                 mdlRegBas::LastProjValue(), path);
