@@ -534,6 +534,15 @@ int readArchiveComment(const CommandLine& commandLine, Console& console, QByteAr
     return ExitSuccess;
 }
 
+// The bidirectional marks (LRM, RLM, ALM) change the order in which a
+// terminal shows what follows them; the text means the same without them.
+QString withoutBidiMarks(QString text)
+{
+    text.removeIf(
+        [](QChar c) { return c == QChar(0x200E) || c == QChar(0x200F) || c == QChar(0x061C); });
+    return text;
+}
+
 } // namespace
 
 int RunShow(const CommandLine& commandLine, Console& console)
@@ -542,17 +551,33 @@ int RunShow(const CommandLine& commandLine, Console& console)
     if (const int status = readArchiveComment(commandLine, console, bytes); status != ExitSuccess)
         return status;
     bool written = false;
-    if (commandLine.plain) {
+    if (commandLine.plain || console.OutIsTerminal()) {
+        // What reaches a terminal is the comment as the program understands
+        // it: a stranger's comment could otherwise set the window title,
+        // write the clipboard, make the terminal type a reply or leave it
+        // inside an unterminated string.
         const archive::DecodedComment decoded =
             archive::AnsiDecoder().Decode(bytes, archive::AnsiSource::ArchiveComment);
-        QString text = decoded.text;
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        if (!text.endsWith(u'\n'))
-            text += u'\n';
-        written = console.OutText(text);
+        if (commandLine.plain) {
+            QString plain = withoutBidiMarks(decoded.text);
+            plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            if (!plain.endsWith(u'\n'))
+                plain += u'\n';
+            written = console.OutText(plain);
+        } else {
+            // Palette colours, line breaks and the indent, written by the
+            // encoder: only its own sequences reach the terminal.
+            QString shown = withoutBidiMarks(archive::EncodeComment(decoded.text, decoded.runs));
+            shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            if (!shown.endsWith(u'\n'))
+                shown += u'\n';
+            written = console.OutText(shown);
+            // What was left out, said apart from the comment.
+            if (const QString notice = decoded.Notice(); written && !notice.isEmpty())
+                console.Error(message(notice));
+        }
     } else {
-        // The bytes as they are: a terminal shows them as the archiver's
-        // console does.
+        // The bytes as they are, for a file or another program.
         written = console.Out(bytes);
     }
     if (!written) {

@@ -86,7 +86,7 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
     if (dialogs.DialogFile().isEmpty()) {
         context.prompts.AppMsgBox(
             dialogs.NoFileText(QStringLiteral("Операция отменена пользователем!")),
-                                  platform::MsgNotice);
+            platform::MsgNotice);
         return;
     }
     // An absolute path can never be taken for one of the archiver's switches.

@@ -1,6 +1,7 @@
 #include "archive/archiveformat.h"
 
 #include "platform/codepage.h"
+#include "platform/filenames.h"
 
 #include <QDir>
 #include <QFile>
@@ -312,7 +313,7 @@ Recognition RecogniseArchive(const QString& path)
 
 QString Recognition::Message(const QString& path) const
 {
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = platform::ShownName(path);
     switch (status) {
     case Status::Archive:
         return {};

@@ -84,8 +84,8 @@ bool BatchAttach::startNext()
         else if (recognition.format != ArchiveFormat::Zip && m_archiver.isEmpty())
             refusal = QStringLiteral("Комментарий в архив %1 \"%2\" добавляет только архиватор "
                                      "RAR, а он не найден. Загрузить его можно со страницы %3")
-                          .arg(Traits(recognition.format).name,
-                               platform::ShownName(entry.archive), ArchiverDownloadPage());
+                          .arg(Traits(recognition.format).name, platform::ShownName(entry.archive),
+                               ArchiverDownloadPage());
         entry.state = State::Running;
         ++m_running;
         emit archiveStarted(index);

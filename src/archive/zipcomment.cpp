@@ -1,5 +1,6 @@
 #include "archive/zipcomment.h"
 
+#include "platform/filenames.h"
 #include "platform/filestamp.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ namespace
 
 QString shown(const QString& path)
 {
-    return QDir::toNativeSeparators(path);
+    return platform::ShownName(path);
 }
 
 QString systemReason(int number)

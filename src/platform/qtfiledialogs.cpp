@@ -1,5 +1,7 @@
 #include "platform/qtfiledialogs.h"
 
+#include "platform/filenames.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -128,7 +130,7 @@ QString QtFileDialogs::Run(const mdlDlgBox::DialogRequest& request, bool save)
         QMessageBox::warning(&dialog, dialog.windowTitle(),
                              QStringLiteral("Путь %1 не существует.\nПроверьте путь и повторите "
                                             "попытку.")
-                                 .arg(QDir::toNativeSeparators(info.absolutePath())));
+                                 .arg(platform::ShownName(info.absolutePath())));
     }
 }
 

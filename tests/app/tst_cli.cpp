@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <csignal>
 #include <map>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,6 +115,7 @@ private slots:
     void interruptions_data();
     void interruptions();
     void thirdInterruptStopsWaiting();
+    void showOnTerminal();
 
 private:
     // A run of the program with its arguments as bytes, in the test's folder.
@@ -122,7 +124,9 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    RawRun runRaw(const QList<QByteArray>& arguments);
+    // With `onTerminal` standard output is a pseudo-terminal (raw mode, so
+    // the bytes arrive as the program wrote them).
+    RawRun runRaw(const QList<QByteArray>& arguments, bool onTerminal = false);
     // With `ownGroup` the program leads a process group of its own, as a
     // command started from a terminal does; with `ignoreInterrupt` it starts
     // with Ctrl+C ignored, as a batch a script puts in the background does.
@@ -621,7 +625,7 @@ void TestCli::thirdInterruptStopsWaiting()
     QCOMPARE(QDir(privateFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-TestCli::RawRun TestCli::runRaw(const QList<QByteArray>& arguments)
+TestCli::RawRun TestCli::runRaw(const QList<QByteArray>& arguments, bool onTerminal)
 {
     // QProcess would pass each argument through QString: bytes that are not
     // UTF-8 would not reach the program.
@@ -652,8 +656,19 @@ TestCli::RawRun TestCli::runRaw(const QList<QByteArray>& arguments)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    int terminal = -1;
+    int terminalSide = -1;
+    if (onTerminal) {
+        termios mode{};
+        ::cfmakeraw(&mode);
+        if (::openpty(&terminal, &terminalSide, nullptr, &mode, nullptr) != 0)
+            return {};
+        posix_spawn_file_actions_adddup2(&actions, terminalSide, 1);
+        posix_spawn_file_actions_addclose(&actions, terminal);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.constData(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
@@ -661,13 +676,34 @@ TestCli::RawRun TestCli::runRaw(const QList<QByteArray>& arguments)
     RawRun run;
     const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0)
+    if (terminalSide >= 0)
+        ::close(terminalSide);
+    if (failed != 0) {
+        if (terminal >= 0)
+            ::close(terminal);
         return run;
+    }
+    if (terminal >= 0) {
+        // Read as it comes (a terminal holds little); the read fails once
+        // the program has ended and closed its side.
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+            if (got > 0)
+                run.out.append(buffer, got);
+            else if (got < 0 && errno == EINTR)
+                continue;
+            else
+                break;
+        }
+        ::close(terminal);
+    }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = kit::readRaw(outPath);
+    if (!onTerminal)
+        run.out = kit::readRaw(outPath);
     run.err = kit::readRaw(errPath);
     QFile::remove(m_root->filePath("raw-out"));
     QFile::remove(m_root->filePath("raw-err"));
@@ -780,6 +816,64 @@ void TestCli::hostileNames()
     QVERIFY2(!run.err.contains('\x1b'), run.err.constData());
     if (!arguments.contains("--show"))
         QVERIFY2(!run.out.contains('\x1b'), run.out.constData());
+}
+
+// A stranger's comment reaches a terminal only as the program understands
+// it; a file or a pipe gets its exact bytes.
+void TestCli::showOnTerminal()
+{
+    if (!kit::haveZipTools())
+        QSKIP(kit::NoZipTools);
+    const QByteArray comment = "Hello\r\n"
+                               "\x1b]52;c;aGVsbG8=\x07" // writes the clipboard
+                               "\x1b]0;owned\x07"       // the window's title
+                               "\x1bP+q544e\x1b\\" // a query the terminal answers as typed input
+                               "\x1b[?1049h"       // the alternate screen
+                               "\xc2\x9b"
+                               "2J\xc2\x9d"
+                               "0;c1\x07"              // C1 CSI and OSC
+                               "\x1b[8mhidden\x1b[0m " // concealed text
+                               "\xe2\x80\x8f"          // RLM
+                               "\x1b[1;31mred\x1b[0m\r\n"
+                               "\x1b]2;never ends"; // an unterminated string at the end
+    const QString archive = m_root->filePath("hostile.zip");
+    const kit::Ran made = kit::run(kit::python(), {"-c",
+                                                   "import sys, zipfile\n"
+                                                   "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                                   "    z.writestr('a.txt', 'a')\n"
+                                                   "    z.comment = bytes.fromhex(sys.argv[2])\n",
+                                                   archive, QString::fromLatin1(comment.toHex())});
+    QVERIFY2(made.exitCode == 0, made.err.constData());
+
+    const RawRun piped = runRaw({"--show", "hostile.zip"});
+    QCOMPARE(piped.exitCode, 0);
+    QCOMPARE(piped.out, comment);
+    QCOMPARE(piped.err, QByteArray());
+
+    const RawRun shown = runRaw({"--show", "hostile.zip"}, true);
+    QCOMPARE(shown.exitCode, 0);
+    // Only the encoder's own sequences: colours and the indent.
+    static const QRegularExpression own(QStringLiteral("\x1b\\[[0-9;]*[mC]"));
+    QString rest = QString::fromUtf8(shown.out);
+    rest.remove(own);
+    for (const QChar c : std::as_const(rest))
+        QVERIFY2((c >= u' ' && (c < QChar(0x7F) || c > QChar(0x9F))) || c == u'\n',
+                 qPrintable(
+                     QStringLiteral("U+%1 in %2").arg(c.unicode(), 4, 16, QChar(u'0')).arg(rest)));
+    QVERIFY2(!rest.contains(QChar(0x200F)), qPrintable(rest));
+    for (const char* text : {"Hello", "hidden", "red"})
+        QVERIFY2(rest.contains(QLatin1String(text)), qPrintable(rest));
+    QVERIFY(shown.out.endsWith("\n"));
+    QVERIFY(shown.out.contains("\x1b[1;31mred"));
+    // What was left out is said apart from the comment.
+    QVERIFY2(shown.err.contains("пропущено управляющих последовательностей"),
+             shown.err.constData());
+
+    const RawRun plain = runRaw({"--show", "--plain", "hostile.zip"}, true);
+    QCOMPARE(plain.exitCode, 0);
+    QVERIFY2(!plain.out.contains('\x1b') && !plain.out.contains("\xe2\x80\x8f"),
+             plain.out.constData());
+    QVERIFY2(plain.out.startsWith("Hello\n"), plain.out.constData());
 }
 
 QTEST_MAIN(TestCli)
