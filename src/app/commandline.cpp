@@ -1,10 +1,12 @@
 #include "app/commandline.h"
 
+#include "app/language.h"
 #include "platform/appinfo.h"
 #include "platform/filenames.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace app
@@ -13,19 +15,25 @@ namespace app
 namespace
 {
 
+// The texts of the command line.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(app::CommandLine)
+};
+
 // A word from the command line in a message, its controls escaped.
 QString quoted(const QString& text)
 {
-    return QStringLiteral("«%1»").arg(platform::ShownName(text));
+    return Text::tr("«%1»").arg(platform::ShownName(text));
 }
 
-// QCommandLineParser words its errors in English; the program speaks Russian.
-QString russianParseError(const QCommandLineParser& parser)
+// QCommandLineParser words its errors in English whatever the language; they
+// are worded again here, in the interface's language.
+QString parseError(const QCommandLineParser& parser)
 {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
         const QString& name = unknown.first();
-        return QStringLiteral("неизвестный параметр %1")
+        return Text::tr("неизвестный параметр %1")
             .arg(quoted((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name));
     }
     const QString text = parser.errorText();
@@ -33,11 +41,11 @@ QString russianParseError(const QCommandLineParser& parser)
     static const QRegularExpression unexpected(
         QStringLiteral("^Unexpected value after '(.*)'\\.$"));
     if (const QRegularExpressionMatch match = missing.match(text); match.hasMatch())
-        return QStringLiteral("после %1 нужно значение").arg(quoted(match.captured(1)));
+        return Text::tr("после %1 нужно значение").arg(quoted(match.captured(1)));
     if (const QRegularExpressionMatch match = unexpected.match(text); match.hasMatch())
-        return QStringLiteral("у параметра %1 не бывает значения")
+        return Text::tr("у параметра %1 не бывает значения")
             .arg(quoted(match.captured(1).section(u'=', 0, 0)));
-    return QStringLiteral("неверная командная строка: %1").arg(text);
+    return Text::tr("неверная командная строка: %1").arg(text);
 }
 
 // The code page of a --charset value; 0 for a name not offered.
@@ -61,55 +69,61 @@ CommandLine usage(const QString& error)
     return result;
 }
 
-} // namespace
-
-CommandLine ParseCommandLine(const QStringList& arguments)
+CommandLine parseWith(QCommandLineParser& parser, const QStringList& arguments)
 {
-    QCommandLineParser parser;
     parser.setApplicationDescription(QString());
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
 
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Показать справку."));
+                                  Text::tr("Показать справку."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Показать версию."));
+                                     Text::tr("Показать версию."));
     const QCommandLineOption encode(QStringLiteral("encode"),
-                                    QStringLiteral("Вывести байты комментария для архиватора."));
+                                    Text::tr("Вывести байты комментария для архиватора."));
     const QCommandLineOption attach(QStringLiteral("attach"),
-                                    QStringLiteral("Добавить комментарий к архивам."));
-    const QCommandLineOption show(QStringLiteral("show"),
-                                  QStringLiteral("Вывести комментарий архива."));
+                                    Text::tr("Добавить комментарий к архивам."));
+    const QCommandLineOption show(QStringLiteral("show"), Text::tr("Вывести комментарий архива."));
     const QCommandLineOption extract(QStringLiteral("extract"),
-                                     QStringLiteral("Сохранить комментарий архива в файл."));
+                                     Text::tr("Сохранить комментарий архива в файл."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("Файл результата."), QStringLiteral("OUT"));
-    const QCommandLineOption charset(QStringLiteral("charset"), QStringLiteral("Кодировка."),
+                                    Text::tr("Файл результата."), QStringLiteral("OUT"));
+    const QCommandLineOption charset(QStringLiteral("charset"), Text::tr("Кодировка."),
                                      QStringLiteral("CHARSET"));
     const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
-                                  QStringLiteral("Архиваторов одновременно."), QStringLiteral("N"));
+                                  Text::tr("Архиваторов одновременно."), QStringLiteral("N"));
     const QCommandLineOption force(QStringLiteral("force"),
-                                   QStringLiteral("Добавлять, даже если проверки не пройдены."));
+                                   Text::tr("Добавлять, даже если проверки не пройдены."));
     const QCommandLineOption plain(QStringLiteral("plain"),
-                                   QStringLiteral("Текст без управляющих последовательностей."));
+                                   Text::tr("Текст без управляющих последовательностей."));
+    const QCommandLineOption lang(QStringLiteral("lang"), Text::tr("Язык интерфейса: ru или en."),
+                                  QStringLiteral("LANG"));
     parser.addOptions(
-        {help, version, encode, attach, show, extract, output, charset, jobs, force, plain});
+        {help, version, encode, attach, show, extract, output, charset, jobs, force, plain, lang});
 
     if (!parser.parse(arguments))
-        return usage(russianParseError(parser));
+        return usage(parseError(parser));
+
+    // --lang goes with every mode; the last one given counts.
+    const QString language = parser.isSet(lang) ? parser.values(lang).constLast() : QString();
+    if (parser.isSet(lang) && !LanguageFromCode(language))
+        return usage(Text::tr("неизвестный язык %1: можно ru или en").arg(quoted(language)));
 
     if (parser.isSet(help)) {
         CommandLine result;
         result.mode = RunMode::Help;
+        result.language = language;
         return result;
     }
     if (parser.isSet(version)) {
         CommandLine result;
         result.mode = RunMode::Version;
+        result.language = language;
         return result;
     }
 
     CommandLine result;
+    result.language = language;
     int modes = 0;
     for (const auto& [option, mode] :
          {std::pair{&encode, RunMode::Encode}, std::pair{&attach, RunMode::Attach},
@@ -120,8 +134,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         }
     }
     if (modes > 1)
-        return usage(QStringLiteral("режимы --encode, --attach, --show и --extract не "
-                                    "сочетаются: выберите один"));
+        return usage(Text::tr("режимы --encode, --attach, --show и --extract не "
+                              "сочетаются: выберите один"));
 
     // Options that only one mode understands.
     const auto onlyWith = [&](const QCommandLineOption& option, const QString& name,
@@ -132,11 +146,11 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         for (RunMode allowed : modesAllowed)
             if (result.mode == allowed)
                 return {};
-        return QStringLiteral("параметр %1 действует только с %2").arg(name, where);
+        return Text::tr("параметр %1 действует только с %2").arg(name, where);
     };
     for (const QString& misuse :
          {onlyWith(output, QStringLiteral("-o"), {RunMode::Encode, RunMode::Extract},
-                   QStringLiteral("--encode и --extract")),
+                   Text::tr("--encode и --extract")),
           onlyWith(charset, QStringLiteral("--charset"), {RunMode::Encode},
                    QStringLiteral("--encode")),
           onlyWith(jobs, QStringLiteral("--jobs"), {RunMode::Attach}, QStringLiteral("--attach")),
@@ -149,34 +163,34 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     const QStringList positional = parser.positionalArguments();
     for (const QString& name : positional)
         if (name.isEmpty())
-            return usage(QStringLiteral("пустое имя файла"));
+            return usage(Text::tr("пустое имя файла"));
     const QStringList outputs = parser.values(output);
     if (outputs.size() > 1)
-        return usage(QStringLiteral("параметр -o указан больше одного раза"));
+        return usage(Text::tr("параметр -o указан больше одного раза"));
     if (parser.isSet(output) && outputs.first().isEmpty())
-        return usage(QStringLiteral("пустое имя файла после -o"));
+        return usage(Text::tr("пустое имя файла после -o"));
     result.output = parser.value(output);
 
     switch (result.mode) {
     case RunMode::Window:
         if (positional.size() > 1)
-            return usage(QStringLiteral("окну можно передать только один файл комментария"));
+            return usage(Text::tr("окну можно передать только один файл комментария"));
         result.commentFile = positional.value(0);
         break;
     case RunMode::Encode:
         if (positional.size() != 1)
-            return usage(QStringLiteral("--encode ждет один файл комментария"));
+            return usage(Text::tr("--encode ждет один файл комментария"));
         result.commentFile = positional.first();
         if (parser.isSet(charset)) {
             result.codePage = charsetCodePage(parser.value(charset));
             if (result.codePage == 0)
-                return usage(QStringLiteral("неизвестная кодировка %1: можно utf-8, 866 или 437")
+                return usage(Text::tr("неизвестная кодировка %1: можно utf-8, 866 или 437")
                                  .arg(quoted(parser.value(charset))));
         }
         break;
     case RunMode::Attach: {
         if (positional.size() < 2)
-            return usage(QStringLiteral("--attach ждет файл комментария и хотя бы один архив"));
+            return usage(Text::tr("--attach ждет файл комментария и хотя бы один архив"));
         result.commentFile = positional.first();
         result.archives = positional.mid(1);
         result.force = parser.isSet(force);
@@ -184,7 +198,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             bool number = false;
             result.jobs = parser.value(jobs).toInt(&number);
             if (!number || result.jobs < 1 || result.jobs > MaxJobs)
-                return usage(QStringLiteral("--jobs ждет число от 1 до %1, а не %2")
+                return usage(Text::tr("--jobs ждет число от 1 до %1, а не %2")
                                  .arg(MaxJobs)
                                  .arg(quoted(parser.value(jobs))));
         }
@@ -192,15 +206,15 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     }
     case RunMode::Show:
         if (positional.size() != 1)
-            return usage(QStringLiteral("--show ждет один архив"));
+            return usage(Text::tr("--show ждет один архив"));
         result.archive = positional.first();
         result.plain = parser.isSet(plain);
         break;
     case RunMode::Extract:
         if (positional.size() != 1)
-            return usage(QStringLiteral("--extract ждет один архив"));
+            return usage(Text::tr("--extract ждет один архив"));
         if (result.output.isEmpty())
-            return usage(QStringLiteral("--extract ждет файл комментария после -o"));
+            return usage(Text::tr("--extract ждет файл комментария после -o"));
         result.archive = positional.first();
         break;
     case RunMode::Help:
@@ -211,9 +225,25 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     return result;
 }
 
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    CommandLine result = parseWith(parser, arguments);
+    // A wrong command line is told in the language it asks for, when it names
+    // one before what is wrong.
+    if (result.mode == RunMode::Usage && result.language.isEmpty()) {
+        const QStringList languages = parser.values(QStringLiteral("lang"));
+        if (!languages.isEmpty() && LanguageFromCode(languages.constLast()))
+            result.language = languages.constLast();
+    }
+    return result;
+}
+
 QString HelpText()
 {
-    return QStringLiteral(
+    return Text::tr(
         "Использование:\n"
         "  tintnote [FILE]\n"
         "  tintnote --encode FILE [-o OUT] [--charset utf-8|866|437]\n"
@@ -221,7 +251,7 @@ QString HelpText()
         "  tintnote --show ARCHIVE [--plain]\n"
         "  tintnote --extract ARCHIVE -o FILE.mcw\n"
         "\n"
-        "Цветные комментарии для архивов RAR.\n"
+        "Цветные комментарии для архивов RAR и ZIP.\n"
         "\n"
         "Режимы:\n"
         "  (без режима)      Открыть окно; FILE (файл комментария .mcw или текст\n"
@@ -242,6 +272,8 @@ QString HelpText()
         "  --force           Добавлять комментарий, даже если проверки перед\n"
         "                    добавлением не пройдены (--attach).\n"
         "  --plain           Текст без управляющих последовательностей (--show).\n"
+        "  --lang LANG       Язык интерфейса и сообщений: ru или en (по умолчанию\n"
+        "                    язык системы).\n"
         "  -h, --help        Показать эту справку.\n"
         "  -v, --version     Показать версию.\n"
         "\n"
@@ -257,7 +289,7 @@ QString VersionText()
 
 QString UsageErrorText(const QString& error)
 {
-    return QStringLiteral("tintnote: %1\nСправка: tintnote --help\n").arg(error);
+    return Text::tr("tintnote: %1\nСправка: tintnote --help\n").arg(error);
 }
 
 } // namespace app

@@ -15,7 +15,7 @@ enum class RunMode {
     Extract, // tintnote --extract ARCHIVE -o FILE.mcw
     Help,    // --help
     Version, // --version
-    Usage,   // wrong usage: `error` says what is wrong
+    Usage,   // wrong usage: `error` says what is wrong (`language` may be empty)
 };
 
 // Exit statuses of the console modes.
@@ -36,6 +36,7 @@ struct CommandLine {
     int jobs = 1;         // --jobs: archivers at once
     bool force = false;   // --force: attach in spite of failed checks
     bool plain = false;   // --plain: the text without escape sequences
+    QString language;     // --lang: "ru" or "en" as given; empty: not given
     QString error;        // RunMode::Usage: what is wrong, in one line
 };
 
@@ -43,7 +44,8 @@ struct CommandLine {
 inline constexpr int MaxJobs = 64;
 
 // Parses the program's arguments (the first one is the program itself).
-// Never exits and prints nothing: the caller acts on the result.
+// Never exits and prints nothing: the caller acts on the result. Its messages
+// are in the language of the translations installed when it is called.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 // Whether `mode` needs neither a window nor a display.

@@ -5,15 +5,18 @@
 #include "app/firstpaintwatcher.h"
 #include "app/frmchief.h"
 #include "app/identity.h"
+#include "app/language.h"
 #include "app/systemservices.h"
 #include "platform/appinfo.h"
 #include "platform/consoleio.h"
+#include "platform/mdlregbas.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <QLocale>
+
+#include <memory>
 
 namespace mdlGlobal
 {
@@ -31,39 +34,36 @@ void NameApplication()
 namespace
 {
 
-// The modes without a window run without a display: Qt Gui classes, where
-// they are needed, on the offscreen platform.
-int runConsole(int argc, char* argv[], const app::CommandLine& commandLine)
+// The texts of the program's entry.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(mdlGlobal::Main)
+};
+
+// The interface's language, chosen once the application object exists and
+// before any text is made: --lang, else the stored setting, else the system's.
+app::Language chooseLanguage(const app::CommandLine& commandLine)
 {
-    platform::PrepareConsole();
-    app::StandardConsole console;
-    if (app::ConsoleModeNeedsGui(commandLine.mode)) {
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-        QGuiApplication application(argc, argv);
-        NameApplication();
-        return app::RunConsoleMode(commandLine, console);
-    }
-    QCoreApplication application(argc, argv);
-    NameApplication();
-    return app::RunConsoleMode(commandLine, console);
+    const std::unique_ptr<mdlRegBas::Store> store = mdlRegBas::CreateSystemStore();
+    const QLocale system = QLocale::system();
+    return app::ChooseLanguage(system.name(), system.uiLanguages(), commandLine.language,
+                               mdlRegBas::Language(*store));
 }
 
-} // namespace
-
-int Main(int argc, char* argv[])
+// What the command line asks for, once the application and the translations
+// are in place (its messages are made in the chosen language). `refused` is
+// an argument that is no UTF-8 text, if there is one.
+int run(const QStringList& arguments, const QString& refused)
 {
     // A name the program could only pass on changed would reach another file.
-    if (const QString refused = platform::UnrepresentableArgument(argc, argv); !refused.isEmpty()) {
-        platform::WriteText(
-            platform::StdStream::Err,
-            app::UsageErrorText(QStringLiteral("аргумент «%1» записан не в кодировке UTF-8: "
-                                               "такое имя файла нельзя передать без искажения; "
-                                               "переименуйте файл")
-                                    .arg(refused)));
+    if (!refused.isEmpty()) {
+        platform::WriteText(platform::StdStream::Err,
+                            app::UsageErrorText(Text::tr("аргумент «%1» записан не в кодировке "
+                                                         "UTF-8: такое имя файла нельзя передать "
+                                                         "без искажения; переименуйте файл")
+                                                    .arg(refused)));
         return app::ExitUsage;
     }
-    const app::CommandLine commandLine =
-        app::ParseCommandLine(platform::ProcessArguments(argc, argv));
+    const app::CommandLine commandLine = app::ParseCommandLine(arguments);
     switch (commandLine.mode) {
     case app::RunMode::Help:
         platform::WriteText(platform::StdStream::Out, app::HelpText());
@@ -76,20 +76,13 @@ int Main(int argc, char* argv[])
         return app::ExitUsage;
     case app::RunMode::Window:
         break;
-    default:
-        return runConsole(argc, argv, commandLine);
+    default: {
+        app::StandardConsole console;
+        return app::RunConsoleMode(commandLine, console);
+    }
     }
 
-    QApplication application(argc, argv);
-    NameApplication();
     app::SetUpIdentity();
-
-    // The interface is Russian, and so are Qt's own dialogs and menus.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
-
     app::SystemServices services;
     app::frmChief window(services.services());
     if (!window.Load(commandLine.commentFile))
@@ -97,10 +90,43 @@ int Main(int argc, char* argv[])
     services.SetParentWidget(&window);
 
     if (qEnvironmentVariableIsSet("TINTNOTE_QUIT_AFTER_FIRST_PAINT"))
-        application.installEventFilter(new app::FirstPaintWatcher(&application));
+        qApp->installEventFilter(new app::FirstPaintWatcher(qApp));
 
     window.show();
     return QApplication::exec();
+}
+
+} // namespace
+
+int Main(int argc, char* argv[])
+{
+    const QStringList arguments = platform::ProcessArguments(argc, argv);
+    const QString refused = platform::UnrepresentableArgument(argc, argv);
+    // The command line is read twice: first for the application object its
+    // mode needs and the language it asks for, then (in run) with the
+    // translations installed, so that its messages are in that language.
+    const app::CommandLine first = app::ParseCommandLine(arguments);
+
+    // The window needs the whole of Qt Widgets; the modes without a window run
+    // without a display: Qt Gui classes, where they are needed, on the
+    // offscreen platform; help, version and usage need Qt Core only.
+    std::unique_ptr<QCoreApplication> application;
+    if (first.mode == app::RunMode::Window && refused.isEmpty()) {
+        application = std::make_unique<QApplication>(argc, argv);
+    } else if (app::IsConsoleMode(first.mode) && refused.isEmpty()) {
+        platform::PrepareConsole();
+        if (app::ConsoleModeNeedsGui(first.mode)) {
+            qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+            application = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            application = std::make_unique<QCoreApplication>(argc, argv);
+        }
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    NameApplication();
+    const app::Translations translations(chooseLanguage(first));
+    return run(arguments, refused);
 }
 
 } // namespace mdlGlobal

@@ -49,6 +49,16 @@ void SetLastProj(Store& store, const QString& path)
     store.RegWriteString(RootCurrentUser, SettingsKey(), LastProjValue(), path);
 }
 
+QString Language(Store& store)
+{
+    return store.RegReadString(RootCurrentUser, SettingsKey(), LanguageValue());
+}
+
+void SetLanguage(Store& store, const QString& code)
+{
+    store.RegWriteString(RootCurrentUser, SettingsKey(), LanguageValue(), code);
+}
+
 // ---------------------------------------------------------------------------
 // Settings files
 

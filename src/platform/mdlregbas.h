@@ -46,6 +46,10 @@ inline QString LastProjValue()
 {
     return QStringLiteral("LastProj");
 } // string
+inline QString LanguageValue()
+{
+    return QStringLiteral("Language");
+} // string: "ru" or "en"; absent or anything else: the system's language
 
 // The archiver's uninstall entry under RootLocalMachine (read only).
 inline QString ArchiverKey()
@@ -73,13 +77,16 @@ public:
                                qint32 value) = 0;
 };
 
-// The program's two settings under SettingsKey() in RootCurrentUser, typed.
+// The program's settings under SettingsKey() in RootCurrentUser, typed.
 // The reads keep the store's failure results: -1 for the counter, FixErr()
 // for the path.
 qint32 SaveCounter(Store& store);
 void SetSaveCounter(Store& store, qint32 value);
 QString LastProj(Store& store);
 void SetLastProj(Store& store, const QString& path);
+// The interface's language as stored ("ru", "en"); read at start only.
+QString Language(Store& store);
+void SetLanguage(Store& store, const QString& code);
 
 // Turns the text of a string value as stored (without its terminating NUL)
 // into what RegReadString gives: FixErr() when it is longer than
