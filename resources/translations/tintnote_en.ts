@@ -216,4 +216,11 @@ by Ctrl+C.
 </translation>
     </message>
 </context>
+<context>
+    <name>mdlGlobal::Main</name>
+    <message>
+        <source>аргумент «%1» записан не в кодировке UTF-8: такое имя файла нельзя передать без искажения; переименуйте файл</source>
+        <translation>argument &apos;%1&apos; is not written in UTF-8: such a file name cannot be passed on unchanged; rename the file</translation>
+    </message>
+</context>
 </TS>
