@@ -641,6 +641,8 @@ TestCli::RawRun TestCli::runRaw(const QList<QByteArray>& arguments, bool onTermi
     variables.insert("PATH", QStringLiteral(FAKE_RAR_DIR) + ":" + variables.value("PATH"));
     variables.insert("XDG_RUNTIME_DIR", m_root->filePath("run"));
     variables.insert("FAKE_RAR_LOG", m_root->filePath("log"));
+    // The program's own language and settings of the test's own, unless a
+    // test says otherwise.
     variables.insert("LC_ALL", "C.UTF-8");
     variables.remove("LANGUAGE");
     variables.insert("XDG_CONFIG_HOME", m_root->filePath("config"));
@@ -885,91 +887,91 @@ void TestCli::showOnTerminal()
     QVERIFY2(!plain.out.contains('\x1b') && !plain.out.contains("\xe2\x80\x8f"),
              plain.out.constData());
     QVERIFY2(plain.out.startsWith("Hello\n"), plain.out.constData());
-    // The language of help and messages: --lang, else the stored setting, else the
-    // system's (Russian for the C locale); messages on standard error only.
-    void TestCli::languages_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("locale"); // LC_ALL
-        QTest::addColumn<QString>("setting");
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("output"); // the whole standard output (standard error on exit 2)
+}
 
-        const QString russianHelp =
-            "Использование:\n  tintnote \\[FILE\\]\n.*\n  --lang LANG       Язык интерфейса .*"
-            "\n  -h, --help        Показать эту справку\\.\n.*нажатием Ctrl\\+C\\.\n";
-        const QString englishHelp =
-            "Usage:\n  tintnote \\[FILE\\]\n.*\nModes:\n.*\n  --lang LANG       Language of the "
-            "interface .*\n  -h, --help        Show this help\\.\n.*by Ctrl\\+C\\.\n";
-        QTest::newRow("C locale") << QStringList{"--help"} << "C.UTF-8"
-                                  << "" << 0 << russianHelp;
-        QTest::newRow("Russian locale") << QStringList{"--help"} << "ru_RU.UTF-8"
-                                        << "" << 0 << russianHelp;
-        QTest::newRow("English locale") << QStringList{"--help"} << "en_GB.UTF-8"
-                                        << "" << 0 << englishHelp;
-        QTest::newRow("German locale") << QStringList{"-h"} << "de_DE.UTF-8"
-                                       << "" << 0 << englishHelp;
-        QTest::newRow("--lang ru over the locale")
-            << QStringList{"--help", "--lang", "ru"} << "en_US.UTF-8"
-            << "" << 0 << russianHelp;
-        QTest::newRow("--lang en over the locale")
-            << QStringList{"--lang=en", "--help"} << "ru_RU.UTF-8"
-            << "" << 0 << englishHelp;
-        QTest::newRow("setting over the locale") << QStringList{"--help"} << "C.UTF-8"
-                                                 << "en" << 0 << englishHelp;
-        QTest::newRow("--lang over the setting")
-            << QStringList{"--help", "--lang", "ru"} << "C.UTF-8"
-            << "en" << 0 << russianHelp;
-        QTest::newRow("wrong usage, English")
-            << QStringList{"--colour"} << "en_US.UTF-8"
-            << "" << 2 << "tintnote: unknown option '--colour'\nHelp: tintnote --help\n";
-        QTest::newRow("wrong usage after --lang en")
-            << QStringList{"--lang", "en", "--jobs", "2", "{root}/comment.mcw"} << "C.UTF-8"
-            << "" << 2
-            << "tintnote: option --jobs works only with --attach\nHelp: tintnote --help\n";
-        QTest::newRow("wrong usage, setting en")
-            << QStringList{"--colour"} << "C.UTF-8"
-            << "en" << 2 << "tintnote: unknown option '--colour'\nHelp: tintnote --help\n";
-        QTest::newRow("wrong usage, Russian")
-            << QStringList{"--colour"} << "C.UTF-8"
-            << "" << 2 << "tintnote: неизвестный параметр «--colour»\nСправка: tintnote --help\n";
-        QTest::newRow("unknown language")
-            << QStringList{"--lang", "fr", "--help"} << "ru_RU.UTF-8"
-            << "" << 2
-            << "tintnote: неизвестный язык «fr»: можно ru или en\nСправка: tintnote --help\n";
+// The language of help and messages: --lang, else the stored setting, else the
+// system's (Russian for the C locale); messages on standard error only.
+void TestCli::languages_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("locale"); // LC_ALL
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output"); // the whole standard output (standard error on exit 2)
+
+    const QString russianHelp =
+        "Использование:\n  tintnote \\[FILE\\]\n.*\n  --lang LANG       Язык интерфейса .*"
+        "\n  -h, --help        Показать эту справку\\.\n.*нажатием Ctrl\\+C\\.\n";
+    const QString englishHelp =
+        "Usage:\n  tintnote \\[FILE\\]\n.*\nModes:\n.*\n  --lang LANG       Language of the "
+        "interface .*\n  -h, --help        Show this help\\.\n.*by Ctrl\\+C\\.\n";
+    QTest::newRow("C locale") << QStringList{"--help"} << "C.UTF-8"
+                              << "" << 0 << russianHelp;
+    QTest::newRow("Russian locale") << QStringList{"--help"} << "ru_RU.UTF-8"
+                                    << "" << 0 << russianHelp;
+    QTest::newRow("English locale") << QStringList{"--help"} << "en_GB.UTF-8"
+                                    << "" << 0 << englishHelp;
+    QTest::newRow("German locale") << QStringList{"-h"} << "de_DE.UTF-8"
+                                   << "" << 0 << englishHelp;
+    QTest::newRow("--lang ru over the locale")
+        << QStringList{"--help", "--lang", "ru"} << "en_US.UTF-8"
+        << "" << 0 << russianHelp;
+    QTest::newRow("--lang en over the locale")
+        << QStringList{"--lang=en", "--help"} << "ru_RU.UTF-8"
+        << "" << 0 << englishHelp;
+    QTest::newRow("setting over the locale") << QStringList{"--help"} << "C.UTF-8"
+                                             << "en" << 0 << englishHelp;
+    QTest::newRow("--lang over the setting") << QStringList{"--help", "--lang", "ru"} << "C.UTF-8"
+                                             << "en" << 0 << russianHelp;
+    QTest::newRow("wrong usage, English")
+        << QStringList{"--colour"} << "en_US.UTF-8"
+        << "" << 2 << "tintnote: unknown option '--colour'\nHelp: tintnote --help\n";
+    QTest::newRow("wrong usage after --lang en")
+        << QStringList{"--lang", "en", "--jobs", "2", "{root}/comment.mcw"} << "C.UTF-8"
+        << "" << 2 << "tintnote: option --jobs works only with --attach\nHelp: tintnote --help\n";
+    QTest::newRow("wrong usage, setting en")
+        << QStringList{"--colour"} << "C.UTF-8"
+        << "en" << 2 << "tintnote: unknown option '--colour'\nHelp: tintnote --help\n";
+    QTest::newRow("wrong usage, Russian")
+        << QStringList{"--colour"} << "C.UTF-8"
+        << "" << 2 << "tintnote: неизвестный параметр «--colour»\nСправка: tintnote --help\n";
+    QTest::newRow("unknown language")
+        << QStringList{"--lang", "fr", "--help"} << "ru_RU.UTF-8"
+        << "" << 2
+        << "tintnote: неизвестный язык «fr»: можно ru или en\nСправка: tintnote --help\n";
+}
+
+void TestCli::languages()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, locale);
+    QFETCH(QString, setting);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+
+    if (!setting.isEmpty()) {
+        mdlRegBas::FileStore store(m_root->filePath("config/tintnote"));
+        mdlRegBas::SetLanguage(store, setting);
+        QCOMPARE(mdlRegBas::Language(store), setting);
     }
-
-    void TestCli::languages()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, locale);
-        QFETCH(QString, setting);
-        QFETCH(int, exitCode);
-        QFETCH(QString, output);
-
-        if (!setting.isEmpty()) {
-            mdlRegBas::FileStore store(m_root->filePath("config/tintnote"));
-            mdlRegBas::SetLanguage(store, setting);
-            QCOMPARE(mdlRegBas::Language(store), setting);
-        }
-        QProcess* process = start(arguments, {"LC_ALL=" + locale});
-        QVERIFY(process->waitForFinished(30000));
-        const QString out = QString::fromUtf8(process->readAllStandardOutput());
-        const QString err = QString::fromUtf8(process->readAllStandardError());
-        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
-        QVERIFY2(process->exitCode() == exitCode, qPrintable(err));
-        // Help goes to standard output, a wrong command line to standard error.
-        QCOMPARE(exitCode == 2 ? out : err, QString());
-        const QString text = exitCode == 2 ? err : out;
-        const QRegularExpression pattern(QRegularExpression::anchoredPattern(output),
-                                         QRegularExpression::DotMatchesEverythingOption);
-        QVERIFY2(pattern.match(text).hasMatch(), qPrintable(text));
-        // English is English throughout.
-        if (output.startsWith("Usage") || output.contains("Help:")) {
-            static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
-            QVERIFY2(!text.contains(cyrillic), qPrintable(text));
-        }
+    QProcess* process = start(arguments, {"LC_ALL=" + locale});
+    QVERIFY(process->waitForFinished(30000));
+    const QString out = QString::fromUtf8(process->readAllStandardOutput());
+    const QString err = QString::fromUtf8(process->readAllStandardError());
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(process->exitCode() == exitCode, qPrintable(err));
+    // Help goes to standard output, a wrong command line to standard error.
+    QCOMPARE(exitCode == 2 ? out : err, QString());
+    const QString text = exitCode == 2 ? err : out;
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(output),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    QVERIFY2(pattern.match(text).hasMatch(), qPrintable(text));
+    // English is English throughout.
+    if (output.startsWith("Usage") || output.contains("Help:")) {
+        static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+        QVERIFY2(!text.contains(cyrillic), qPrintable(text));
     }
+}
 
-    QTEST_MAIN(TestCli)
+QTEST_MAIN(TestCli)
 #include "tst_cli.moc"
