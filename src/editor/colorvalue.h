@@ -29,4 +29,12 @@ inline ColorValue FromQColor(const QColor& color)
 // Colour of text typed before any colour command: light grey on the black page.
 inline constexpr ColorValue DefaultTextColor = MakeColorValue(0xC0, 0xC0, 0xC0);
 
+// The editor's own colour: no colour set (the default grey) or black, the
+// value a character without a colour once had. The console shows such text
+// in its default colour, after a reset.
+constexpr bool IsDefaultColor(ColorValue color)
+{
+    return color == DefaultTextColor || color == 0;
+}
+
 } // namespace editor

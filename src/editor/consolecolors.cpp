@@ -14,6 +14,8 @@ ColorValue ConsoleColor(ColorValue own, int lastEntry)
 {
     if (FindPaletteEntry(own) != 0)
         return own;
+    if (IsDefaultColor(own))
+        return ConsoleDefaultColor;
     return lastEntry != 0 ? PaletteAt(lastEntry).ColorValue : ConsoleDefaultColor;
 }
 
@@ -26,10 +28,15 @@ void ConsoleColorHighlighter::highlightBlock(const QString&)
 {
     const QTextBlock block = currentBlock();
     int entry = std::max(0, previousBlockState());
-    // The line break before this line: its colour is the one the line starts with.
-    if (block.previous().isValid())
-        if (const int own = FindPaletteEntry(CommentDocument::ColorOf(block.charFormat())))
-            entry = own;
+    // The line break before this line: its colour is the one the line starts
+    // with, and one in the editor's own colour resets it.
+    if (block.previous().isValid()) {
+        const ColorValue own = CommentDocument::ColorOf(block.charFormat());
+        if (const int ownEntry = FindPaletteEntry(own))
+            entry = ownEntry;
+        else if (IsDefaultColor(own))
+            entry = 0;
+    }
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const ColorValue own = CommentDocument::ColorOf(fragment.charFormat());
@@ -37,6 +44,8 @@ void ConsoleColorHighlighter::highlightBlock(const QString&)
             entry = ownEntry;
             continue;
         }
+        if (IsDefaultColor(own))
+            entry = 0;
         QTextCharFormat shown;
         shown.setForeground(ToQColor(ConsoleColor(own, entry)));
         setFormat(fragment.position() - block.position(), fragment.length(), shown);

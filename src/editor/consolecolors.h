@@ -12,9 +12,12 @@ namespace editor
 inline constexpr ColorValue ConsoleDefaultColor = DefaultTextColor;
 
 // The colour a character is shown in on the console, given its own colour and
-// `lastEntry`, the palette entry (1..7) of the last palette-coloured character
-// before it, 0 when there is none. The comment carries no sequence for a colour
-// outside the palette, so such a character keeps the colour in force.
+// `lastEntry`, the palette entry (1..7) in force before it: that of the last
+// palette-coloured character, 0 when there is none or when text in the
+// editor's own colour came after it (the comment resets the colour there). The
+// comment carries no sequence for a colour outside the palette, so such a
+// character keeps the colour in force; text in the editor's own colour is
+// shown in the console's default colour.
 ColorValue ConsoleColor(ColorValue own, int lastEntry);
 
 // Shows every character of the document in the colour the archive comment

@@ -5,6 +5,7 @@
 #include "editor/palette.h"
 #include "editor/rtfreader.h"
 #include "editor/rtfwriter.h"
+#include "kit/colors.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -23,10 +24,7 @@ using editor::CommentEditor;
 namespace
 {
 
-constexpr ColorValue Red = 0x0000FF;
-constexpr ColorValue Yellow = 0x00FFFF;
-constexpr ColorValue Green = 0x00FF00;
-constexpr ColorValue DarkBlue = 0xFF0000;
+using namespace kit::color;
 
 // Presses `keys` in the editor: "F2".."F8" run the colour command bound to
 // that key, "Return" is the Return key, anything else is typed as text.
@@ -262,12 +260,17 @@ void TestCommentEditor::shownInTheArchiveColours_data()
     constexpr int Pink = 0x8080FF; // no palette colour
     QTest::newRow("before any colour: the console's grey")
         << QStringList{"ab", "cd", "ef"} << QList<int>{None, 0, Red} << QList<int>{Grey, Grey, Red};
-    QTest::newRow("after a colour: that colour")
-        << QStringList{"ab", "cd", "ef", "gh"} << QList<int>{Red, None, Pink, Yellow}
-        << QList<int>{Red, Red, Red, Yellow};
+    QTest::newRow("after a colour: that colour until the editor's own")
+        << QStringList{"ab", "cd", "ef", "gh", "ij"} << QList<int>{Red, Pink, None, Pink, Yellow}
+        << QList<int>{Red, Red, Grey, Grey, Yellow};
+    QTest::newRow("black after a colour: the console's grey")
+        << QStringList{"ab", "cd"} << QList<int>{Blue, 0} << QList<int>{Blue, Grey};
     QTest::newRow("across lines, through a coloured line break")
-        << QStringList{"ab\n", "\n", "cd\n", "ef"} << QList<int>{None, Green, None, Pink}
+        << QStringList{"ab\n", "\n", "cd\n", "ef"} << QList<int>{None, Green, Pink, Pink}
         << QList<int>{Grey, Green, Green, Green};
+    QTest::newRow("a line break in the editor's own colour resets")
+        << QStringList{"ab", "\n", "cd"} << QList<int>{Red, None, Pink}
+        << QList<int>{Red, Grey, Grey};
 }
 
 void TestCommentEditor::shownInTheArchiveColours()

@@ -69,13 +69,6 @@ private:
     QString m_text;
 };
 
-// The editor's own colour: no colour set (the default grey) or black, the
-// value a character without a colour once had.
-constexpr bool isDefaultColor(ColorValue color)
-{
-    return color == editor::DefaultTextColor || color == 0;
-}
-
 template <qsizetype N> inline char16_t* put(char16_t* at, const char16_t* from)
 {
     std::memcpy(at, from, N * sizeof(char16_t));
@@ -147,7 +140,7 @@ QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRu
             previous = run.color;
             // A sequence due at the LF of a line break lands after its
             // indent, which the CR before it has written.
-            if (isDefaultColor(run.color) && current) {
+            if (editor::IsDefaultColor(run.color) && current) {
                 // The editor shows this text in its own colour: so does the
                 // console, after the reset.
                 current = nullptr;
