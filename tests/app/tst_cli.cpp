@@ -605,7 +605,9 @@ void TestCli::thirdInterruptStopsWaiting()
     QVERIFY(interruptUntil("ждем завершения запущенных архиваторов (2)"));
     QCOMPARE(process->state(), QProcess::Running);
     QVERIFY(interruptUntil("ожидание прекращено: архиваторы (2)"));
-    QVERIFY(process->waitForFinished(30000));
+    // Reading its messages may already have seen the program end, and then
+    // waitForFinished() has nothing left to wait for and says false.
+    QVERIFY(process->state() == QProcess::NotRunning || process->waitForFinished(30000));
     QCOMPARE(process->exitStatus(), QProcess::NormalExit);
     QCOMPARE(process->exitCode(), 130);
     QCOMPARE(process->readAllStandardOutput(),
