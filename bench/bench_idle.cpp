@@ -2,8 +2,8 @@
 // nothing (the caret blinking in the editor) with the largest comment allowed
 // restored, against an empty start. Two comments, each in the comment font,
 // its colour changing every 8 characters:
-//  - the largest comment allowed in one line (MaxCommentTextLength characters),
-//    whose line the caret blinks in;
+//  - the longest line allowed (MaxCommentLineLength characters), whose line
+//    the caret blinks in;
 //  - the 256 K-character comment of the other benchmarks (4096 lines).
 // Each window is this executable started again with --program-idle: the
 // program's own window, services and start-up; a second after its editor
@@ -103,14 +103,14 @@ int programIdle(int argc, char* argv[], int seconds)
     return result;
 }
 
-// The largest comment allowed, in one line: MaxCommentTextLength characters.
+// The longest line allowed: MaxCommentLineLength characters.
 void fillOneLine(QTextDocument& document, const QTextCharFormat& base)
 {
     const QString letters =
         QStringLiteral("Tintnote colours comments. Цветной комментарий для архива! ");
     QString text;
-    text.reserve(editor::MaxCommentTextLength);
-    for (qsizetype i = 0; i < editor::MaxCommentTextLength; ++i)
+    text.reserve(editor::MaxCommentLineLength);
+    for (qsizetype i = 0; i < editor::MaxCommentLineLength; ++i)
         text += letters.at(i % letters.size());
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
@@ -177,7 +177,7 @@ int main(int argc, char* argv[])
                                                    environment.value(QStringLiteral("PATH")));
     std::vector<Case> cases(3);
     const QString homes[] = {emptyHome, lineHome, linesHome};
-    const char* names[] = {"empty start", "largest comment, one line of 1 Mi characters",
+    const char* names[] = {"empty start", "the longest line, 4096 characters",
                            "256 K characters in 4096 lines"};
     for (std::size_t i = 0; i < cases.size(); ++i) {
         cases[i].name = names[i];

@@ -292,6 +292,8 @@ public:
     }
 
     void run();
+    // Sets tooLong once the text passes the limits; true from then on.
+    bool overLimits();
 
 private:
     // --- tokens
@@ -373,8 +375,20 @@ private:
     int m_runFont = 0, m_runColor = 0, m_runHalfPoints = 0;
     bool m_endsWithPar = false;
     qsizetype m_lineBreaks = 0;
+    qsizetype m_lineStart = 0; // where the last line of the text starts
     QHash<RtfCharFormat, int> m_formatIndex;
 };
+
+bool Parser::overLimits()
+{
+    const int lastPar = m_endsWithPar ? 1 : 0;
+    if (m_out.text.size() - lastPar > m_limits.maxText ||
+        m_lineBreaks - lastPar >= m_limits.maxLines ||
+        m_out.text.size() - m_lineStart > m_limits.maxLineLength ||
+        m_multiByte.size() > 4 * m_limits.maxText)
+        m_out.tooLong = true;
+    return m_out.tooLong;
+}
 
 void Parser::run()
 {
@@ -383,13 +397,8 @@ void Parser::run()
     while (m_p < m_end) {
         // The closing \par of the last line is no character of the text;
         // undecoded multi-byte text is at most four bytes a character.
-        const int lastPar = m_endsWithPar ? 1 : 0;
-        if (m_out.text.size() - lastPar > m_limits.maxText ||
-            m_lineBreaks - lastPar >= m_limits.maxLines ||
-            m_multiByte.size() > 4 * m_limits.maxText) {
-            m_out.tooLong = true;
+        if (overLimits())
             return;
-        }
         const unsigned char c = *m_p++;
         switch (c) {
         case '{':
@@ -417,6 +426,8 @@ void Parser::run()
 done:
     flushMultiByte();
     flushHighSurrogate();
+    if (overLimits())
+        return;
     if (m_endsWithPar) {
         // The closing \par of the last paragraph adds no empty line.
         m_out.text.chop(1);
@@ -977,9 +988,13 @@ void Parser::lineBreak(bool paragraph)
 {
     flushMultiByte();
     flushHighSurrogate();
+    // Text still undecoded at the break joins the line before it is measured.
+    if (m_out.text.size() - m_lineStart > m_limits.maxLineLength)
+        m_out.tooLong = true;
     ensureRun();
     m_out.text += QLatin1Char('\n');
     ++m_lineBreaks;
+    m_lineStart = m_out.text.size();
     m_endsWithPar = paragraph;
     m_afterCr = false;
 }
@@ -1051,10 +1066,11 @@ bool ParseRtf(QByteArrayView rtf, RtfContent& content, QString* error, RtfLimits
         content = RtfContent();
         content.tooLong = true;
         if (error)
-            *error = QStringLiteral("В файле больше %L1 символов или %L2 строк текста: это не "
-                                    "комментарий к архиву.")
+            *error = QStringLiteral("В файле больше %L1 символов или %L2 строк текста либо "
+                                    "строка длиннее %L3 символов: это не комментарий к архиву.")
                          .arg(limits.maxText)
-                         .arg(limits.maxLines);
+                         .arg(limits.maxLines)
+                         .arg(limits.maxLineLength);
         return false;
     }
     if (error)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/colorvalue.h"
+#include "editor/commentlimits.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -19,23 +20,16 @@ namespace editor
 // size. Everything else (bold, highlight, pictures, tables, ...) is dropped;
 // the text of tables and fields is kept.
 
-// The longest text a comment file may hold, in characters. An archive
-// comment holds at most 256 KiB (RAR 5); a file with text far beyond that is
-// refused while it is read, before any document is built.
-inline constexpr qsizetype MaxCommentTextLength = 1024 * 1024;
-// The most lines a comment file may hold. The editor's cost grows with the
-// lines more than with the characters; 256 KiB of comment in lines of eight
-// characters stay far below this.
-inline constexpr qsizetype MaxCommentLines = 32 * 1024;
-
 // What ParseRtf reads at most; beyond it the document is refused.
 struct RtfLimits {
     qsizetype maxText = MaxCommentTextLength;
     qsizetype maxLines = MaxCommentLines;
+    qsizetype maxLineLength = MaxCommentLineLength;
     // No bound but memory (for measuring the reader alone).
     static constexpr RtfLimits None()
     {
         return {std::numeric_limits<qsizetype>::max() / 8,
+                std::numeric_limits<qsizetype>::max() / 8,
                 std::numeric_limits<qsizetype>::max() / 8};
     }
 };

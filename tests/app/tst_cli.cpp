@@ -152,9 +152,10 @@ void TestCli::init()
                                                                QFileDevice::WriteOwner |
                                                                QFileDevice::ExeOwner));
     QVERIFY(kit::writeFile(m_root->filePath("comment.mcw"), CommentRtf));
-    // Larger than an archive comment can be.
-    QVERIFY(kit::writeFile(m_root->filePath("big.mcw"),
-                           "{\\rtf1 " + QByteArray(300 * 1024, 'x') + "\\par}"));
+    // Larger than an archive comment can be, in lines of 79 characters.
+    QVERIFY(kit::writeFile(
+        m_root->filePath("big.mcw"),
+        "{\\rtf1 " + QByteArray(3900, 'x').replace("x", QByteArray(79, 'x') + "\\par ") + "}"));
     QVERIFY(QDir(m_root->path()).mkpath("archives"));
     m_archives.clear();
     for (int i = 1; i <= 50; ++i) {

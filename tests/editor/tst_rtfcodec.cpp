@@ -157,6 +157,8 @@ private slots:
     void controlCharactersLeftOut();
     void utf8Rtf();
     void tooLongTextIsRefused();
+    void tooLongLineIsRefused_data();
+    void tooLongLineIsRefused();
 };
 
 void TestRtfCodec::reading_data()
@@ -739,22 +741,58 @@ void TestRtfCodec::utf8Rtf()
     QCOMPARE(snapshot(document).first().family, QStringLiteral("Аrial"));
 }
 
+void TestRtfCodec::tooLongLineIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<bool>("read");
+    const QByteArray head = "{\\rtf1\\ansi\\pard ";
+    const QByteArray line(editor::MaxCommentLineLength, 'x');
+    QTest::newRow("a line at the limit") << head + line + "\\par y\\par}" << true;
+    QTest::newRow("one character more") << head + line + "x\\par y\\par}" << false;
+    QTest::newRow("the last line, one character more") << head + "y\\par " + line + "x}" << false;
+    QTest::newRow("one character more, as a Unicode escape")
+        << head + line + "\\u1046?\\par}" << false;
+    QTest::newRow("at the limit, then a manual line break")
+        << head + line + "\\line " + line + "\\par}" << true;
+}
+
+void TestRtfCodec::tooLongLineIsRefused()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(bool, read);
+    editor::RtfContent content;
+    QString error;
+    QCOMPARE(editor::ParseRtf(rtf, content, &error), read);
+    QCOMPARE(content.tooLong, !read);
+    QCOMPARE(error.isEmpty(), read);
+    if (read) {
+        for (const QString& line : content.text.split(u'\n'))
+            QVERIFY(line.size() <= editor::MaxCommentLineLength);
+    }
+}
+
 void TestRtfCodec::tooLongTextIsRefused()
 {
     const QByteArray head = "{\\rtf1\\ansi\\pard ";
     editor::RtfContent content;
     QString error;
+    // The text at its limit, in lines as long as a line may be.
+    QByteArray text;
+    qsizetype characters = 0;
+    while (characters + editor::MaxCommentLineLength + 1 <= editor::MaxCommentTextLength) {
+        text += QByteArray(editor::MaxCommentLineLength, 'x') + "\\par ";
+        characters += editor::MaxCommentLineLength + 1;
+    }
+    text += QByteArray(editor::MaxCommentTextLength - characters, 'x');
     // At the limit the text is read whole, with its closing \par.
-    QVERIFY(editor::ParseRtf(head + QByteArray(editor::MaxCommentTextLength, 'x') + "\\par}",
-                             content, &error));
+    QVERIFY(editor::ParseRtf(head + text + "\\par}", content, &error));
     QCOMPARE(content.text.size(), editor::MaxCommentTextLength);
     QVERIFY(!content.tooLong);
     // One character more, as text or as a line break, and it is refused.
     for (const QByteArray& more : {QByteArray("x"), QByteArray("\\par\\par ")}) {
         QTextDocument document;
         document.setPlainText(QStringLiteral("keep me"));
-        QVERIFY(!editor::ReadRtf(head + QByteArray(editor::MaxCommentTextLength, 'x') + more + "}",
-                                 document, &error));
+        QVERIFY(!editor::ReadRtf(head + text + more + "}", document, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(document.toPlainText(), QStringLiteral("keep me"));
     }
