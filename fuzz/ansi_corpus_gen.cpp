@@ -2,10 +2,15 @@
 // the kinds of files the program is given to read (BBS screens in code page
 // 437/866 block and box characters with SAUCE records, .nfo and .diz files,
 // UTF-8 and UTF-16 art, cursor-positioned screens, the DOS key-redefinition
-// form, OSC and DCS strings, the program's own comments). Deterministic:
+// form, OSC and DCS strings, the program's own comments), and files at the
+// comment's limits (cursor moves that decode to millions of spaces, a line
+// past the longest line, more lines than a comment holds, unterminated
+// strings, UTF-8 and code page 866 lines mixed). Deterministic:
 //   ansi_corpus_gen <folder>
 
+#include "archive/codec/ansidecoder.h"
 #include "archive/codec/commentencoder.h"
+#include "editor/commentlimits.h"
 #include "editor/palette.h"
 
 #include <QByteArray>
@@ -177,6 +182,48 @@ QByteArray ownComment()
     return archive::ConvertToOem(archive::EncodeComment(text, runs));
 }
 
+// As many copies of `piece` as the largest comment file holds.
+QByteArray filled(const QByteArray& piece)
+{
+    QByteArray bytes;
+    bytes.reserve(archive::MaxCommentFileSize);
+    while (bytes.size() + piece.size() <= archive::MaxCommentFileSize)
+        bytes += piece;
+    return bytes;
+}
+
+// Lines of `columns` cursor moves of 80 columns each, in colour: each line
+// decodes to columns * 80 spaces.
+QByteArray forwardLines(int columns)
+{
+    QByteArray line = sgr({1, 33});
+    for (int k = 0; k < columns; ++k)
+        line += Esc + "80C";
+    return filled(line + "*\r\n");
+}
+
+// One line of text, `extra` characters longer than the longest line.
+QByteArray longLine(int extra)
+{
+    const QString text(editor::MaxCommentLineLength + extra, QChar(u'Ж'));
+    return sgr({1, 32}) + text.toUtf8() + "\r\n" + sgr({0}) + "next line\r\n";
+}
+
+// Strings cut off by a line break, then text that must stay.
+QByteArray unterminatedStrings()
+{
+    return "\x1b]0;window title\r\nkept 1\r\n\x1bPq#0;2;0;0;0#0~~\nkept 2\r\n\x1b_apc\rkept 3" +
+           sgr({1, 31}) + " red\r\n\x1b]8;;http://example.invalid/";
+}
+
+// UTF-8 lines, one with a stray byte, and lines in code page 866.
+QByteArray mixedEncodings()
+{
+    const QByteArray utf8 = QStringLiteral("Привет, мир").toUtf8();
+    return utf8 + "\r\n" + utf8 + "\xff\r\n" + QByteArray::fromHex("8fe0a8a2a5e2") + "\r\n" +
+           QByteArray::fromHex("c9bb0d0ac8bc") + "\r\n" + sgr({1, 36}) + utf8;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -202,6 +249,15 @@ int main(int argc, char** argv)
         {"key-redefinition.ans", keyRedefinition()},
         {"strings.ans", strings()},
         {"own-comment.ans", ownComment()},
+        // At the limits: 4 Mi spaces in one line, lines past the longest
+        // line until the text's limit, more lines than a comment holds.
+        {"limit-forward-one-line.ans", filled(Esc + "80C")},
+        {"limit-forward-lines.ans", forwardLines(52)},
+        {"limit-long-line.ans", longLine(1)},
+        {"limit-line-at-limit.ans", longLine(0)},
+        {"limit-many-lines.ans", filled("\r\n")},
+        {"unterminated-strings.ans", unterminatedStrings()},
+        {"mixed-encodings.ans", mixedEncodings()},
     };
     for (const auto& [name, bytes] : files) {
         QFile file(QDir(folder).filePath(QString::fromLatin1(name)));

@@ -1,11 +1,13 @@
 // Fuzz target for the ANSI decoder: any bytes must decode without a crash, a
 // hang or runaway memory, into well-formed text (runs covering it, palette or
-// default colours only, no forbidden control, every line break CR LF), and
+// default colours only, no forbidden control, every line break CR LF) within
+// the comment's limits (its length, its lines, the length of each line), and
 // what is decoded must come back through the encoder and the decoder with the
 // same text and palette colours.
 
 #include "archive/codec/ansidecoder.h"
 #include "archive/codec/commentencoder.h"
+#include "editor/commentlimits.h"
 #include "editor/controlchars.h"
 #include "editor/palette.h"
 
@@ -53,8 +55,16 @@ std::vector<ColorValue> colorsPerCharacter(const archive::DecodedComment& decode
 void checkWellFormed(const archive::DecodedComment& decoded, const std::vector<ColorValue>& colors)
 {
     const QString& text = decoded.text;
+    qsizetype lines = 1;
+    qsizetype line = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
+        if (c == u'\n') {
+            ++lines;
+            line = 0;
+        } else if (c != u'\r' && ++line > editor::MaxCommentLineLength) {
+            fail("a line longer than the limit");
+        }
         if (editor::IsForbiddenControl(c))
             fail("a forbidden control in the text");
         if (c == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))
@@ -65,6 +75,9 @@ void checkWellFormed(const archive::DecodedComment& decoded, const std::vector<C
         if (color != archive::DecodedDefaultColor && !isPaletteColor(color))
             fail("a colour outside the palette");
     }
+    // A line break is one character in the editor.
+    if (lines > editor::MaxCommentLines || text.size() - (lines - 1) > editor::MaxCommentTextLength)
+        fail("the text passed the comment's limits");
 }
 
 } // namespace
@@ -94,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         fail("text changed through encode and decode");
     }
-    if (second.dropped != 0 || second.changed != 0 || second.cutAtEnd)
+    if (second.dropped != 0 || second.changed != 0 || second.cutAtEnd || second.linesCut != 0 ||
+        second.cutAtLimit || second.replaced != 0)
         fail("the encoder's own bytes decode with a notice");
     const std::vector<ColorValue> secondColors = colorsPerCharacter(second);
     // Every character comes back in its colour: palette colours as they were,

@@ -5,6 +5,7 @@
 #include "archive/codec/commentencoder.h"
 #include "archive/commentreadback.h"
 #include "editor/commentdocument.h"
+#include "editor/commentlimits.h"
 #include "editor/palette.h"
 #include "kit/commands.h"
 #include "kit/files.h"
@@ -106,9 +107,15 @@ void TestCommentIo::importAnsi_data()
     QTest::newRow("dropped sequences")
         << QByteArray("\x1b[2Jtext\x1b[44m") << true
         << QStringList{"Часть оформления не перенесена: пропущено управляющих последовательностей "
-                       "и символов: 2."};
-    QTest::newRow("largest") << QByteArray(archive::MaxCommentFileSize, 'x') << true
-                             << QStringList();
+                       "и символов: 2. Кодировка текста: UTF-8."};
+    // 4 096 lines of 62 characters.
+    QTest::newRow("largest") << QByteArray(archive::MaxCommentFileSize / 64, 'x')
+                                    .replace("x", QByteArray(62, 'x') + "\r\n")
+                             << true << QStringList();
+    QTest::newRow("a line past the longest")
+        << QByteArray(editor::MaxCommentLineLength + 1, 'x') + "\r\nnext" << true
+        << QStringList{"Часть оформления не перенесена: строк длиннее 4096 символов обрезано: 1. "
+                       "Кодировка текста: UTF-8."};
     QTest::newRow("too large") << QByteArray(archive::MaxCommentFileSize + 1, 'x') << false
                                << QStringList{"Файл \"%P\" больше 256 КБ, предела комментария "
                                               "архива RAR; он не открыт."};

@@ -2,6 +2,7 @@
 
 #include "archive/codec/escapeparser.h"
 
+#include "editor/commentlimits.h"
 #include "editor/controlchars.h"
 #include "editor/palette.h"
 #include "platform/codepage.h"
@@ -60,16 +61,24 @@ public:
 
     void Text(QStringView characters) override
     {
-        for (const QChar c : characters) {
-            if (editor::IsForbiddenControl(c.unicode()))
+        const qsizetype size = characters.size();
+        for (qsizetype i = 0; i < size && !m_stopped; ++i) {
+            const QChar c = characters[i];
+            if (editor::IsForbiddenControl(c.unicode())) {
                 ++m_out.dropped;
-            else
+            } else if (c.isHighSurrogate() && i + 1 < size && characters[i + 1].isLowSurrogate()) {
+                append(characters.sliced(i, 2)); // a pair is kept or cut whole
+                ++i;
+            } else {
                 append(c);
+            }
         }
     }
 
     void Control(char16_t c) override
     {
+        if (m_stopped)
+            return;
         switch (c) {
         case u'\r':
             lineBreak();
@@ -92,6 +101,8 @@ public:
 
     void Csi(const EscapeParser::ControlSequence& sequence) override
     {
+        if (m_stopped)
+            return;
         if (sequence.Plain() && sequence.final == u'm')
             sgr(sequence.arguments);
         else if (sequence.Plain() && sequence.final == u'C')
@@ -100,7 +111,11 @@ public:
             ++m_out.dropped; // cursor positioning, clearing, modes, key redefinition, ...
     }
 
-    void Dropped() override { ++m_out.dropped; }
+    void Dropped() override
+    {
+        if (!m_stopped)
+            ++m_out.dropped;
+    }
 
 private:
     using Arguments = std::span<const EscapeParser::Argument>;
@@ -116,7 +131,10 @@ private:
             count = MaxCursorForward;
             ++m_out.dropped;
         }
-        for (int k = 0; k < count; ++k)
+        // Spaces past the end of the line are not even made: one is, to be
+        // counted as cut.
+        count = int(std::min<qsizetype>(count, editor::MaxCommentLineLength - m_lineLength + 1));
+        for (int k = 0; k < count && !m_stopped; ++k)
             append(u' ');
     }
 
@@ -193,19 +211,50 @@ private:
             m_out.runs.push_back({position, 1, value});
     }
 
-    void append(QChar c)
+    // One character, or a surrogate pair, within the limits.
+    void append(QStringView c)
     {
-        put(c, color());
         m_lineStart = false;
         m_afterCr = false;
+        if (m_lineLength + c.size() > editor::MaxCommentLineLength) {
+            if (!m_lineCut)
+                ++m_out.linesCut;
+            m_lineCut = true;
+            return;
+        }
+        if (m_length + c.size() > editor::MaxCommentTextLength) {
+            stop();
+            return;
+        }
+        const ColorValue value = color();
+        for (const QChar unit : c)
+            put(unit, value);
+        m_length += c.size();
+        m_lineLength += c.size();
     }
+    void append(QChar c) { append(QStringView(&c, 1)); }
 
     void lineBreak()
     {
+        if (m_lines == editor::MaxCommentLines || m_length == editor::MaxCommentTextLength) {
+            stop();
+            return;
+        }
         const ColorValue value = color();
         put(u'\r', value);
         put(u'\n', value);
         m_lineStart = true;
+        ++m_lines;
+        ++m_length; // one character in the editor
+        m_lineLength = 0;
+        m_lineCut = false;
+    }
+
+    // The comment is as long as it may be: the rest is left out.
+    void stop()
+    {
+        m_stopped = true;
+        m_out.cutAtLimit = true;
     }
 
     DecodedComment& m_out;
@@ -214,11 +263,20 @@ private:
     bool m_changeCounted = false;
     bool m_lineStart = true; // nothing written on this line yet: an indent may come
     bool m_afterCr = false;  // an LF now belongs to the CR before it
+    // The limits: the text's length (a line break one character), its lines,
+    // the length of the current line, whether that line was cut, and
+    // whether the comment is full.
+    qsizetype m_length = 0;
+    qsizetype m_lines = 1;
+    qsizetype m_lineLength = 0;
+    bool m_lineCut = false;
+    bool m_stopped = false;
 };
 
-// Every surrogate without its partner becomes U+FFFD.
-void replaceLoneSurrogates(QString& text)
+// Every surrogate without its partner becomes U+FFFD; gives how many did.
+int replaceLoneSurrogates(QString& text)
 {
+    int replaced = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text.at(i);
@@ -226,9 +284,12 @@ void replaceLoneSurrogates(QString& text)
             continue;
         if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate())
             ++i; // a pair
-        else
+        else {
             text[i] = QChar::ReplacementCharacter;
+            ++replaced;
+        }
     }
+    return replaced;
 }
 
 } // namespace
@@ -285,8 +346,105 @@ QByteArrayView AnsiDecoder::WithoutSauce(QByteArrayView bytes)
     return rest;
 }
 
-QString AnsiDecoder::ToText(QByteArrayView bytes, CommentEncoding* encoding)
+namespace
 {
+
+// What a line's bytes are as UTF-8.
+struct Utf8Scan {
+    int errors = 0;  // byte sequences that are not UTF-8
+    int common = 0;  // characters of the kinds comments are written in
+    int other = 0;   // the other characters outside ASCII
+    int literal = 0; // U+FFFD written as such
+};
+
+// Characters outside ASCII that comments are written in: Latin, Greek and
+// Cyrillic letters and their accents, punctuation, symbols, arrows, box
+// drawing and blocks, East Asian scripts, emoji, U+FEFF and U+FFFD. Code page
+// 866 text that happens to be valid UTF-8 gives other characters (Latin
+// Extended-B and IPA, Armenian to N'Ko, Samaritan and Indic scripts, private
+// use), since its box drawing (C0-DF) is followed by Cyrillic (80-AF) there.
+bool isCommon(char32_t c)
+{
+    return (c >= 0xA0 && c <= 0x17F) || (c >= 0x300 && c <= 0x52F) ||
+           (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x9FFF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xFF00 && c <= 0xFFEF) || c == 0xFEFF ||
+           c == 0xFFFD || (c >= 0x1F000 && c <= 0x1FAFF);
+}
+
+Utf8Scan scanUtf8(QByteArrayView line)
+{
+    Utf8Scan scan;
+    const qsizetype size = line.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const uchar lead = uchar(line[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        char32_t c = 0;
+        char32_t least = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            c = lead & 0x1F;
+            least = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            c = lead & 0x0F;
+            least = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            c = lead & 0x07;
+            least = 0x10000;
+        }
+        int k = 1;
+        while (length > 0 && k < length && i + k < size && (uchar(line[i + k]) & 0xC0) == 0x80) {
+            c = (c << 6) | (uchar(line[i + k]) & 0x3F);
+            ++k;
+        }
+        if (length == 0 || k < length || c < least || c > 0x10FFFF ||
+            (c >= 0xD800 && c <= 0xDFFF)) {
+            ++scan.errors;
+            i += k; // the lead and the continuation bytes that followed it
+            continue;
+        }
+        if (c == 0xFFFD)
+            ++scan.literal;
+        if (isCommon(c))
+            ++scan.common;
+        else
+            ++scan.other;
+        i += length;
+    }
+    return scan;
+}
+
+enum class LineKind { Ascii, Utf8, WeakUtf8, Legacy };
+
+// A valid line is UTF-8, but only weakly so when it has one or two
+// characters outside ASCII or more of the unusual kind: then it follows the
+// other lines. A line with bytes that are not UTF-8 is UTF-8 only when the
+// usual characters outnumber those bytes four times (a stray byte in UTF-8
+// text); text in the OEM code page is seldom valid for more than a few bytes.
+// What the encoder writes (UTF-8) always reads back as UTF-8.
+LineKind lineKind(const Utf8Scan& scan)
+{
+    const int characters = scan.common + scan.other;
+    if (scan.errors > 0)
+        return scan.common >= 4 * scan.errors && scan.common >= scan.other ? LineKind::Utf8
+                                                                           : LineKind::Legacy;
+    if (characters == 0)
+        return LineKind::Ascii;
+    return characters <= 2 || scan.other > scan.common ? LineKind::WeakUtf8 : LineKind::Utf8;
+}
+
+} // namespace
+
+QString AnsiDecoder::ToText(QByteArrayView bytes, CommentEncoding* encoding, int* replaced)
+{
+    if (replaced)
+        *replaced = 0;
     auto decode = [&](QStringConverter::Encoding from, qsizetype skip, CommentEncoding used) {
         if (encoding)
             *encoding = used;
@@ -295,7 +453,12 @@ QString AnsiDecoder::ToText(QByteArrayView bytes, CommentEncoding* encoding)
         QString text = decoder.decode(bytes.sliced(skip));
         // Qt's UTF-16 decoder lets a surrogate without its partner through;
         // it is a decoding error like any other.
-        replaceLoneSurrogates(text);
+        const int lone = replaceLoneSurrogates(text);
+        if (replaced)
+            *replaced = from == QStringConverter::Utf8
+                            ? int(text.count(QChar::ReplacementCharacter)) -
+                                  scanUtf8(bytes.sliced(skip)).literal
+                            : lone;
         return text;
     };
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -304,24 +467,67 @@ QString AnsiDecoder::ToText(QByteArrayView bytes, CommentEncoding* encoding)
         return decode(QStringConverter::Utf16LE, 2, CommentEncoding::Utf16LE);
     if (bytes.startsWith("\xFE\xFF"))
         return decode(QStringConverter::Utf16BE, 2, CommentEncoding::Utf16BE);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                    QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        if (encoding)
-            *encoding = CommentEncoding::Utf8;
-        return text;
+
+    // Line by line: CR and LF are never part of a character in UTF-8 or in
+    // an OEM code page.
+    struct Line {
+        qsizetype start;
+        qsizetype length; // without its line break
+        LineKind kind;
+        int literal;
+    };
+    std::vector<Line> lines;
+    int utf8Lines = 0;
+    int legacyLines = 0;
+    for (qsizetype start = 0; start <= bytes.size();) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        const Utf8Scan scan = scanUtf8(bytes.sliced(start, end - start));
+        const LineKind kind = lineKind(scan);
+        utf8Lines += kind == LineKind::Utf8 ? 1 : 0;
+        legacyLines += kind == LineKind::Legacy ? 1 : 0;
+        lines.push_back({start, end - start, kind, scan.literal});
+        start = end + 1;
+    }
+    QString text;
+    text.reserve(bytes.size());
+    bool usedUtf8 = false;
+    bool usedLegacy = false;
+    for (const Line& line : lines) {
+        const QByteArrayView piece = bytes.sliced(line.start, line.length);
+        const bool legacy = line.kind == LineKind::Legacy ||
+                            (line.kind == LineKind::WeakUtf8 && legacyLines > utf8Lines);
+        if (line.kind == LineKind::Ascii) {
+            text += QLatin1String(piece.data(), piece.size());
+        } else if (legacy) {
+            usedLegacy = true;
+            text += platform::codepage::ToUnicode(LegacyCodePage(), piece);
+        } else {
+            usedUtf8 = true;
+            QStringDecoder utf8(QStringConverter::Utf8,
+                                QStringConverter::Flag::Stateless |
+                                    QStringConverter::Flag::ConvertInitialBom);
+            const QString decoded = utf8.decode(piece);
+            if (replaced)
+                *replaced += int(decoded.count(QChar::ReplacementCharacter)) - line.literal;
+            text += decoded;
+        }
+        if (line.start + line.length < bytes.size())
+            text += QLatin1Char(bytes[line.start + line.length]);
     }
     if (encoding)
-        *encoding = CommentEncoding::OemLegacy;
-    return platform::codepage::ToUnicode(LegacyCodePage(), bytes);
+        *encoding = usedUtf8 && usedLegacy ? CommentEncoding::Mixed
+                    : usedLegacy           ? CommentEncoding::OemLegacy
+                                           : CommentEncoding::Utf8;
+    return text;
 }
 
 DecodedComment AnsiDecoder::Decode(QByteArrayView bytes, AnsiSource source) const
 {
     DecodedComment result;
-    QString text =
-        ToText(source == AnsiSource::File ? WithoutSauce(bytes) : bytes, &result.encoding);
+    QString text = ToText(source == AnsiSource::File ? WithoutSauce(bytes) : bytes,
+                          &result.encoding, &result.replaced);
     // SUB ends the comment for every viewer.
     if (const qsizetype sub = text.indexOf(QChar(0x1A)); sub >= 0) {
         result.cutAtEnd = sub + 1 < text.size();
@@ -339,12 +545,44 @@ QString DecodedComment::Notice() const
                      .arg(dropped);
     if (changed > 0)
         parts << QStringLiteral("цветов заменено цветами палитры: %1").arg(changed);
+    if (replaced > 0)
+        parts << QStringLiteral("байтов, которых нет в кодировке, заменено знаком \"\uFFFD\": %1")
+                     .arg(replaced);
+    if (linesCut > 0)
+        parts << QStringLiteral("строк длиннее %1 символов обрезано: %2")
+                     .arg(editor::MaxCommentLineLength)
+                     .arg(linesCut);
+    if (cutAtLimit)
+        parts << QStringLiteral("текст дальше %1 символов или %2 строк отброшен")
+                     .arg(editor::MaxCommentTextLength)
+                     .arg(editor::MaxCommentLines);
     if (cutAtEnd)
         parts << QStringLiteral("текст после символа конца файла (SUB) отброшен");
-    if (parts.isEmpty())
+    if (parts.isEmpty() && encoding != CommentEncoding::Mixed)
         return {};
-    return QStringLiteral("Часть оформления не перенесена: %1.")
-        .arg(parts.join(QStringLiteral("; ")));
+    QString name;
+    switch (encoding) {
+    case CommentEncoding::Utf8Bom:
+    case CommentEncoding::Utf8:
+        name = QStringLiteral("UTF-8");
+        break;
+    case CommentEncoding::Utf16LE:
+    case CommentEncoding::Utf16BE:
+        name = QStringLiteral("UTF-16");
+        break;
+    case CommentEncoding::OemLegacy:
+        name = QStringLiteral("кодовая страница %1").arg(AnsiDecoder::LegacyCodePage());
+        break;
+    case CommentEncoding::Mixed:
+        name = QStringLiteral("UTF-8 и кодовая страница %1, по строкам")
+                   .arg(AnsiDecoder::LegacyCodePage());
+        break;
+    }
+    const QString encodingSentence = QStringLiteral("Кодировка текста: %1.").arg(name);
+    if (parts.isEmpty())
+        return encodingSentence;
+    return QStringLiteral("Часть оформления не перенесена: %1. %2")
+        .arg(parts.join(QStringLiteral("; ")), encodingSentence);
 }
 
 } // namespace archive

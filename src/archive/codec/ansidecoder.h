@@ -20,8 +20,10 @@ enum class CommentEncoding {
     Utf8Bom,   // UTF-8 with its byte-order mark
     Utf16LE,   // UTF-16 with the byte-order mark FF FE
     Utf16BE,   // UTF-16 with the byte-order mark FE FF
-    Utf8,      // no byte-order mark, but valid UTF-8
-    OemLegacy, // anything else: the OEM code page (866 here, the system's on Windows)
+    Utf8,      // no byte-order mark; every line that is not ASCII read as UTF-8
+    OemLegacy, // no byte-order mark; every such line read in the OEM code page
+               // (866 here, the system's on Windows)
+    Mixed,     // no byte-order mark; some lines in UTF-8, some in the OEM code page
 };
 
 // A comment read back from ANSI text: the characters, a line break being CR
@@ -34,11 +36,16 @@ struct DecodedComment {
     CommentEncoding encoding = CommentEncoding::Utf8;
 
     // What could not be brought over as it was.
-    int dropped = 0;       // sequences, attributes and control characters left out
-    int changed = 0;       // colours or cursor moves shown differently than asked
-    bool cutAtEnd = false; // text after the end-of-file character (SUB) left out
+    int dropped = 0;         // sequences, attributes and control characters left out
+    int changed = 0;         // colours or cursor moves shown differently than asked
+    bool cutAtEnd = false;   // text after the end-of-file character (SUB) left out
+    int linesCut = 0;        // lines cut at editor::MaxCommentLineLength characters
+    bool cutAtLimit = false; // the rest left out at MaxCommentTextLength or MaxCommentLines
+    int replaced = 0;        // bytes not readable in their line's encoding, now U+FFFD
 
-    // One short message on what was dropped or changed; empty when nothing was.
+    // One short message on what was dropped, changed or cut, naming the
+    // encoding the text was read in; empty when nothing was and the
+    // encoding was one for the whole text.
     QString Notice() const;
 };
 
@@ -55,10 +62,22 @@ enum class AnsiSource {
 // Turns the bytes of an ANSI comment (an archive's comment, a .ans, .nfo or
 // .diz file) back into coloured text, the reverse of the comment encoder:
 //
-// - Encoding: a UTF-8 or UTF-16 byte-order mark, else valid UTF-8, else the
-//   OEM code page. A file's SAUCE record (and its comment block) at the end
-//   is removed first, when its fields hold (WithoutSauce); an archive's
-//   comment has none. The end-of-file character SUB ends the comment.
+// - Encoding: a UTF-8 or UTF-16 byte-order mark decides for the whole text.
+//   Without one, each line (bytes up to CR or LF) is read as UTF-8 or in the
+//   OEM code page on its own (ToText): UTF-8 where it is valid, or where the
+//   characters of the kinds comments are written in (letters, punctuation,
+//   box drawing, ...) are at least four times as many as the bytes that are
+//   not UTF-8 (those become U+FFFD, counted); the OEM code page otherwise.
+//   A valid line with only one or two characters outside ASCII, or with more
+//   of the unusual kinds that OEM text gives when read as UTF-8, follows the
+//   other lines when more of them are in the OEM code page. A file's SAUCE record (and
+//   its comment block) at the end is removed first, when its fields hold
+//   (WithoutSauce); an archive's comment has none. The end-of-file character
+//   SUB ends the comment.
+// - Limits: the text stops growing at editor::MaxCommentTextLength
+//   characters (a line break counted as one) or MaxCommentLines lines, and
+//   the rest is left out; a line stops at MaxCommentLineLength characters,
+//   and what follows on it is left out. Both are told in the notice.
 // - Escape sequences are read by the program's own parser (EscapeParser),
 //   whose state is bounded whatever the input. Colours (SGR): 0, 22 and 39
 //   give the default colour; bold (1) with 31-37 gives the palette colour of
@@ -89,8 +108,10 @@ public:
     // 0-8, a date of digits or blank, the file size no larger than what
     // precedes the record, the comment block it counts present).
     static QByteArrayView WithoutSauce(QByteArrayView bytes);
-    // The bytes as text, in the encoding the rules above choose.
-    static QString ToText(QByteArrayView bytes, CommentEncoding* encoding = nullptr);
+    // The bytes as text, in the encoding the rules above choose; `replaced`
+    // receives the number of bytes that became U+FFFD in UTF-8 lines.
+    static QString ToText(QByteArrayView bytes, CommentEncoding* encoding = nullptr,
+                          int* replaced = nullptr);
     // The code page of comments without a byte-order mark that are not UTF-8.
     static int LegacyCodePage();
 };

@@ -178,6 +178,12 @@ bool EscapeParser::step(char16_t c)
             drop();
             return true;
         }
+        // A line break: the string was never ended. It is dropped, and the
+        // line break and the text after it are read as text.
+        if (c == u'\r' || c == u'\n') {
+            drop();
+            return false;
+        }
         if (!countString())
             return false;
         if (c < 0x20 || c == Del)

@@ -27,8 +27,10 @@ namespace archive
 //   or a CSI act as they do outside it (inside the quoted string a control
 //   ends the sequence); DEL there is ignored.
 // - OSC, DCS, SOS, PM and APC strings end at the string terminator ESC "\";
-//   OSC and DCS also at BEL. Every other character, controls included,
-//   belongs to the string, whose content is never stored.
+//   OSC and DCS also at BEL. A line break (CR or LF) in a string means it
+//   was never ended: the string is dropped there, and the line break and the
+//   lines after it are read as text. Every other character, controls
+//   included, belongs to the string, whose content is never stored.
 // - CAN and SUB cancel a sequence; ESC starts a new one; a character outside
 //   ASCII where a sequence expects its next character ends the sequence as
 //   malformed and is then read as text. Characters U+0080-U+009F are never
@@ -42,8 +44,9 @@ namespace archive
 // whole; a string that passes it is dropped and reading goes on as text.
 //
 // Every sequence but a well-formed CSI is reported as Handler::Dropped, once:
-// escapes, strings, malformed, cancelled and over-long sequences, and one
-// still open at the end of the input (Finish).
+// escapes, strings (ended, or cut off by a line break), malformed, cancelled
+// and over-long sequences, and one still open at the end of the input
+// (Finish).
 class EscapeParser
 {
 public:

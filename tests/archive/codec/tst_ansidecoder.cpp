@@ -1,6 +1,7 @@
 #include "archive/codec/ansidecoder.h"
 #include "archive/codec/commentencoder.h"
 #include "archive/codec/escapeparser.h"
+#include "editor/commentlimits.h"
 #include "editor/palette.h"
 #include "platform/codepage.h"
 
@@ -94,6 +95,8 @@ private slots:
     void encodings();
     void sauceAndSub_data();
     void sauceAndSub();
+    void limits_data();
+    void limits();
     void notice();
     void lawOnRandomComments();
 };
@@ -216,8 +219,16 @@ void TestAnsiDecoder::sequences_data()
         << "x" << QByteArray("d") << 1 << 0;
     // Strings, cut-off and interrupted sequences.
     QTest::newRow("SOS, PM and APC strings")
-        << QByteArray("\x1bXsos\x1b\\\x1b^pm\x1b\\\x1b_apc\x07\r\n\x1b\\z") << "z"
+        << QByteArray("\x1bXsos\x1b\\\x1b^pm\x1b\\\x1b_apc\x07\x08\x1b\\z") << "z"
         << QByteArray("d") << 3 << 0;
+    // A line break in a string: it was never ended, and the lines after it stay.
+    QTest::newRow("OSC unterminated at the line's end")
+        << QByteArray("a\x1b]0;title\r\nnext\r\nlast") << "a\r\nnext\r\nlast" << QByteArray(13, 'd')
+        << 1 << 0;
+    QTest::newRow("DCS unterminated at a lone LF")
+        << QByteArray("\x1bPq#0;2;0\n\x1b[1;32mb") << "\r\nb" << QByteArray("ddG") << 1 << 0;
+    QTest::newRow("APC unterminated at a lone CR")
+        << QByteArray("\x1b_x\ry") << "\r\ny" << QByteArray("ddd") << 1 << 0;
     QTest::newRow("OSC ended by ST, DCS by BEL")
         << QByteArray("\x1b]8;;http://x\x1b\\a\x1bP1;2|3\x07"
                       "b")
@@ -300,6 +311,25 @@ void TestAnsiDecoder::encodings_data()
     QTest::newRow("code page 866 box drawing")
         << QByteArray::fromHex("c9cdbb") << QStringLiteral("╔═╗")
         << int(CommentEncoding::OemLegacy);
+    // Line by line: a stray byte spoils neither its own UTF-8 line nor the
+    // others; a line of code page 866 among UTF-8 lines is read as such.
+    QTest::newRow("UTF-8 with a stray byte")
+        << "\xff" + word.toUtf8() + "\r\n" + word.toUtf8()
+        << QStringLiteral("\uFFFDПривет\r\nПривет") << int(CommentEncoding::Utf8);
+    QTest::newRow("UTF-8 and code page 866 lines")
+        << word.toUtf8() + "\r\n" + QByteArray::fromHex("8fe0a8a2a5e2") + "\nabc"
+        << QStringLiteral("Привет\r\nПривет\nabc") << int(CommentEncoding::Mixed);
+    QTest::newRow("too many stray bytes: code page 866")
+        << QByteArray::fromHex("d0bfd180d0b8ffff") << QStringLiteral("╨┐╤А╨╕\u00A0\u00A0")
+        << int(CommentEncoding::OemLegacy);
+    // ╔╗ and ╚╝ (C9 BB, C8 BC) are also valid UTF-8 (ɻ, ȼ): among lines of
+    // code page 866 they are box drawing.
+    QTest::newRow("box drawing valid as UTF-8 among code page 866")
+        << QByteArray::fromHex("c9bb0d0aba8fe0a8a2a5e2ba0d0ac8bc")
+        << QStringLiteral("╔╗\r\n║Привет║\r\n╚╝") << int(CommentEncoding::OemLegacy);
+    QTest::newRow("U+FEFF at a line's start in UTF-8")
+        << QByteArray("a\n\xef\xbb\xbf\xd0\xaf") << QStringLiteral("a\n\uFEFFЯ")
+        << int(CommentEncoding::Utf8);
 }
 
 void TestAnsiDecoder::encodings()
@@ -307,9 +337,18 @@ void TestAnsiDecoder::encodings()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QFETCH(int, encoding);
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(u'\n', QStringLiteral("\r\n"));
     const DecodedComment decoded = AnsiDecoder().Decode(bytes, AnsiSource::File);
-    QCOMPARE(decoded.text, text);
+    QCOMPARE(decoded.text, shown);
     QCOMPARE(int(decoded.encoding), encoding);
+    // A mixture of encodings is told; so is a byte that became U+FFFD.
+    const int replaced = int(text.count(QChar::ReplacementCharacter));
+    QCOMPARE(decoded.replaced, replaced);
+    QCOMPARE(decoded.Notice().isEmpty(), replaced == 0 && encoding != int(CommentEncoding::Mixed));
+    if (!decoded.Notice().isEmpty())
+        QVERIFY(decoded.Notice().contains(QStringLiteral("Кодировка текста: ")));
 }
 
 void TestAnsiDecoder::sauceAndSub_data()
@@ -362,6 +401,72 @@ void TestAnsiDecoder::sauceAndSub()
     QCOMPARE(decoded.Notice().isEmpty(), !cut);
 }
 
+void TestAnsiDecoder::limits_data()
+{
+    using editor::MaxCommentLineLength;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("lines");
+    QTest::addColumn<qsizetype>("longest");
+    QTest::addColumn<QString>("lastLine");
+    QTest::addColumn<int>("linesCut");
+    QTest::addColumn<bool>("cutAtLimit");
+    const QByteArray line(MaxCommentLineLength, 'a');
+    QTest::newRow("a line at the limit")
+        << line + "\r\nb" << qsizetype(2) << MaxCommentLineLength << "b" << 0 << false;
+    QTest::newRow("a line past it is cut, the next stays")
+        << line + "bc\r\nd" << qsizetype(2) << MaxCommentLineLength << "d" << 1 << false;
+    QTest::newRow("a surrogate pair is cut whole")
+        << line.first(MaxCommentLineLength - 1) + "\xf0\x9f\x98\x80" << qsizetype(1)
+        << MaxCommentLineLength - 1 << QString(line.first(MaxCommentLineLength - 1)) << 1 << false;
+    QByteArray forward;
+    for (int k = 0; k < 52; ++k)
+        forward += "\x1b[80C";
+    QTest::newRow("cursor forward past the line's end")
+        << forward + "x\r\ny" << qsizetype(2) << MaxCommentLineLength << "y" << 1 << false;
+    // 256 KiB of ESC "[80C" once decoded to 4 Mi spaces.
+    QByteArray bomb;
+    while (bomb.size() + 5 <= archive::MaxCommentFileSize)
+        bomb += "\x1b[80C";
+    QTest::newRow("a file of cursor moves") << bomb << qsizetype(1) << MaxCommentLineLength
+                                            << QString(MaxCommentLineLength, u' ') << 1 << false;
+    // The text stops at its limit: 300 lines of 4 096 characters.
+    QByteArray full;
+    for (int k = 0; k < 300; ++k)
+        full += line + "\r\n";
+    const qsizetype fullLines = editor::MaxCommentTextLength / (MaxCommentLineLength + 1) + 1;
+    QTest::newRow("the text's limit")
+        << full << fullLines << MaxCommentLineLength
+        << QString(line.first(editor::MaxCommentTextLength % (MaxCommentLineLength + 1))) << 0
+        << true;
+    QTest::newRow("the lines' limit") << QByteArray(archive::MaxCommentFileSize, '\n')
+                                      << editor::MaxCommentLines << qsizetype(0) << "" << 0 << true;
+}
+
+void TestAnsiDecoder::limits()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, lines);
+    QFETCH(qsizetype, longest);
+    QFETCH(QString, lastLine);
+    QFETCH(int, linesCut);
+    QFETCH(bool, cutAtLimit);
+    const DecodedComment decoded = AnsiDecoder().Decode(bytes, AnsiSource::File);
+    QVERIFY(runsCoverText(decoded));
+    const QStringList split = decoded.text.split(QStringLiteral("\r\n"));
+    QCOMPARE(split.size(), lines);
+    qsizetype widest = 0;
+    for (const QString& line : split)
+        widest = std::max(widest, line.size());
+    QCOMPARE(widest, longest);
+    QCOMPARE(split.last(), lastLine);
+    // A line break is one character in the editor.
+    QVERIFY(decoded.text.size() - (lines - 1) <= editor::MaxCommentTextLength);
+    QCOMPARE(decoded.linesCut, linesCut);
+    QCOMPARE(decoded.cutAtLimit, cutAtLimit);
+    QCOMPARE(decoded.Notice().contains(QStringLiteral("обрезано: %1").arg(linesCut)), linesCut > 0);
+    QCOMPARE(decoded.Notice().contains(QStringLiteral("отброшен")), cutAtLimit);
+}
+
 void TestAnsiDecoder::notice()
 {
     const DecodedComment decoded = AnsiDecoder().Decode(QByteArray("\x1b[31ma\x1b[2J\x1b[44mb\x1a"
@@ -370,7 +475,8 @@ void TestAnsiDecoder::notice()
     QCOMPARE(decoded.Notice(),
              QStringLiteral("Часть оформления не перенесена: пропущено управляющих "
                             "последовательностей и символов: 2; цветов заменено цветами палитры: "
-                            "1; текст после символа конца файла (SUB) отброшен."));
+                            "1; текст после символа конца файла (SUB) отброшен. Кодировка текста: "
+                            "UTF-8."));
 }
 
 // The encoder and the decoder are inverse on comments in palette colours:
