@@ -78,6 +78,10 @@ frmChief::frmChief(const Services& services, QWidget* parent)
     connect(m_rtbChief, &editor::CommentEditor::KeyUp, this, [this] { m_router.EditorKeyUp(); });
     connect(m_rtbChief, &editor::CommentEditor::Change, this, [this] { m_router.EditorChange(); });
     connect(m_rtbChief, &editor::CommentEditor::Click, this, [this] { m_router.EditorClick(); });
+    // An edit the editor refused (a line past its limit) is told as a notice.
+    connect(m_rtbChief, &editor::CommentEditor::Refused, this, [this](const QString& note) {
+        m_services.prompts.AppMsgBox(note, platform::MsgNotice);
+    });
 }
 
 frmChief::~frmChief()

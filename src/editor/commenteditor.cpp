@@ -105,8 +105,44 @@ void CommentEditor::keepCommentFont()
         mergeCurrentCharFormat(inCommentFont({}));
 }
 
+bool CommentEditor::fitsLine(const QTextCursor& range, QStringView inserted) const
+{
+    const QTextDocument& document = *this->document();
+    const int start = range.selectionStart();
+    const int end = range.selectionEnd();
+    const QTextBlock first = document.findBlock(start);
+    const QTextBlock last = document.findBlock(end);
+    // A block's length counts the line break after it.
+    return FitsLineLimit(start - first.position(), inserted,
+                         last.position() + last.length() - 1 - end);
+}
+
+QTextCursor CommentEditor::joinedByKey(const QKeyEvent& event) const
+{
+    const bool backspace = event.key() == Qt::Key_Backspace;
+    if (!backspace && event.key() != Qt::Key_Delete)
+        return {};
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection())
+        return cursor.selectedText().contains(QChar::ParagraphSeparator) ? cursor : QTextCursor();
+    if (backspace ? !cursor.atBlockStart() || cursor.atStart()
+                  : !cursor.atBlockEnd() || cursor.atEnd())
+        return {};
+    cursor.movePosition(backspace ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter,
+                        QTextCursor::KeepAnchor);
+    return cursor;
+}
+
 void CommentEditor::inputMethodEvent(QInputMethodEvent* event)
 {
+    if (!isReadOnly() && !event->commitString().isEmpty() &&
+        !fitsLine(textCursor(), event->commitString())) {
+        // The composition ends without its text.
+        QInputMethodEvent nothing;
+        QPlainTextEdit::inputMethodEvent(&nothing);
+        emit Refused(LineTooLongNote());
+        return;
+    }
     if (!event->commitString().isEmpty() || !event->preeditString().isEmpty())
         keepCommentFont();
     QPlainTextEdit::inputMethodEvent(event);
@@ -114,7 +150,17 @@ void CommentEditor::inputMethodEvent(QInputMethodEvent* event)
 
 void CommentEditor::keyPressEvent(QKeyEvent* event)
 {
-    if (!isReadOnly() && !event->text().isEmpty() && event->text().front().isPrint())
+    const bool typing =
+        !isReadOnly() && !event->text().isEmpty() && event->text().front().isPrint();
+    const QTextCursor joined = isReadOnly() ? QTextCursor() : joinedByKey(*event);
+    if ((typing && !fitsLine(textCursor(), event->text())) ||
+        (!joined.isNull() && !fitsLine(joined, {}))) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            emit Refused(LineTooLongNote());
+        return;
+    }
+    if (typing)
         keepCommentFont();
     // Return starts a new line in the typing colour and font, also on an empty
     // line, where the text control would drop them. Every line break is a
@@ -189,14 +235,10 @@ RtfContent withoutControls(const RtfContent& content)
     return kept;
 }
 
-// Inserts text copied from a comment editor, every character in its own
-// colour and in the comment font. False when the data is not readable.
-bool insertComment(QTextCursor& cursor, const QByteArray& rtf)
+// Inserts text copied from a comment editor (controls already left out),
+// every character in its own colour and in the comment font.
+void insertComment(QTextCursor& cursor, const RtfContent& kept)
 {
-    RtfContent content;
-    if (!ParseRtf(rtf, content))
-        return false;
-    const RtfContent kept = withoutControls(content);
     for (const RtfContent::Run& run : kept.runs) {
         const RtfCharFormat& own = kept.formats[std::size_t(run.format)];
         QTextCharFormat format = inCommentFont({});
@@ -205,7 +247,6 @@ bool insertComment(QTextCursor& cursor, const QByteArray& rtf)
         // A '\n' starts a new block in this format: the line break's own.
         cursor.insertText(kept.text.mid(run.start, run.length), format);
     }
-    return true;
 }
 
 // A line break in the colour of the text before it, in the comment font.
@@ -214,13 +255,24 @@ void insertLineBreak(QTextCursor& cursor)
     cursor.insertBlock(cursor.blockFormat(), inCommentFont(cursor.charFormat()));
 }
 
+// The text insertRichText() puts in, a line break being LF or U+2028.
+QString richText(const QTextDocument& pasted)
+{
+    QString text;
+    for (QTextBlock block = pasted.begin(); block.isValid(); block = block.next()) {
+        if (block != pasted.begin())
+            text += u'\n';
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            text += StripControlCharacters(it.fragment().text());
+    }
+    return text;
+}
+
 // Inserts rich text in the comment font: each character keeps its colour, and
 // text without a colour stays without one; everything else (fonts, images,
 // tables, soft breaks) becomes plain text and paragraphs.
-void insertRichText(QTextCursor& cursor, const QString& html)
+void insertRichText(QTextCursor& cursor, const QTextDocument& pasted)
 {
-    QTextDocument pasted;
-    pasted.setHtml(html);
     for (QTextBlock block = pasted.begin(); block.isValid(); block = block.next()) {
         if (block != pasted.begin())
             insertLineBreak(cursor);
@@ -268,21 +320,38 @@ bool CommentEditor::canInsertFromMimeData(const QMimeData* source) const
 
 void CommentEditor::insertFromMimeData(const QMimeData* source)
 {
-    QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    if (source->hasFormat(CommentMimeType()) &&
-        insertComment(cursor, source->data(CommentMimeType()))) {
-        // copied from a comment editor
-    } else if (source->hasHtml() && IsPastedHtmlBounded(source->html())) {
-        // Markup nested too deeply to read quickly is pasted as its plain text.
-        insertRichText(cursor, source->html());
-    } else if (source->hasText()) {
-        QString text = StripControlCharacters(source->text());
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QChar(u'\r'), QChar(u'\n'));
-        text.replace(QChar(0x2028), QChar(u'\n'));
-        cursor.insertText(text, inCommentFont(cursor.charFormat()));
+    // What comes in, read once: copied from a comment editor, rich text, or
+    // plain text. Markup nested too deeply to read quickly is pasted as its
+    // plain text.
+    RtfContent comment;
+    const bool fromComment =
+        source->hasFormat(CommentMimeType()) && ParseRtf(source->data(CommentMimeType()), comment);
+    if (fromComment)
+        comment = withoutControls(comment);
+    QTextDocument rich;
+    const bool fromRich = !fromComment && source->hasHtml() && IsPastedHtmlBounded(source->html());
+    if (fromRich)
+        rich.setHtml(source->html());
+    QString plain;
+    const bool fromPlain = !fromComment && !fromRich && source->hasText();
+    if (fromPlain) {
+        plain = StripControlCharacters(source->text());
+        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        plain.replace(QChar(u'\r'), QChar(u'\n'));
+        plain.replace(QChar(0x2028), QChar(u'\n'));
     }
+    QTextCursor cursor = textCursor();
+    if (!fitsLine(cursor, fromComment ? comment.text : fromRich ? richText(rich) : plain)) {
+        emit Refused(LineTooLongNote());
+        return;
+    }
+    cursor.beginEditBlock();
+    if (fromComment)
+        insertComment(cursor, comment);
+    else if (fromRich)
+        insertRichText(cursor, rich);
+    else if (fromPlain)
+        cursor.insertText(plain, inCommentFont(cursor.charFormat()));
     cursor.endEditBlock();
     setTextCursor(cursor);
 }

@@ -30,6 +30,10 @@ signals:
     void KeyUp();
     void Change();
     void Click();
+    // An edit was refused: a line would pass MaxCommentLineLength. `note`
+    // tells the user why (LineTooLongNote()); a key held down is refused
+    // without a note after the first.
+    void Refused(const QString& note);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -44,6 +48,13 @@ private:
     // The text typed next comes in the comment font, also after everything
     // was deleted (the empty editor would otherwise fall back to its own font).
     void keepCommentFont();
+    // Whether `inserted` in place of the selection of `range` keeps every
+    // line within the limit.
+    bool fitsLine(const QTextCursor& range, QStringView inserted) const;
+    // The selection a key would delete when it joins two lines (Backspace at
+    // a line's start, Delete at its end, either on a selection); a null
+    // cursor for every other key.
+    QTextCursor joinedByKey(const QKeyEvent& event) const;
 
     CommentDocument* m_model;
     bool m_adopting = false;

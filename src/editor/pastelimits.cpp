@@ -1,5 +1,7 @@
 #include "editor/pastelimits.h"
 
+#include "editor/commentlimits.h"
+
 #include <QLatin1String>
 
 #include <algorithm>
@@ -79,6 +81,29 @@ int HtmlNestingDepth(QStringView html)
 bool IsPastedHtmlBounded(QStringView html)
 {
     return html.size() <= MaxPastedHtmlLength && HtmlNestingDepth(html) <= MaxPastedHtmlDepth;
+}
+
+bool FitsLineLimit(qsizetype before, QStringView inserted, qsizetype after)
+{
+    qsizetype line = before;
+    for (const QChar c : inserted) {
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator) {
+            if (line > MaxCommentLineLength)
+                return false;
+            line = 0;
+        } else {
+            ++line;
+        }
+    }
+    return line + after <= MaxCommentLineLength;
+}
+
+QString LineTooLongNote()
+{
+    return QStringLiteral("Строка комментария не может быть длиннее %L1 символов. Разбейте "
+                          "ее на строки клавишей Enter.")
+        .arg(MaxCommentLineLength);
 }
 
 } // namespace editor

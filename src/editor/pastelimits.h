@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -21,5 +22,15 @@ int HtmlNestingDepth(QStringView html);
 
 // True when `html` is within MaxPastedHtmlLength and MaxPastedHtmlDepth.
 bool IsPastedHtmlBounded(QStringView html);
+
+// Whether text put in place of part of the comment keeps every line within
+// MaxCommentLineLength (commentlimits.h): `before` characters stay on the
+// line before the text, `inserted` comes in (a line break is LF, CR, U+2028
+// or U+2029; empty for a deletion), and `after` characters stay on the line
+// after it. Typing, pasting and deleting a line break are held to it.
+bool FitsLineLimit(qsizetype before, QStringView inserted, qsizetype after);
+
+// What the editor tells the user when it refuses such an edit.
+QString LineTooLongNote();
 
 } // namespace editor

@@ -1,9 +1,11 @@
 #include "editor/commenteditor.h"
+#include "editor/commentlimits.h"
 #include "editor/pastelimits.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 
@@ -31,6 +33,10 @@ private slots:
     void depth();
     void deepMarkupIsPastedAsPlainText_data();
     void deepMarkupIsPastedAsPlainText();
+    void lineLimit_data();
+    void lineLimit();
+    void fitsLineLimit_data();
+    void fitsLineLimit();
 };
 
 void TestPasteLimits::depth_data()
@@ -76,6 +82,151 @@ void TestPasteLimits::deepMarkupIsPastedAsPlainText()
     QCOMPARE(editor.toPlainText(), QStringLiteral("x"));
     const QTextCharFormat format = editor.document()->begin().begin().fragment().charFormat();
     QCOMPARE(format.foreground().color() == QColor(255, 0, 0), coloured);
+}
+
+// Typing, pasting (plain text, rich text, a comment editor's own copy) and
+// joining lines by Backspace or Delete, next to a line near the limit: what
+// keeps every line within MaxCommentLineLength is done, anything else is
+// refused whole, with the note, and the comment stays as it was.
+void TestPasteLimits::lineLimit_data()
+{
+    using editor::MaxCommentLineLength;
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("line");   // where the caret is
+    QTest::addColumn<int>("column"); // -1: the line's end
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("payload");
+    QTest::addColumn<bool>("done");
+    const QString nearly(MaxCommentLineLength - 2, u'a');
+    const QString full(MaxCommentLineLength, u'a');
+    QTest::newRow("typing up to the limit") << QStringList{nearly} << 0 << -1 << "type"
+                                            << "xy" << true;
+    QTest::newRow("typing past it") << QStringList{full} << 0 << -1 << "type"
+                                    << "x" << false;
+    QTest::newRow("typing in the middle of a full line") << QStringList{full} << 0 << 10 << "type"
+                                                         << "x" << false;
+    QTest::newRow("typing on the next line") << QStringList{full, "b"} << 1 << -1 << "type"
+                                             << "x" << true;
+    QTest::newRow("plain text that fits") << QStringList{nearly} << 0 << -1 << "plain"
+                                          << "xy" << true;
+    QTest::newRow("plain text past it") << QStringList{nearly} << 0 << -1 << "plain"
+                                        << "xyz" << false;
+    QTest::newRow("plain text whose lines fit") << QStringList{nearly} << 0 << -1 << "plain"
+                                                << "xy\r\nlonger line" << true;
+    QTest::newRow("plain text pushing the rest of the line past it")
+        << QStringList{nearly} << 0 << 5 << "plain"
+        << "x\ny\nxyzxyzxyz" << false;
+    QTest::newRow("rich text past it") << QStringList{nearly} << 0 << -1 << "html"
+                                       << "<b style=\"color:#ff0000\">xyz</b>" << false;
+    QTest::newRow("rich text that fits") << QStringList{nearly} << 0 << -1 << "html"
+                                         << "<b style=\"color:#ff0000\">xy</b>" << true;
+    QTest::newRow("a comment editor's copy past it") << QStringList{nearly} << 0 << -1 << "comment"
+                                                     << "xyz" << false;
+    QTest::newRow("a comment editor's copy that fits")
+        << QStringList{nearly} << 0 << -1 << "comment"
+        << "x\ny" << true;
+    QTest::newRow("Backspace joining lines past it")
+        << QStringList{nearly, "xyz"} << 1 << 0 << "backspace"
+        << "" << false;
+    QTest::newRow("Backspace joining lines that fit")
+        << QStringList{nearly, "xy"} << 1 << 0 << "backspace"
+        << "" << true;
+    QTest::newRow("Delete joining lines past it")
+        << QStringList{"xyz", nearly} << 0 << -1 << "delete"
+        << "" << false;
+    QTest::newRow("Delete within a full line") << QStringList{full} << 0 << 3 << "delete"
+                                               << "" << true;
+}
+
+void TestPasteLimits::lineLimit()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, action);
+    QFETCH(QString, payload);
+    QFETCH(bool, done);
+    editor::CommentEditor editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.setPlainText(lines.join(u'\n'));
+    const QString before = editor.toPlainText();
+    QTextCursor cursor(editor.document()->findBlockByNumber(line));
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    if (column < 0)
+        cursor.movePosition(QTextCursor::EndOfBlock);
+    else
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, column);
+    editor.setTextCursor(cursor);
+    QSignalSpy refused(&editor, &editor::CommentEditor::Refused);
+
+    if (action == u"type") {
+        QTest::keyClicks(&editor, payload);
+    } else if (action == u"backspace") {
+        QTest::keyClick(&editor, Qt::Key_Backspace);
+    } else if (action == u"delete") {
+        QTest::keyClick(&editor, Qt::Key_Delete);
+    } else if (action == u"comment") {
+        // Copied from another comment editor, in its own format.
+        editor::CommentEditor source;
+        source.setPlainText(payload);
+        source.selectAll();
+        source.copy();
+        QVERIFY(QApplication::clipboard()->mimeData()->hasFormat(
+            editor::CommentEditor::CommentMimeType()));
+        editor.paste();
+    } else {
+        auto* mime = new QMimeData;
+        if (action == u"html")
+            mime->setHtml(payload);
+        else
+            mime->setText(payload);
+        QApplication::clipboard()->setMimeData(mime);
+        editor.paste();
+    }
+
+    if (done) {
+        QCOMPARE(refused.count(), 0);
+        QVERIFY(editor.toPlainText() != before);
+    } else {
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused.first().first().toString(), editor::LineTooLongNote());
+        QCOMPARE(editor.toPlainText(), before);
+    }
+    for (const QString& shown : editor.toPlainText().split(u'\n'))
+        QVERIFY(shown.size() <= editor::MaxCommentLineLength);
+}
+
+void TestPasteLimits::fitsLineLimit_data()
+{
+    using editor::MaxCommentLineLength;
+    QTest::addColumn<qsizetype>("before");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<qsizetype>("after");
+    QTest::addColumn<bool>("fits");
+    const qsizetype half = MaxCommentLineLength / 2;
+    QTest::newRow("at the limit") << half << "ab" << MaxCommentLineLength - half - 2 << true;
+    QTest::newRow("one past") << half << "abc" << MaxCommentLineLength - half - 2 << false;
+    QTest::newRow("a deletion joining two halves")
+        << half << "" << MaxCommentLineLength - half << true;
+    QTest::newRow("a deletion joining too much")
+        << half << "" << MaxCommentLineLength - half + 1 << false;
+    for (const char16_t lineBreak : {u'\n', u'\r', u'\u2028', u'\u2029'})
+        QTest::addRow("a line break U+%04X parts them", unsigned(lineBreak))
+            << MaxCommentLineLength - 1 << QStringLiteral("x") + QChar(lineBreak) + u'y'
+            << MaxCommentLineLength - 1 << true;
+    QTest::newRow("a long line in the middle")
+        << qsizetype(0) << "a\n" + QString(MaxCommentLineLength + 1, u'b') + "\nc" << qsizetype(0)
+        << false;
+}
+
+void TestPasteLimits::fitsLineLimit()
+{
+    QFETCH(qsizetype, before);
+    QFETCH(QString, inserted);
+    QFETCH(qsizetype, after);
+    QFETCH(bool, fits);
+    QCOMPARE(editor::FitsLineLimit(before, inserted, after), fits);
 }
 
 QTEST_MAIN(TestPasteLimits)
