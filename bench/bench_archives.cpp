@@ -24,6 +24,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -140,7 +141,7 @@ struct Runner {
 
     // Seconds from the start to the exit; `out` gets the standard output.
     double time(const QString& program, const QStringList& arguments, QByteArray* out = nullptr,
-                const QString& input = {}) const
+                const QString& input = {}, bool settle = true) const
     {
         QProcess process;
         process.setProcessEnvironment(environment);
@@ -148,6 +149,9 @@ struct Runner {
             process.setStandardOutputFile(QProcess::nullDevice());
         if (!input.isEmpty())
             process.setStandardInputFile(input);
+        // Nobody pays for the writing left by the run before.
+        if (settle)
+            ::sync();
         QElapsedTimer timer;
         timer.start();
         process.start(program, arguments);
@@ -267,13 +271,18 @@ int main(int argc, char* argv[])
         if (!QFile::copy(big, copy))
             die(QStringLiteral("cannot copy ") + big);
         const QJsonValue entriesBefore = kit::zipEntries(big).value(QStringLiteral("entries"));
-        std::vector<double> ours, zipz, cp;
+        std::vector<double> ours, zipz, zipzFlushed, cp;
         for (int round = 0; round < rounds; ++round) {
             const QString& mine = comments[(round + 1) % 2];
             ours.push_back(runner.time(program, {QStringLiteral("--attach"), mine, big}));
             zipz.push_back(runner.time(QStringLiteral("zip"),
                                        {QStringLiteral("-q"), QStringLiteral("-z"), copy}, nullptr,
                                        mine + QStringLiteral(".ans")));
+            // What zip -z leaves to the system: its new file written to the
+            // disk, which the program does before it replaces the archive.
+            zipzFlushed.push_back(zipz.back() + runner.time(QStringLiteral("sync"),
+                                                            {QStringLiteral("-d"), copy}, nullptr,
+                                                            {}, false));
             QFile::remove(cpTarget);
             cp.push_back(runner.time(QStringLiteral("cp"), {big, cpTarget}));
         }
@@ -290,7 +299,11 @@ int main(int argc, char* argv[])
         std::printf("  %-44s %9.3f s\n", "cp of the archive", median(cp));
         std::printf("  %-44s %9.3f s  %5.2fx cp\n", "zip -z on a copy", median(zipz),
                     median(zipz) / median(cp));
+        std::printf("  %-44s %9.3f s  %5.2fx cp\n", "zip -z on a copy, then sync -d of it",
+                    median(zipzFlushed), median(zipzFlushed) / median(cp));
         report("tintnote --attach", median(ours), median(zipz), "zip -z", 1.0);
+        std::printf("  %-44s %9s    %5.2fx zip -z and sync -d\n", "", "",
+                    median(ours) / median(zipzFlushed));
         std::printf("  %-44s %9s    %5.2fx cp\n", "", "", median(ours) / median(cp));
         QFile::remove(copy);
         QFile::remove(cpTarget);

@@ -46,8 +46,12 @@ void ConsoleColorHighlighter::highlightBlock(const QString&)
         }
         if (IsDefaultColor(own))
             entry = 0;
+        // Only where the console shows another colour than the text's own.
+        const ColorValue console = ConsoleColor(own, entry);
+        if (console == own)
+            continue;
         QTextCharFormat shown;
-        shown.setForeground(ToQColor(ConsoleColor(own, entry)));
+        shown.setForeground(ToQColor(console));
         setFormat(fragment.position() - block.position(), fragment.length(), shown);
     }
     setCurrentBlockState(entry);

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileDevice>
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,8 +58,20 @@ bool CopyRange(QFileDevice& from, qint64 offset, qint64 length, QFileDevice& to,
     off_t inAt = off_t(offset);
     off_t outAt = off_t(start);
     qint64 left = length;
+    // In pieces, each handed to the disk while the next is copied: the copy
+    // is flushed to the disk before it replaces anything, and that flush
+    // then finds little left to write.
+    constexpr qint64 Piece = qint64(64) << 20;
+    off_t flushedTo = outAt;
     while (left > 0) {
-        const ssize_t copied = ::copy_file_range(in, &inAt, out, &outAt, size_t(left), 0);
+        if (outAt - flushedTo >= Piece) {
+#ifdef SYNC_FILE_RANGE_WRITE
+            ::sync_file_range(out, flushedTo, outAt - flushedTo, SYNC_FILE_RANGE_WRITE);
+#endif
+            flushedTo = outAt;
+        }
+        const ssize_t copied =
+            ::copy_file_range(in, &inAt, out, &outAt, size_t(std::min(left, Piece)), 0);
         if (copied < 0 && errno == EINTR)
             continue;
         if (copied < 0 && left == length &&
