@@ -2,7 +2,9 @@
 #include "app/frmchief.h"
 #include "app/statuspanel.h"
 #include "editor/commenteditor.h"
+#include "editor/commentlimits.h"
 #include "editor/palette.h"
+#include "editor/pastelimits.h"
 #include "kit/colors.h"
 #include "kit/window.h"
 
@@ -33,6 +35,7 @@ private slots:
     void redoAnswersCtrlY();
     void colorButtonFaceAndDropDown();
     void statusBar();
+    void typingStopsAtTheLongestLine();
 };
 
 void TestCommands::menuBar_data()
@@ -245,6 +248,26 @@ void TestCommands::statusBar()
     QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(banner.count(), 1);
     QCOMPARE(window.panel(3)->text(), QStringLiteral("  Белый"));
+}
+
+// A key that would make a line longer than a line may be is refused, and the
+// window says why, once; the line stays as it was.
+void TestCommands::typingStopsAtTheLongestLine()
+{
+    kit::Window harness;
+    QVERIFY(harness.start());
+    editor::CommentEditor& editor = *harness->rtbChief();
+    editor.setPlainText(QString(editor::MaxCommentLineLength - 1, u'a'));
+    editor.moveCursor(QTextCursor::End);
+    harness.type(QStringLiteral("bc"));
+    QCOMPARE(editor.toPlainText().size(), editor::MaxCommentLineLength);
+    QVERIFY(editor.toPlainText().endsWith(u'b'));
+    QCOMPARE(harness.prompts.prompts(), QStringList{editor::LineTooLongNote()});
+    QCOMPARE(harness.prompts.shown.first().style, int(platform::MsgNotice));
+    // A new line takes the text.
+    harness.type(QStringLiteral("\nc"));
+    QCOMPARE(editor.toPlainText().section(u'\n', 1), QStringLiteral("c"));
+    QCOMPARE(harness.prompts.shown.size(), 1);
 }
 
 QTEST_MAIN(TestCommands)
