@@ -7,6 +7,8 @@
 #include "editor/commentdocument.h"
 #include "editor/commentlimits.h"
 #include "editor/palette.h"
+#include "editor/rtfreader.h"
+#include "editor/rtfwriter.h"
 #include "kit/commands.h"
 #include "kit/files.h"
 #include "platform/codepage.h"
@@ -47,6 +49,8 @@ class TestCommentIo : public QObject
     Q_OBJECT
 private slots:
     void fillDocumentKeepsTextAndColours();
+    void decodedCommentsOpenAgain_data();
+    void decodedCommentsOpenAgain();
     void importAnsi_data();
     void importAnsi();
     void importCancelled();
@@ -96,6 +100,35 @@ void TestCommentIo::fillDocumentKeepsTextAndColours()
                                           archive::AnsiSource::ArchiveComment);
         QVERIFY2(again.text == decoded.text && again.runs == decoded.runs, context.constData());
     }
+}
+
+// Whatever an archive's comment decodes to, saved as a comment file (as
+// --extract and the window save it), opens again: the decoder keeps to the
+// limits the comment file's reader holds.
+void TestCommentIo::decodedCommentsOpenAgain_data()
+{
+    QTest::addColumn<QByteArray>("piece"); // repeated up to the largest comment
+    QTest::newRow("cursor moves in one line") << QByteArray("\x1b[80C");
+    QTest::newRow("lines of cursor moves")
+        << QByteArray("\x1b[1;31m") + QByteArray("\x1b[80C").repeated(60) + "\r\n";
+    QTest::newRow("line breaks") << QByteArray("\n");
+    QTest::newRow("short coloured lines") << QByteArray("\x1b[1;32mab\x1b[1;33mc\r\n");
+}
+
+void TestCommentIo::decodedCommentsOpenAgain()
+{
+    QFETCH(QByteArray, piece);
+    const QByteArray bytes = piece.repeated(archive::MaxCommentFileSize / piece.size());
+    QString error;
+    const std::optional<DecodedComment> decoded =
+        archive::DecodeArchiveComment(bytes, QStringLiteral("a.rar"), &error);
+    QVERIFY(decoded);
+    QTextDocument document;
+    archive::FillDocument(*decoded, document);
+    editor::RtfContent content;
+    QVERIFY2(editor::ParseRtf(editor::WriteRtf(document), content, &error), qPrintable(error));
+    QCOMPARE(content.text,
+             QString(decoded->text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void TestCommentIo::importAnsi_data()
