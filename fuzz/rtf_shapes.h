@@ -17,6 +17,12 @@ inline QByteArray Header()
     return QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg1251\\deff0");
 }
 
+// Runs of one character each go 64 to a line, far within the longest line.
+inline QByteArray LineBreakAfter(int run)
+{
+    return run % 64 == 63 ? QByteArrayLiteral("\\par\r\n") : QByteArray();
+}
+
 // A font table of `fonts` entries, each used once by a short run of text.
 inline QByteArray ManyFonts(int fonts)
 {
@@ -26,7 +32,7 @@ inline QByteArray ManyFonts(int fonts)
                ";}";
     rtf += "}\r\n\\viewkind4\\uc1\\pard";
     for (int i = 0; i < fonts; ++i)
-        rtf += "\\f" + QByteArray::number(i) + " \\'e0";
+        rtf += "\\f" + QByteArray::number(i) + " \\'e0" + LineBreakAfter(i);
     rtf += "\\par\r\n}\r\n";
     return rtf;
 }
@@ -40,7 +46,7 @@ inline QByteArray ManyColors(int colors)
                QByteArray::number((i >> 8) & 255) + "\\blue" + QByteArray::number(i % 251) + ";";
     rtf += "}\r\n\\pard";
     for (int i = 1; i <= colors; ++i)
-        rtf += "\\cf" + QByteArray::number(i) + " x";
+        rtf += "\\cf" + QByteArray::number(i) + " x" + LineBreakAfter(i);
     rtf += "\\par\r\n}\r\n";
     return rtf;
 }
