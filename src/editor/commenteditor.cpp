@@ -120,11 +120,13 @@ bool CommentEditor::fitsLine(const QTextCursor& range, QStringView inserted) con
 QTextCursor CommentEditor::joinedByKey(const QKeyEvent& event) const
 {
     const bool backspace = event.key() == Qt::Key_Backspace;
-    if (!backspace && event.key() != Qt::Key_Delete)
+    if (!backspace && event.key() != Qt::Key_Delete && !event.matches(QKeySequence::Cut))
         return {};
     QTextCursor cursor = textCursor();
     if (cursor.hasSelection())
         return cursor.selectedText().contains(QChar::ParagraphSeparator) ? cursor : QTextCursor();
+    if (event.matches(QKeySequence::Cut))
+        return {};
     if (backspace ? !cursor.atBlockStart() || cursor.atStart()
                   : !cursor.atBlockEnd() || cursor.atEnd())
         return {};
@@ -150,8 +152,11 @@ void CommentEditor::inputMethodEvent(QInputMethodEvent* event)
 
 void CommentEditor::keyPressEvent(QKeyEvent* event)
 {
+    // Text comes in as the text control takes it: printable, and not with
+    // Ctrl alone (a shortcut; Ctrl with Alt is AltGr on some keyboards).
     const bool typing =
-        !isReadOnly() && !event->text().isEmpty() && event->text().front().isPrint();
+        !isReadOnly() && !event->text().isEmpty() && event->text().front().isPrint() &&
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier;
     const QTextCursor joined = isReadOnly() ? QTextCursor() : joinedByKey(*event);
     if ((typing && !fitsLine(textCursor(), event->text())) ||
         (!joined.isNull() && !fitsLine(joined, {}))) {

@@ -52,8 +52,8 @@ private:
     // line within the limit.
     bool fitsLine(const QTextCursor& range, QStringView inserted) const;
     // The selection a key would delete when it joins two lines (Backspace at
-    // a line's start, Delete at its end, either on a selection); a null
-    // cursor for every other key.
+    // a line's start, Delete at its end, either or Cut on a selection over
+    // lines); a null cursor for every other key.
     QTextCursor joinedByKey(const QKeyEvent& event) const;
 
     CommentDocument* m_model;

@@ -92,8 +92,9 @@ void TestPasteLimits::lineLimit_data()
 {
     using editor::MaxCommentLineLength;
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<int>("line");   // where the caret is
-    QTest::addColumn<int>("column"); // -1: the line's end
+    QTest::addColumn<int>("line"); // where the caret is
+    QTest::addColumn<int>(
+        "column"); // -1: the line's end; -2: the line's end, the next line selected
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("payload");
     QTest::addColumn<bool>("done");
@@ -134,6 +135,12 @@ void TestPasteLimits::lineLimit_data()
     QTest::newRow("Delete joining lines past it")
         << QStringList{"xyz", nearly} << 0 << -1 << "delete"
         << "" << false;
+    QTest::newRow("Ctrl+X joining lines past it")
+        << QStringList{nearly, "", "xyz"} << 0 << -2 << "cut"
+        << "" << false;
+    QTest::newRow("Ctrl+X joining lines that fit")
+        << QStringList{nearly, "", "xy"} << 0 << -2 << "cut"
+        << "" << true;
     QTest::newRow("Delete within a full line") << QStringList{full} << 0 << 3 << "delete"
                                                << "" << true;
 }
@@ -157,6 +164,10 @@ void TestPasteLimits::lineLimit()
         cursor.movePosition(QTextCursor::EndOfBlock);
     else
         cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, column);
+    if (column == -2) {
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    }
     editor.setTextCursor(cursor);
     QSignalSpy refused(&editor, &editor::CommentEditor::Refused);
 
@@ -166,6 +177,8 @@ void TestPasteLimits::lineLimit()
         QTest::keyClick(&editor, Qt::Key_Backspace);
     } else if (action == u"delete") {
         QTest::keyClick(&editor, Qt::Key_Delete);
+    } else if (action == u"cut") {
+        QTest::keySequence(&editor, QKeySequence::Cut);
     } else if (action == u"comment") {
         // Copied from another comment editor, in its own format.
         editor::CommentEditor source;
