@@ -17,6 +17,7 @@
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/prompts.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <array>
@@ -26,6 +27,12 @@ namespace app
 
 namespace
 {
+
+// The texts of the commands; the table's own are in the context
+// "app::AppActions" too, translated where they are shown.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(app::AppActions)
+};
 
 // --- the commands
 
@@ -78,9 +85,8 @@ void OpenArchiveComment(CommandContext& context, const AppAction&)
     const QString chosen = dialogs.DialogFile();
     dialogs.ClearDialogFile();
     if (chosen.isEmpty()) {
-        services.prompts.AppMsgBox(
-            dialogs.NoFileText(QStringLiteral("Загрузка отменена пользователем!")),
-            platform::MsgNotice);
+        services.prompts.AppMsgBox(dialogs.NoFileText(Text::tr("Загрузка отменена пользователем!")),
+                                   platform::MsgNotice);
         return;
     }
     const QString archivePath = platform::PathAsGiven(chosen);
@@ -159,9 +165,9 @@ void Redo(CommandContext& context, const AppAction&)
 // --- the table
 
 constexpr std::array Menus{
-    AppMenu{Menu::File, "mnuFile", u"&Файл"},
-    AppMenu{Menu::Edit, "mnuEdit", u"&Цвета"},
-    AppMenu{Menu::Help, "mnuHelp", u"&Помощь"},
+    AppMenu{Menu::File, "mnuFile", QT_TRANSLATE_NOOP("app::AppActions", "&Файл")},
+    AppMenu{Menu::Edit, "mnuEdit", QT_TRANSLATE_NOOP("app::AppActions", "&Цвета")},
+    AppMenu{Menu::Help, "mnuHelp", QT_TRANSLATE_NOOP("app::AppActions", "&Помощь")},
 };
 
 // A colour command: menu item and drop-down entry of one palette entry, with
@@ -182,55 +188,57 @@ constexpr std::array Actions{
     AppAction{.command = OpenComment,
               .menu = Menu::File,
               .menuItem = "mnuFile_Open",
-              .caption = u"О&ткрыть комментарий",
+              .caption = QT_TRANSLATE_NOOP("app::AppActions", "О&ткрыть комментарий"),
               .shortcut = Qt::CTRL | Qt::Key_O,
               .lineAfter = "mnuFile_Line1",
               .button = 1,
               .picture = "open",
-              .toolTip =
-                  u"Открыть комментарий [Ctrl+О]"}, // the Cyrillic capital О, as it always was
+              .toolTip = QT_TRANSLATE_NOOP(
+                  "app::AppActions",
+                  "Открыть комментарий [Ctrl+О]")}, // the Cyrillic capital О, as it always was
     AppAction{.command = SaveComment,
               .menu = Menu::File,
               .menuItem = "mnuFile_Save",
-              .caption = u"&Сохранить комментарий",
+              .caption = QT_TRANSLATE_NOOP("app::AppActions", "&Сохранить комментарий"),
               .shortcut = Qt::CTRL | Qt::Key_S,
               .lineAfter = "mnuFile_Line2",
               .button = 2,
               .picture = "save",
-              .toolTip = u"Сохранить комментарий [Ctrl+S]"},
+              .toolTip = QT_TRANSLATE_NOOP("app::AppActions", "Сохранить комментарий [Ctrl+S]")},
     AppAction{.command = ShowPreview,
               .menu = Menu::File,
               .menuItem = "mnuFile_Preview",
-              .caption = u"&Просмотр в консоли",
+              .caption = QT_TRANSLATE_NOOP("app::AppActions", "&Просмотр в консоли"),
               .shortcut = Qt::Key_F9,
               .lineAfter = "mnuFile_Line5"},
     AppAction{.command = AddComment,
               .menu = Menu::File,
               .menuItem = "mnuFile_AddComments",
-              .caption = u"&Добавить комментарий в архив",
+              .caption = QT_TRANSLATE_NOOP("app::AppActions", "&Добавить комментарий в архив"),
               .shortcut = Qt::CTRL | Qt::Key_W,
               .lineAfter = "mnuFile_Line3",
               .button = 3,
               .picture = "archive",
-              .toolTip = u"Добавить комментарий в архив [Ctrl+W]"},
+              .toolTip =
+                  QT_TRANSLATE_NOOP("app::AppActions", "Добавить комментарий в архив [Ctrl+W]")},
     AppAction{.command = OpenArchiveComment,
               .menu = Menu::File,
               .menuItem = "mnuFile_OpenArchiveComment",
-              .caption = u"Открыть комментарий архива...",
+              .caption = QT_TRANSLATE_NOOP("app::AppActions", "Открыть комментарий архива..."),
               .shortcut = Qt::CTRL | Qt::SHIFT | Qt::Key_O},
     AppAction{.command = ImportAnsi,
               .menu = Menu::File,
               .menuItem = "mnuFile_ImportAnsi",
-              .caption = u"Импорт ANSI..."},
+              .caption = QT_TRANSLATE_NOOP("app::AppActions", "Импорт ANSI...")},
     AppAction{.command = ExportComment,
               .menu = Menu::File,
               .menuItem = "mnuFile_ExportComment",
-              .caption = u"Экспорт комментария...",
+              .caption = QT_TRANSLATE_NOOP("app::AppActions", "Экспорт комментария..."),
               .lineAfter = "mnuFile_Line4"},
     AppAction{.command = Exit,
               .menu = Menu::File,
               .menuItem = "mnuFile_Exit",
-              .caption = u"&Выход",
+              .caption = QT_TRANSLATE_NOOP("app::AppActions", "&Выход"),
               .shortcut = Qt::CTRL | Qt::Key_Q},
 
     colorRow(1),
@@ -240,7 +248,10 @@ constexpr std::array Actions{
     colorRow(5),
     colorRow(6),
     colorRow(7),
-    AppAction{.colorCycle = true, .button = 5, .picture = "colors", .toolTip = u"Выбор цвета"},
+    AppAction{.colorCycle = true,
+              .button = 5,
+              .picture = "colors",
+              .toolTip = QT_TRANSLATE_NOOP("app::AppActions", "Выбор цвета")},
 
     // A key of the window alone: redo also answers Ctrl+Y.
     AppAction{.command = Redo, .shortcut = Qt::CTRL | Qt::Key_Y},
@@ -248,30 +259,49 @@ constexpr std::array Actions{
     AppAction{.command = Help,
               .menu = Menu::Help,
               .menuItem = "mnuHelp_Start",
-              .caption = u"&Вызов справки",
+              .caption = QT_TRANSLATE_NOOP("app::AppActions", "&Вызов справки"),
               .shortcut = Qt::Key_F1,
               .lineAfter = "mnuHelp_Line1",
               .button = 7,
               .picture = "help",
-              .toolTip = u"Вызов справки [F1]"},
+              .toolTip = QT_TRANSLATE_NOOP("app::AppActions", "Вызов справки [F1]")},
     AppAction{.command = ProgramPage,
               .menu = Menu::Help,
               .menuItem = "mnuHelp_Support",
-              .caption = u"&Страница программы в интернете",
+              .caption = QT_TRANSLATE_NOOP("app::AppActions", "&Страница программы в интернете"),
               .lineAfter = "mnuHelp_Line2",
               .button = 8,
               .picture = "web",
-              .toolTip = u"Страница программы в интернете"},
+              .toolTip = QT_TRANSLATE_NOOP("app::AppActions", "Страница программы в интернете")},
     AppAction{.command = About,
               .menu = Menu::Help,
               .menuItem = "mnuHelp_About",
-              .caption = u"&О программе...",
+              .caption = QT_TRANSLATE_NOOP("app::AppActions", "&О программе..."),
               .button = 9,
               .picture = "",
-              .toolTip = u"О программе..."},
+              .toolTip = QT_TRANSLATE_NOOP("app::AppActions", "О программе...")},
 };
 
 } // namespace
+
+QString MenuCaption(const AppMenu& menu)
+{
+    return QCoreApplication::translate("app::AppActions", menu.caption);
+}
+
+QString ActionCaption(const AppAction& action)
+{
+    if (action.colorIndex != 0)
+        return editor::PaletteAt(action.colorIndex).menuCaption();
+    return action.caption ? QCoreApplication::translate("app::AppActions", action.caption)
+                          : QString();
+}
+
+QString ActionToolTip(const AppAction& action)
+{
+    return action.toolTip ? QCoreApplication::translate("app::AppActions", action.toolTip)
+                          : QString();
+}
 
 std::span<const AppMenu> AppMenus()
 {

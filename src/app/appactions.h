@@ -12,9 +12,13 @@
 //   2. Add one row for it to `Actions` in appactions.cpp, filling in the
 //      entry points it has:
 //          {.command = MyCommand,
-//           .menu = Menu::File, .menuItem = "mnuFile_Mine", .caption = u"&Моя команда",
+//           .menu = Menu::File, .menuItem = "mnuFile_Mine",
+//           .caption = QT_TRANSLATE_NOOP("app::AppActions", "&Моя команда"),
 //           .shortcut = Qt::CTRL | Qt::Key_M, .lineAfter = "mnuFile_Line4",
-//           .button = 10, .picture = "mine", .toolTip = u"Моя команда [Ctrl+M]"},
+//           .button = 10, .picture = "mine",
+//           .toolTip = QT_TRANSLATE_NOOP("app::AppActions", "Моя команда [Ctrl+M]")},
+//      Its texts are written in Russian inside QT_TRANSLATE_NOOP and get their
+//      English in resources/translations/tintnote_en.ts (README, Conventions).
 //      The menu item goes into its menu in the order of the table; the
 //      toolbar button takes its Index (a gap in the Indices is a separator);
 //      the picture is ":/toolbar/<picture>.png". A row with a shortcut and no
@@ -30,6 +34,8 @@
 // status bar.
 
 #include <QKeyCombination>
+#include <QString>
+#include <QtGlobal>
 
 #include <span>
 
@@ -48,8 +54,8 @@ enum class Menu { None, File, Edit, Help };
 
 struct AppMenu {
     Menu menu;
-    const char* name;        // object name: mnuFile, ...
-    const char16_t* caption; // with "&" before the accelerator letter
+    const char* name;    // object name: mnuFile, ...
+    const char* caption; // with "&" before the accelerator letter (source text)
 };
 
 struct AppAction {
@@ -61,15 +67,15 @@ struct AppAction {
     // Menu item (menuItem null: none). Without one, a shortcut is a key of
     // the window alone.
     Menu menu = Menu::None;
-    const char* menuItem = nullptr; // object name: mnuFile_Open, ...
-    const char16_t* caption = nullptr;
+    const char* menuItem = nullptr;  // object name: mnuFile_Open, ...
+    const char* caption = nullptr;   // source text; a colour row's is the palette's
     QKeyCombination shortcut = {};   // Qt::Key_unknown: none
     const char* lineAfter = nullptr; // object name of a separator after the item
 
     // Toolbar button (0: none): its Index, picture ("": none) and tooltip.
     int button = 0;
     const char* picture = nullptr;
-    const char16_t* toolTip = nullptr;
+    const char* toolTip = nullptr; // source text
 
     // Entry of the colour button's drop-down (0: none); its text is the
     // palette entry's.
@@ -84,5 +90,11 @@ struct AppAction {
 // The menus and the commands, in menu order.
 std::span<const AppMenu> AppMenus();
 std::span<const AppAction> AppActions();
+
+// The texts of a menu and a row in the interface's language (the table holds
+// the Russian source texts): a colour row's caption is the palette's.
+QString MenuCaption(const AppMenu& menu);
+QString ActionCaption(const AppAction& action);
+QString ActionToolTip(const AppAction& action); // empty without a button
 
 } // namespace app

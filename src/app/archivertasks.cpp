@@ -80,12 +80,12 @@ void ArchiverTasks::TrackAttach(std::unique_ptr<archive::AttachRun> attach)
     archive::AttachRun* run = attach.release();
     run->setParent(context());
     const QString name = platform::ShownName(QFileInfo(run->Archive()).fileName());
-    begin(run, QStringLiteral("Добавляется комментарий в архив %1...").arg(name));
+    begin(run, tr("Добавляется комментарий в архив %1...").arg(name));
     connect(run, &archive::AttachRun::finished, this,
             [this, run, name](const archive::ArchiverOutcome& outcome) {
                 end(run);
                 if (outcome.Succeeded())
-                    showNote(QStringLiteral("Комментарий добавлен в архив %1.").arg(name));
+                    showNote(tr("Комментарий добавлен в архив %1.").arg(name));
                 else if (m_window.IsShown())
                     m_prompts.AppMsgBox(archive::AttachFailureText(run->Archive(), outcome),
                                         platform::MsgError);
@@ -99,7 +99,7 @@ void ArchiverTasks::ReadBack(const QString& archiver, const QString& archive, co
                              std::function<void(const archive::ReadBack&)> done)
 {
     auto* readBack = new archive::CommentReadBack(archiver, archive, folder, context());
-    begin(readBack, QStringLiteral("Читается комментарий архива %1...")
+    begin(readBack, tr("Читается комментарий архива %1...")
                         .arg(platform::ShownName(QFileInfo(archive).fileName())));
     connect(readBack, &archive::CommentReadBack::finished, this,
             [this, readBack, done = std::move(done)](const archive::ReadBack& result) {

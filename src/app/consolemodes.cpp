@@ -20,6 +20,7 @@
 #include "platform/prompts.h"
 #include "platform/safewrite.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -32,6 +33,11 @@ namespace app
 
 namespace
 {
+
+// The texts of the modes without a window.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(app::ConsoleModes)
+};
 
 QString shown(const QString& path)
 {
@@ -55,8 +61,8 @@ bool loadComment(const QString& path, QTextDocument& document, Console& console)
     QString error;
     QString notice;
     if (!files::LoadCommentFile(document, path, &error, &notice)) {
-        console.Error(message(QStringLiteral("не удалось открыть файл комментария «%1»: %2")
-                                  .arg(shown(path), error)));
+        console.Error(message(
+            Text::tr("не удалось открыть файл комментария «%1»: %2").arg(shown(path), error)));
         return false;
     }
     if (!notice.isEmpty())
@@ -133,12 +139,12 @@ QString describeLost(const archive::CommentCheck& check)
 {
     QStringList listed;
     for (const archive::LostCharacter& lost : check.lost)
-        listed << QStringLiteral("«%1» (строка %2, столбец %3)")
+        listed << Text::tr("«%1» (строка %2, столбец %3)")
                       .arg(QString::fromUcs4(&lost.character, 1))
                       .arg(lost.line)
                       .arg(lost.column);
-    QString text = QStringLiteral("в кодировке архиватора нет символов комментария (%1), они "
-                                  "станут «?»: %2")
+    QString text = Text::tr("в кодировке архиватора нет символов комментария (%1), они "
+                            "станут «?»: %2")
                        .arg(check.lostCount)
                        .arg(listed.join(QStringLiteral(", ")));
     if (check.lostCount > qsizetype(check.lost.size()))
@@ -157,8 +163,8 @@ QStringList distinctArchives(const QStringList& archives, Console& console)
     for (const QString& archive : archives) {
         const QString key = platform::SameFileKey(archive);
         if (seen.contains(key)) {
-            console.Error(message(QStringLiteral("архив «%1» указан еще раз; комментарий "
-                                                 "добавляется к нему один раз")
+            console.Error(message(Text::tr("архив «%1» указан еще раз; комментарий "
+                                           "добавляется к нему один раз")
                                       .arg(shown(archive))));
             continue;
         }
@@ -194,15 +200,15 @@ public:
         const archive::BatchAttach::Entry& entry = m_batch.At(index);
         QString line;
         if (entry.outcome.Succeeded()) {
-            line = QStringLiteral("готово: %1").arg(shown(entry.archive));
+            line = Text::tr("готово: %1").arg(shown(entry.archive));
         } else if (entry.outcome.kind == archive::ArchiverOutcome::Kind::Refused) {
             // The message names the archive itself.
-            line = QStringLiteral("ошибка: %1")
+            line = Text::tr("ошибка: %1")
                        .arg(QString(entry.outcome.error)
                                 .replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
         } else {
-            line = QStringLiteral("ошибка: %1: %2")
-                       .arg(shown(entry.archive), entry.outcome.Description());
+            line =
+                Text::tr("ошибка: %1: %2").arg(shown(entry.archive), entry.outcome.Description());
             if (!entry.outcome.lastLines.isEmpty())
                 line += QStringLiteral(" (%1)").arg(entry.outcome.lastLines.last());
         }
@@ -214,8 +220,8 @@ public:
     {
         if (m_terminal)
             m_console.OutText(ClearLine);
-        m_console.Error(message(QStringLiteral("прерывание: новые архиваторы не запускаются, "
-                                               "ждем завершения запущенных (%1)")
+        m_console.Error(message(Text::tr("прерывание: новые архиваторы не запускаются, "
+                                         "ждем завершения запущенных (%1)")
                                     .arg(m_batch.Running())));
         if (m_terminal && m_batch.Running() > 0)
             m_console.OutText(m_progress);
@@ -224,10 +230,10 @@ public:
     // A second Ctrl+C: what is waited for, and how to stop waiting.
     void StillWaiting()
     {
-        m_console.Error(message(QStringLiteral("ждем завершения запущенных архиваторов (%1): "
-                                               "прерывать их нельзя, чтобы не повредить "
-                                               "архивы; чтобы не ждать их, нажмите Ctrl+C еще "
-                                               "раз")
+        m_console.Error(message(Text::tr("ждем завершения запущенных архиваторов (%1): "
+                                         "прерывать их нельзя, чтобы не повредить "
+                                         "архивы; чтобы не ждать их, нажмите Ctrl+C еще "
+                                         "раз")
                                     .arg(m_batch.Running())));
     }
 
@@ -236,10 +242,10 @@ public:
     {
         if (m_terminal)
             m_console.OutText(ClearLine);
-        m_console.Error(message(QStringLiteral("ожидание прекращено: архиваторы (%1) "
-                                               "заканчивают работу сами; их результат не "
-                                               "известен, а временный файл комментария будет "
-                                               "удален при следующем запуске программы")
+        m_console.Error(message(Text::tr("ожидание прекращено: архиваторы (%1) "
+                                         "заканчивают работу сами; их результат не "
+                                         "известен, а временный файл комментария будет "
+                                         "удален при следующем запуске программы")
                                     .arg(m_batch.Abandoned())));
     }
 
@@ -250,28 +256,27 @@ public:
         const int count = m_batch.Count();
         QString text;
         if (m_batch.IsStopped() && m_batch.Abandoned() > 0)
-            text = QStringLiteral("Прервано: комментарий добавлен к %1 из %2 архивов, ошибок: "
-                                  "%3, не запущено: %4, без ответа: %5.\n")
+            text = Text::tr("Прервано: комментарий добавлен к %1 из %n архива, ошибок: "
+                            "%3, не запущено: %4, без ответа: %5.\n",
+                            nullptr, count)
                        .arg(m_batch.Succeeded())
-                       .arg(count)
                        .arg(m_batch.Failed())
                        .arg(m_batch.NotStartedCount())
                        .arg(m_batch.Abandoned());
         else if (m_batch.IsStopped())
-            text = QStringLiteral("Прервано: комментарий добавлен к %1 из %2 архивов, ошибок: "
-                                  "%3, не запущено: %4.\n")
+            text = Text::tr("Прервано: комментарий добавлен к %1 из %n архива, ошибок: "
+                            "%3, не запущено: %4.\n",
+                            nullptr, count)
                        .arg(m_batch.Succeeded())
-                       .arg(count)
                        .arg(m_batch.Failed())
                        .arg(m_batch.NotStartedCount());
         else if (m_batch.Failed() == 0)
-            text =
-                QStringLiteral("Готово: комментарий добавлен ко всем архивам (%1).\n").arg(count);
+            text = Text::tr("Готово: комментарий добавлен ко всем архивам (%1).\n").arg(count);
         else
-            text = QStringLiteral("Готово с ошибками: комментарий добавлен к %1 из %2 архивов, "
-                                  "ошибок: %3.\n")
+            text = Text::tr("Готово с ошибками: комментарий добавлен к %1 из %n архива, "
+                            "ошибок: %3.\n",
+                            nullptr, count)
                        .arg(m_batch.Succeeded())
-                       .arg(count)
                        .arg(m_batch.Failed());
         m_console.OutText(text);
     }
@@ -352,13 +357,13 @@ int RunEncode(const CommandLine& commandLine, Console& console)
     if (codePage == target)
         bytes = archive::ConvertToOem(encoded);
     if (!lossless)
-        console.Error(message(QStringLiteral("в кодировке %1 нет некоторых символов "
-                                             "комментария: они записаны как «?»")
+        console.Error(message(Text::tr("в кодировке %1 нет некоторых символов "
+                                       "комментария: они записаны как «?»")
                                   .arg(charsetName(codePage))));
 
     if (commandLine.output.isEmpty()) {
         if (!console.Out(bytes)) {
-            console.Error(message(QStringLiteral("не удалось вывести комментарий")));
+            console.Error(message(Text::tr("не удалось вывести комментарий")));
             return ExitFailure;
         }
         return ExitSuccess;
@@ -375,7 +380,7 @@ int RunAttach(const CommandLine& commandLine, Console& console)
         return ExitFailure;
     const editor::CommentDocument comment(&document);
     if (comment.TextLength() == 0) {
-        console.Error(message(QStringLiteral("Невозможно добавить пустой комментарий!")));
+        console.Error(message(Text::tr("Невозможно добавить пустой комментарий!")));
         return ExitFailure;
     }
 
@@ -400,13 +405,13 @@ int RunAttach(const CommandLine& commandLine, Console& console)
     const QByteArray& zipComment = prepared.zipBytes;
     QStringList failed;
     if (anyRar && check.tooLarge())
-        failed << QStringLiteral("комментарий занимает %1 байт, а архив RAR вмещает не больше "
-                                 "%2 байт")
+        failed << Text::tr("комментарий занимает %1 байт, а архив RAR вмещает не больше "
+                           "%2 байт")
                       .arg(check.size)
                       .arg(archive::Rar5CommentLimit);
     if (anyZip && zipComment.size() > archive::ZipCommentLimit)
-        failed << QStringLiteral("комментарий занимает %1 байт, а архив ZIP вмещает не больше "
-                                 "%2 байт")
+        failed << Text::tr("комментарий занимает %1 байт, а архив ZIP вмещает не больше "
+                           "%2 байт")
                       .arg(zipComment.size())
                       .arg(archive::ZipCommentLimit);
     if (anyRar && check.lostCount > 0)
@@ -414,8 +419,8 @@ int RunAttach(const CommandLine& commandLine, Console& console)
     for (const QString& reason : failed)
         console.Error(message(reason));
     if (!failed.isEmpty() && !commandLine.force) {
-        console.Error(message(QStringLiteral("комментарий не добавлен ни к одному архиву; "
-                                             "чтобы добавить его все равно, укажите --force")));
+        console.Error(message(Text::tr("комментарий не добавлен ни к одному архиву; "
+                                       "чтобы добавить его все равно, укажите --force")));
         return ExitFailure;
     }
 
@@ -423,9 +428,9 @@ int RunAttach(const CommandLine& commandLine, Console& console)
     if (!setUpArchiver(console, setup))
         return ExitFailure;
     if (anyRar && setup.archiver.isEmpty())
-        console.Error(message(QStringLiteral("архиватор RAR не найден: комментарий добавляется "
-                                             "только в архивы ZIP. Загрузить архиватор можно "
-                                             "со страницы %1")
+        console.Error(message(Text::tr("архиватор RAR не найден: комментарий добавляется "
+                                       "только в архивы ZIP. Загрузить архиватор можно "
+                                       "со страницы %1")
                                   .arg(archive::ArchiverDownloadPage())));
     // One comment file for the whole batch, private to this user, removed at
     // the end whatever happens.
@@ -433,8 +438,8 @@ int RunAttach(const CommandLine& commandLine, Console& console)
     const QString commentFile =
         archive::CreateRunFile(setup.folder, archive::AttachFileKind, prepared.bytes, &error);
     if (commentFile.isEmpty()) {
-        console.Error(message(
-            QStringLiteral("не удалось записать временный файл комментария: %1").arg(error)));
+        console.Error(
+            message(Text::tr("не удалось записать временный файл комментария: %1").arg(error)));
         return ExitFailure;
     }
 
@@ -506,15 +511,15 @@ int readArchiveComment(const CommandLine& commandLine, Console& console, QByteAr
         if (readBack.IsFinished())
             return;
         if (interrupts.Count() == 1) {
-            console.Error(message(QStringLiteral("прерывание: ждем завершения архиватора")));
+            console.Error(message(Text::tr("прерывание: ждем завершения архиватора")));
         } else if (interrupts.Count() == 2) {
-            console.Error(message(QStringLiteral("ждем завершения архиватора (1); чтобы не "
-                                                 "ждать его, нажмите Ctrl+C еще раз")));
+            console.Error(message(Text::tr("ждем завершения архиватора (1); чтобы не "
+                                           "ждать его, нажмите Ctrl+C еще раз")));
         } else {
             readBack.Abandon();
-            console.Error(message(QStringLiteral("ожидание прекращено: временный файл "
-                                                 "архиватора будет удален при следующем "
-                                                 "запуске программы")));
+            console.Error(message(Text::tr("ожидание прекращено: временный файл "
+                                           "архиватора будет удален при следующем "
+                                           "запуске программы")));
             loop.quit();
         }
     });
@@ -581,7 +586,7 @@ int RunShow(const CommandLine& commandLine, Console& console)
         written = console.Out(bytes);
     }
     if (!written) {
-        console.Error(message(QStringLiteral("не удалось вывести комментарий")));
+        console.Error(message(Text::tr("не удалось вывести комментарий")));
         return ExitFailure;
     }
     return ExitSuccess;
@@ -610,7 +615,7 @@ int RunExtract(const CommandLine& commandLine, Console& console)
     QString error;
     if (!files::SaveFile(document, commandLine.output, &error)) {
         console.Error(message(
-            QStringLiteral("не удалось записать «%1»: %2").arg(shown(commandLine.output), error)));
+            Text::tr("не удалось записать «%1»: %2").arg(shown(commandLine.output), error)));
         return ExitFailure;
     }
     return ExitSuccess;

@@ -101,7 +101,7 @@ void frmChief::buildControls()
     setCentralWidget(m_client);
 
     // Beneath the editor: seen only while the editor is hidden.
-    m_lblWork = new QLabel(QStringLiteral("Идет обработка... Пожалуйста подождите..."), m_client);
+    m_lblWork = new QLabel(tr("Идет обработка... Пожалуйста подождите..."), m_client);
     m_lblWork->setObjectName(QStringLiteral("lblWork"));
     m_lblWork->setGeometry(4, 136, 593, 29);
     m_lblWork->setAlignment(Qt::AlignCenter);
@@ -157,14 +157,18 @@ void frmChief::buildControls()
     statusFont.setStyleHint(QFont::SansSerif);
     statusFont.setPointSizeF(8.25);
     m_stbChief->setFont(statusFont);
-    m_panels[0] = new StatusPanel(QStringLiteral("Информационная панель"), Qt::AlignLeft);
+    m_panels[0] = new StatusPanel(tr("Информационная панель"), Qt::AlignLeft);
     m_panels[0]->setPicture(QIcon(QStringLiteral(":/status/archive.png")));
-    m_panels[0]->setText(QStringLiteral("Установлен WinRAR версии 3.80"));
-    m_panels[1] =
-        new StatusPanel(QStringLiteral("Количество символов в комментарии"), Qt::AlignHCenter);
+    // Until the archiver has been looked for (Load).
+#ifdef Q_OS_WIN
+    m_panels[0]->setText(tr("Установлен WinRAR версии 3.80"));
+#else
+    m_panels[0]->setText(tr("Поиск архиватора rar..."));
+#endif
+    m_panels[1] = new StatusPanel(tr("Количество символов в комментарии"), Qt::AlignHCenter);
     m_panels[1]->setPicture(QIcon(QStringLiteral(":/status/document.png")));
     m_panels[1]->setMinimumWidth(50);
-    m_panels[2] = new StatusPanel(QStringLiteral("Установленный цвет текста"), Qt::AlignLeft);
+    m_panels[2] = new StatusPanel(tr("Установленный цвет текста"), Qt::AlignLeft);
     m_panels[2]->setMinimumWidth(96);
     // The panels take the status bar's whole height, not what its own layout
     // leaves below its top spacing: 16 pixels inside their frames, where the
@@ -199,13 +203,13 @@ void frmChief::buildMenus()
     const std::span<const AppAction> actions = AppActions();
     m_built.resize(actions.size());
     for (const AppMenu& entry : AppMenus()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf16(entry.caption));
+        QMenu* menu = menuBar()->addMenu(MenuCaption(entry));
         menu->setObjectName(QLatin1String(entry.name));
         for (std::size_t row = 0; row < actions.size(); ++row) {
             const AppAction& action = actions[row];
             if (!action.menuItem || action.menu != entry.menu)
                 continue;
-            QAction* item = menu->addAction(QString::fromUtf16(action.caption));
+            QAction* item = menu->addAction(ActionCaption(action));
             item->setObjectName(QLatin1String(action.menuItem));
             if (action.hasShortcut()) {
                 item->setShortcut(QKeySequence(action.shortcut));
@@ -250,7 +254,7 @@ void frmChief::buildToolbar()
             m_buttons.append(separator);
             continue;
         }
-        const QString toolTip = QString::fromUtf16(action->toolTip);
+        const QString toolTip = ActionToolTip(*action);
         QIcon icon;
         if (action->picture && *action->picture)
             icon = QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(action->picture)));

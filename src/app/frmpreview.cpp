@@ -17,7 +17,7 @@ frmPreview::frmPreview(editor::CommentEditor& editor, QWidget* parent)
     : QWidget(parent, Qt::Window), m_editor(editor)
 {
     setObjectName(QStringLiteral("frmPreview"));
-    setWindowTitle(QStringLiteral("Просмотр комментария"));
+    setWindowTitle(tr("Просмотр комментария"));
     setAttribute(Qt::WA_QuitOnClose, false);
 
     m_view = new ConsoleView(this);
