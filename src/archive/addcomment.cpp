@@ -16,10 +16,21 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace archive
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "archive::AddComment".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(archive::AddComment)
+};
+
+} // namespace
 
 namespace
 {
@@ -38,8 +49,7 @@ void failure(platform::Prompts& prompts, const QString& text, const FsoError& er
 
 void refuseEmpty(platform::Prompts& prompts)
 {
-    prompts.AppMsgBox(QStringLiteral("Невозможно добавить пустой комментарий!"),
-                      platform::MsgNotice);
+    prompts.AppMsgBox(Text::tr("Невозможно добавить пустой комментарий!"), platform::MsgNotice);
 }
 
 } // namespace
@@ -69,10 +79,17 @@ void AddCommentsClick(AddCommentContext& context)
 
 QString ArchiverNeededQuestion(const QString& format)
 {
-    return QStringLiteral("Комментарий в архив %1 добавляет архиватор WinRAR, а он на компьютере "
-                          "не обнаружен.\r\nБез него комментарий можно добавить в архив ZIP.\r\n"
-                          "Хотите скачать WinRAR с сайта разработчика?")
+#ifdef Q_OS_WIN
+    return Text::tr("Комментарий в архив %1 добавляет архиватор WinRAR, а он на компьютере "
+                    "не обнаружен.\r\nБез него комментарий можно добавить в архив ZIP.\r\n"
+                    "Хотите скачать WinRAR с сайта разработчика?")
         .arg(format);
+#else
+    return Text::tr("Комментарий в архив %1 добавляет консольный архиватор rar, а он на "
+                    "компьютере не обнаружен.\r\nБез него комментарий можно добавить в архив "
+                    "ZIP.\r\nХотите скачать rar с сайта разработчика?")
+        .arg(format);
+#endif
 }
 
 void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prepared)
@@ -84,9 +101,8 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
     dialogs.PrepareFileDialog(context.owner, ArchiveDialogFilter(), QString(), QString());
     dialogs.ShowOpenDialog();
     if (dialogs.DialogFile().isEmpty()) {
-        context.prompts.AppMsgBox(
-            dialogs.NoFileText(QStringLiteral("Операция отменена пользователем!")),
-            platform::MsgNotice);
+        context.prompts.AppMsgBox(dialogs.NoFileText(Text::tr("Операция отменена пользователем!")),
+                                  platform::MsgNotice);
         return;
     }
     // An absolute path can never be taken for one of the archiver's switches.
@@ -129,8 +145,7 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
     const QString path = CreateRunFile(folder, AttachFileKind, prepared.bytes, &error);
     if (path.isEmpty()) {
         context.prompts.AppMsgBox(
-            QStringLiteral("Не удалось записать файл комментария.\r\n%1").arg(error),
-            platform::MsgError);
+            Text::tr("Не удалось записать файл комментария.\r\n%1").arg(error), platform::MsgError);
         return;
     }
     fso.Fso()->SetAttributes(path,
@@ -140,7 +155,7 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
     if (!context.shell.StartDetached(context.winRarExe, ArchiverArguments(path, archivePath))) {
         QFile::remove(path);
         failure(context.prompts,
-                QStringLiteral("Не удалось запустить архиватор \"%1\".")
+                Text::tr("Не удалось запустить архиватор \"%1\".")
                     .arg(platform::ShownName(context.winRarExe)),
                 {});
     }

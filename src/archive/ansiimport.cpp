@@ -10,6 +10,7 @@
 #include "platform/prompts.h"
 #include "platform/safewrite.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,16 @@
 
 namespace archive
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "archive::AnsiImport".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(archive::AnsiImport)
+};
+
+} // namespace
 
 void FillDocument(const DecodedComment& decoded, QTextDocument& document)
 {
@@ -69,8 +80,8 @@ std::optional<DecodedComment> DecodeAnsiFile(QByteArrayView bytes, const QString
                                              QString* error)
 {
     if (bytes.size() > MaxCommentFileSize) {
-        *error = QStringLiteral("Файл \"%1\" больше %2 КБ, предела комментария архива RAR; он не "
-                                "открыт.")
+        *error = Text::tr("Файл \"%1\" больше %2 КБ, предела комментария архива RAR; он не "
+                          "открыт.")
                      .arg(shown(path))
                      .arg(MaxCommentFileSize / 1024);
         return std::nullopt;
@@ -81,11 +92,10 @@ std::optional<DecodedComment> DecodeAnsiFile(QByteArrayView bytes, const QString
 std::optional<DecodedComment> ReadAnsiFile(const QString& path, QString* error)
 {
     QFile file(path);
-    const QString cannot = QStringLiteral("Не удалось открыть файл \"%1\".\r\n%2");
+    const QString cannot = Text::tr("Не удалось открыть файл \"%1\".\r\n%2");
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        *error =
-            cannot.arg(shown(path), QFileInfo::exists(path) ? file.errorString()
-                                                            : QStringLiteral("Файл не найден."));
+        *error = cannot.arg(shown(path), QFileInfo::exists(path) ? file.errorString()
+                                                                 : Text::tr("Файл не найден."));
         return std::nullopt;
     }
     // Read one byte past the limit: a special file does not tell its size.
@@ -98,7 +108,7 @@ std::optional<DecodedComment> ReadAnsiFile(const QString& path, QString* error)
     if (!decoded)
         return std::nullopt;
     if (decoded->text.isEmpty()) {
-        *error = QStringLiteral("В файле \"%1\" нет текста комментария.").arg(shown(path));
+        *error = Text::tr("В файле \"%1\" нет текста комментария.").arg(shown(path));
         return std::nullopt;
     }
     return decoded;
@@ -109,7 +119,7 @@ std::optional<DecodedComment> DecodeArchiveComment(QByteArrayView bytes, const Q
 {
     DecodedComment decoded = AnsiDecoder().Decode(bytes, AnsiSource::ArchiveComment);
     if (decoded.text.isEmpty()) {
-        *error = QStringLiteral("В комментарии архива \"%1\" нет текста.").arg(shown(archive));
+        *error = Text::tr("В комментарии архива \"%1\" нет текста.").arg(shown(archive));
         return std::nullopt;
     }
     return decoded;
@@ -117,8 +127,8 @@ std::optional<DecodedComment> DecodeArchiveComment(QByteArrayView bytes, const Q
 
 QString AnsiFileFilter()
 {
-    return QStringLiteral("Файлы ANSI (*.ans;*.txt;*.nfo;*.diz)|*.ans;*.txt;*.nfo;*.diz|"
-                          "Все файлы (*.*)|*.*");
+    return Text::tr("Файлы ANSI (*.ans;*.txt;*.nfo;*.diz)|*.ans;*.txt;*.nfo;*.diz|"
+                    "Все файлы (*.*)|*.*");
 }
 
 namespace
@@ -150,9 +160,8 @@ bool ImportAnsi(CommentIoContext& context)
     const QString path = dialogs.DialogFile();
     dialogs.ClearDialogFile();
     if (path.isEmpty()) {
-        context.prompts.AppMsgBox(
-            dialogs.NoFileText(QStringLiteral("Загрузка отменена пользователем!")),
-            platform::MsgNotice);
+        context.prompts.AppMsgBox(dialogs.NoFileText(Text::tr("Загрузка отменена пользователем!")),
+                                  platform::MsgNotice);
         return false;
     }
     QString error;
@@ -189,38 +198,38 @@ QByteArray ExportBytes(const editor::CommentDocument& document, bool cp866, bool
 void ExportComment(CommentIoContext& context)
 {
     if (context.document.TextLength() == 0) {
-        context.prompts.AppMsgBox(QStringLiteral("Невозможно экспортировать пустой комментарий!"),
+        context.prompts.AppMsgBox(Text::tr("Невозможно экспортировать пустой комментарий!"),
                                   platform::MsgNotice);
         return;
     }
     mdlDlgBox::DlgBox& dialogs = context.dialogs;
     dialogs.PrepareFileDialog(context.owner,
-                              QStringLiteral("Комментарий ANSI (*.ans)|*.ans|Текст (*.txt)|*.txt"),
+                              Text::tr("Комментарий ANSI (*.ans)|*.ans|Текст (*.txt)|*.txt"),
                               QString(), QString());
     dialogs.ShowSaveDialog();
     const QString path = dialogs.DialogFile();
     dialogs.ClearDialogFile();
     if (path.isEmpty()) {
         context.prompts.AppMsgBox(
-            dialogs.NoFileText(QStringLiteral("Сохранение данных отменено пользователем!")),
+            dialogs.NoFileText(Text::tr("Сохранение данных отменено пользователем!")),
             platform::MsgNotice);
         return;
     }
     // The dialog does not ask before replacing a file.
     if (QFileInfo::exists(path) &&
         context.prompts.AppMsgBox(
-            QStringLiteral("Файл \"%1\" уже существует. Заменить его?").arg(shown(path)),
+            Text::tr("Файл \"%1\" уже существует. Заменить его?").arg(shown(path)),
             platform::MsgQuestion) != platform::AnswerYes) {
-        context.prompts.AppMsgBox(QStringLiteral("Сохранение данных отменено пользователем!"),
+        context.prompts.AppMsgBox(Text::tr("Сохранение данных отменено пользователем!"),
                                   platform::MsgNotice);
         return;
     }
     bool cp866 = false;
     if (platform::codepage::CommentCodePage() == 65001)
         cp866 = context.prompts.AppMsgBox(
-                    QStringLiteral("Записать комментарий в кодировке UTF-8, как его получит "
-                                   "архиватор?\r\n- [Да]: UTF-8\r\n- [Нет]: кодовая страница 866 "
-                                   "для старых программ просмотра"),
+                    Text::tr("Записать комментарий в кодировке UTF-8, как его получит "
+                             "архиватор?\r\n- [Да]: UTF-8\r\n- [Нет]: кодовая страница 866 "
+                             "для старых программ просмотра"),
                     platform::MsgQuestion) != platform::AnswerYes;
     bool lossless = true;
     const QByteArray bytes = ExportBytes(context.document, cp866, &lossless);
@@ -231,8 +240,8 @@ void ExportComment(CommentIoContext& context)
     }
     if (!lossless)
         context.prompts.AppMsgBox(
-            QStringLiteral("Не все символы комментария есть в кодовой странице 866: в файле \"%1\" "
-                           "они заменены знаком \"?\".")
+            Text::tr("Не все символы комментария есть в кодовой странице 866: в файле \"%1\" "
+                     "они заменены знаком \"?\".")
                 .arg(shown(path)),
             platform::MsgNotice);
 }

@@ -7,10 +7,21 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace archive
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "archive::ArchiveFormat".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(archive::ArchiveFormat)
+};
+
+} // namespace
 
 namespace
 {
@@ -55,13 +66,13 @@ bool startsWith(const QByteArray& bytes, qsizetype at, const char* signature, qs
 QString describeStart(const QByteArray& head)
 {
     if (head.isEmpty())
-        return QStringLiteral("файл пустой");
+        return Text::tr("файл пустой");
     const QByteArray start = head.left(8);
     QStringList hex;
     for (char byte : start)
         hex << QStringLiteral("%1").arg(quint8(byte), 2, 16, QLatin1Char('0')).toUpper();
-    return QStringLiteral("нет подписи RAR в начале и записи конца каталога ZIP в конце; "
-                          "файл начинается с байтов %1")
+    return Text::tr("нет подписи RAR в начале и записи конца каталога ZIP в конце; "
+                    "файл начинается с байтов %1")
         .arg(hex.join(u' '));
 }
 
@@ -70,14 +81,14 @@ bool readZip64(ByteSource& source, qint64 recordOffset, ZipEnd& end, QString* pr
 {
     const QByteArray locator = source.Read(recordOffset - Zip64LocatorSize, Zip64LocatorSize);
     if (locator.size() != Zip64LocatorSize || !startsWith(locator, 0, Zip64LocatorSignature, 4)) {
-        *problem = QStringLiteral("запись конца каталога ZIP отсылает к записям ZIP64, "
-                                  "а их нет");
+        *problem = Text::tr("запись конца каталога ZIP отсылает к записям ZIP64, "
+                            "а их нет");
         return false;
     }
     const quint64 recordAt = u64(locator, 8);
     const qint64 locatorAt = recordOffset - Zip64LocatorSize;
     if (u32(locator, 4) != 0 || u32(locator, 16) > 1) {
-        *problem = QStringLiteral("многотомный архив ZIP64");
+        *problem = Text::tr("многотомный архив ZIP64");
         return false;
     }
     // The record lies before its locator, at its own offset or shifted by a
@@ -94,15 +105,15 @@ bool readZip64(ByteSource& source, qint64 recordOffset, ZipEnd& end, QString* pr
         }
     }
     if (found < 0) {
-        *problem = QStringLiteral("запись конца каталога ZIP64 не найдена там, куда указывает "
-                                  "её указатель");
+        *problem = Text::tr("запись конца каталога ZIP64 не найдена там, куда указывает "
+                            "её указатель");
         return false;
     }
     const quint64 entries = u64(record, 32);
     const quint64 size = u64(record, 40);
     const quint64 offset = u64(record, 48);
     if (size > quint64(found) || offset > quint64(found) || entries > quint64(found)) {
-        *problem = QStringLiteral("центральный каталог ZIP64 выходит за пределы файла");
+        *problem = Text::tr("центральный каталог ZIP64 выходит за пределы файла");
         return false;
     }
     end.zip64 = true;
@@ -172,7 +183,7 @@ std::optional<ZipEnd> FindZipEnd(ByteSource& source, QString* problem)
     const qint64 tailStart = std::max<qint64>(0, size - (EndSize + ZipCommentLimit));
     const QByteArray tail = source.Read(tailStart, size - tailStart);
     if (tail.size() != size - tailStart) {
-        *problem = QStringLiteral("конец файла не удалось прочитать");
+        *problem = Text::tr("конец файла не удалось прочитать");
         return std::nullopt;
     }
     // From the end backwards: the record whose comment ends where the file
@@ -187,8 +198,8 @@ std::optional<ZipEnd> FindZipEnd(ByteSource& source, QString* problem)
         if (recordEnd != tail.size()) {
             if (found.isEmpty())
                 found = recordEnd > tail.size()
-                            ? QStringLiteral("длина комментария ZIP выходит за конец файла")
-                            : QStringLiteral("после записи конца каталога ZIP лишние байты");
+                            ? Text::tr("длина комментария ZIP выходит за конец файла")
+                            : Text::tr("после записи конца каталога ZIP лишние байты");
             continue;
         }
         ZipEnd end;
@@ -211,7 +222,7 @@ std::optional<ZipEnd> FindZipEnd(ByteSource& source, QString* problem)
         } else {
             if ((disk != 0 && disk != 0xFFFF) || (directoryDisk != 0 && directoryDisk != 0xFFFF) ||
                 entriesHere != entries) {
-                *problem = QStringLiteral("многотомный архив ZIP (часть %1)").arg(disk + 1);
+                *problem = Text::tr("многотомный архив ZIP (часть %1)").arg(disk + 1);
                 return std::nullopt;
             }
             end.entries = entries;
@@ -220,12 +231,12 @@ std::optional<ZipEnd> FindZipEnd(ByteSource& source, QString* problem)
             end.prefix = end.recordOffset - qint64(directoryOffset) - qint64(directorySize);
         }
         if (end.prefix < 0) {
-            *problem = QStringLiteral("центральный каталог ZIP выходит за пределы файла");
+            *problem = Text::tr("центральный каталог ZIP выходит за пределы файла");
             return std::nullopt;
         }
         if (end.entries > quint64(end.directorySize / CentralHeaderSize)) {
-            *problem = QStringLiteral("центральный каталог ZIP называет %1 файлов, а вмещает не "
-                                      "больше %2")
+            *problem = Text::tr("центральный каталог ZIP называет %1 файлов, а вмещает не "
+                                "больше %2")
                            .arg(end.entries)
                            .arg(end.directorySize / CentralHeaderSize);
             return std::nullopt;
@@ -268,14 +279,14 @@ Recognition Recognise(ByteSource& source)
         QByteArrayView(Rar5Signature, Rar5SignatureSize).startsWith(head)) {
         result.status = Recognition::Status::Damaged;
         result.format = ArchiveFormat::Rar5;
-        result.detail = QStringLiteral("файл обрывается на подписи RAR");
+        result.detail = Text::tr("файл обрывается на подписи RAR");
         return result;
     }
     if (startsWith(head, 0, LocalHeaderSignature, 4)) {
         result.status = Recognition::Status::Damaged;
         result.format = ArchiveFormat::Zip;
-        result.detail = QStringLiteral("файл начинается как архив ZIP, но записи конца каталога "
-                                       "в конце нет (архив обрезан?)");
+        result.detail = Text::tr("файл начинается как архив ZIP, но записи конца каталога "
+                                 "в конце нет (архив обрезан?)");
         return result;
     }
     result.status = Recognition::Status::NotArchive;
@@ -293,7 +304,7 @@ Recognition RecogniseArchive(const QString& path)
     }
     if (!info.isFile()) {
         result.status = Recognition::Status::NotAFile;
-        result.detail = info.isDir() ? QStringLiteral("это папка") : QStringLiteral("это не файл");
+        result.detail = info.isDir() ? Text::tr("это папка") : Text::tr("это не файл");
         return result;
     }
     QFile file(path);
@@ -318,24 +329,23 @@ QString Recognition::Message(const QString& path) const
     case Status::Archive:
         return {};
     case Status::Missing:
-        return QStringLiteral("Архив \"%1\" не найден.").arg(shown);
+        return Text::tr("Архив \"%1\" не найден.").arg(shown);
     case Status::NotAFile:
-        return QStringLiteral("\"%1\" не архив: %2.").arg(shown, detail);
+        return Text::tr("\"%1\" не архив: %2.").arg(shown, detail);
     case Status::Unreadable:
-        return QStringLiteral("Архив \"%1\" не удаётся прочитать: %2.").arg(shown, detail);
+        return Text::tr("Архив \"%1\" не удаётся прочитать: %2.").arg(shown, detail);
     case Status::NotArchive:
-        return QStringLiteral("Файл \"%1\" не архив RAR или ZIP: %2.").arg(shown, detail);
+        return Text::tr("Файл \"%1\" не архив RAR или ZIP: %2.").arg(shown, detail);
     case Status::Damaged:
-        return QStringLiteral("Архив %1 \"%2\" повреждён: %3.")
-            .arg(Traits(format).name, shown, detail);
+        return Text::tr("Архив %1 \"%2\" повреждён: %3.").arg(Traits(format).name, shown, detail);
     }
     return {};
 }
 
 QString ArchiveDialogFilter()
 {
-    return QStringLiteral("Архивы (*.rar *.zip)|*.rar;*.zip|Архивы RAR (*.rar)|*.rar|"
-                          "Архивы ZIP (*.zip)|*.zip|Все файлы (*.*)|*.*");
+    return Text::tr("Архивы (*.rar *.zip)|*.rar;*.zip|Архивы RAR (*.rar)|*.rar|"
+                    "Архивы ZIP (*.zip)|*.zip|Все файлы (*.*)|*.*");
 }
 
 } // namespace archive

@@ -3,11 +3,22 @@
 #include "platform/codepage.h"
 #include "platform/processes.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QProcess>
 
 namespace archive
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "archive::ArchiverRun".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(archive::ArchiverRun)
+};
+
+} // namespace
 
 namespace
 {
@@ -21,33 +32,33 @@ QString ExitCodeMeaning(int exitCode)
 {
     switch (exitCode) {
     case 0:
-        return QStringLiteral("успешное завершение");
+        return Text::tr("успешное завершение");
     case 1:
-        return QStringLiteral("предупреждение (некритические ошибки)");
+        return Text::tr("предупреждение (некритические ошибки)");
     case 2:
-        return QStringLiteral("критическая ошибка");
+        return Text::tr("критическая ошибка");
     case 3:
-        return QStringLiteral("ошибка контрольной суммы, данные повреждены");
+        return Text::tr("ошибка контрольной суммы, данные повреждены");
     case 4:
-        return QStringLiteral("архив заблокирован");
+        return Text::tr("архив заблокирован");
     case 5:
-        return QStringLiteral("ошибка записи");
+        return Text::tr("ошибка записи");
     case 6:
-        return QStringLiteral("ошибка открытия файла");
+        return Text::tr("ошибка открытия файла");
     case 7:
-        return QStringLiteral("неверная командная строка");
+        return Text::tr("неверная командная строка");
     case 8:
-        return QStringLiteral("недостаточно памяти");
+        return Text::tr("недостаточно памяти");
     case 9:
-        return QStringLiteral("ошибка создания файла");
+        return Text::tr("ошибка создания файла");
     case 10:
-        return QStringLiteral("нет подходящих файлов");
+        return Text::tr("нет подходящих файлов");
     case 11:
-        return QStringLiteral("неверный пароль");
+        return Text::tr("неверный пароль");
     case 255:
-        return QStringLiteral("прервано пользователем");
+        return Text::tr("прервано пользователем");
     default:
-        return QStringLiteral("неизвестный код завершения");
+        return Text::tr("неизвестный код завершения");
     }
 }
 
@@ -57,15 +68,15 @@ QString ArchiverOutcome::Description() const
     case Kind::Success:
         return {};
     case Kind::ExitCode:
-        return QStringLiteral("Архиватор завершился с кодом %1: %2.")
+        return Text::tr("Архиватор завершился с кодом %1: %2.")
             .arg(exitCode)
             .arg(ExitCodeMeaning(exitCode));
     case Kind::Crashed:
-        return error.isEmpty() ? QStringLiteral("Архиватор аварийно завершился.")
-                               : QStringLiteral("Архиватор аварийно завершился: %1.").arg(error);
+        return error.isEmpty() ? Text::tr("Архиватор аварийно завершился.")
+                               : Text::tr("Архиватор аварийно завершился: %1.").arg(error);
     case Kind::FailedToStart:
-        return error.isEmpty() ? QStringLiteral("Не удалось запустить архиватор.")
-                               : QStringLiteral("Не удалось запустить архиватор: %1.").arg(error);
+        return error.isEmpty() ? Text::tr("Не удалось запустить архиватор.")
+                               : Text::tr("Не удалось запустить архиватор: %1.").arg(error);
     case Kind::Refused:
         return error;
     }
@@ -162,7 +173,7 @@ void ArchiverRun::Start()
             });
     if (m_program.isEmpty()) {
         ArchiverOutcome outcome;
-        outcome.error = QStringLiteral("архиватор не найден");
+        outcome.error = Text::tr("архиватор не найден");
         conclude(std::move(outcome));
     } else {
         m_process->start(QIODevice::ReadOnly);

@@ -5,11 +5,22 @@
 #include "archive/zipattach.h"
 #include "platform/filenames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 namespace archive
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "archive::AttachRun".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(archive::AttachRun)
+};
+
+} // namespace
 
 AttachRun::AttachRun(const QString& archiver, const QString& commentFile, const QString& archive,
                      QObject* parent)
@@ -85,10 +96,10 @@ QString AttachFailureText(const QString& archive, const ArchiverOutcome& outcome
 {
     if (outcome.kind == ArchiverOutcome::Kind::Refused)
         return outcome.error;
-    QString text = QStringLiteral("Не удалось добавить комментарий в архив \"%1\".\r\n%2")
+    QString text = Text::tr("Не удалось добавить комментарий в архив \"%1\".\r\n%2")
                        .arg(platform::ShownName(archive), outcome.Description());
     if (!outcome.lastLines.isEmpty())
-        text += QStringLiteral("\r\n\r\nВывод архиватора:\r\n") +
+        text += Text::tr("\r\n\r\nВывод архиватора:\r\n") +
                 outcome.lastLines.join(QStringLiteral("\r\n"));
     return text;
 }

@@ -9,10 +9,21 @@
 
 #include <QFileInfo>
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace archive
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "archive::BatchAttach".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(archive::BatchAttach)
+};
+
+} // namespace
 
 BatchAttach::BatchAttach(const QString& archiver, const QString& commentFile,
                          const QByteArray& zipComment, const QStringList& archives, int jobs,
@@ -82,8 +93,8 @@ bool BatchAttach::startNext()
         if (!recognition.IsArchive())
             refusal = recognition.Message(entry.archive);
         else if (recognition.format != ArchiveFormat::Zip && m_archiver.isEmpty())
-            refusal = QStringLiteral("Комментарий в архив %1 \"%2\" добавляет только архиватор "
-                                     "RAR, а он не найден. Загрузить его можно со страницы %3")
+            refusal = Text::tr("Комментарий в архив %1 \"%2\" добавляет только архиватор "
+                               "RAR, а он не найден. Загрузить его можно со страницы %3")
                           .arg(Traits(recognition.format).name, platform::ShownName(entry.archive),
                                ArchiverDownloadPage());
         entry.state = State::Running;

@@ -8,6 +8,7 @@
 #include "archive/zipcomment.h"
 #include "platform/filenames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,16 @@
 
 namespace archive
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "archive::CommentReadBack".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(archive::CommentReadBack)
+};
+
+} // namespace
 
 QStringList ReadBackArguments(const QString& archive, const QString& file)
 {
@@ -29,34 +40,33 @@ QString ReadBack::Message(const QString& archive) const
     case Status::Comment:
         return {};
     case Status::NoComment:
-        return QStringLiteral("В архиве нет комментария.");
+        return Text::tr("В архиве нет комментария.");
     case Status::ArchiveMissing:
-        return QStringLiteral("Архив \"%1\" не найден.").arg(shown);
+        return Text::tr("Архив \"%1\" не найден.").arg(shown);
     case Status::ArchiveUnreadable:
-        return QStringLiteral("Архив \"%1\" не удаётся прочитать.").arg(shown);
+        return Text::tr("Архив \"%1\" не удаётся прочитать.").arg(shown);
     case Status::NotArchive:
         return error;
     case Status::NeedsArchiver:
-        return QStringLiteral("Комментарий архива \"%1\" читает только архиватор RAR (%2), а он "
-                              "не найден.\r\nЗагрузить его можно со страницы %3")
+        return Text::tr("Комментарий архива \"%1\" читает только архиватор RAR (%2), а он "
+                        "не найден.\r\nЗагрузить его можно со страницы %3")
             .arg(shown, error, ArchiverDownloadPage());
     case Status::NeedsPassword:
-        return QStringLiteral("Заголовки архива \"%1\" зашифрованы: чтобы прочитать его "
-                              "комментарий, нужен пароль.")
+        return Text::tr("Заголовки архива \"%1\" зашифрованы: чтобы прочитать его "
+                        "комментарий, нужен пароль.")
             .arg(shown);
     case Status::TooLarge:
-        return QStringLiteral("Комментарий архива \"%1\" больше %2 КБ, предела комментария RAR; "
-                              "он не прочитан.")
+        return Text::tr("Комментарий архива \"%1\" больше %2 КБ, предела комментария RAR; "
+                        "он не прочитан.")
             .arg(shown)
             .arg(MaxCommentFileSize / 1024);
     case Status::FileError:
-        return QStringLiteral("Не удалось прочитать комментарий архива \"%1\": %2")
-            .arg(shown, error);
+        return Text::tr("Не удалось прочитать комментарий архива \"%1\": %2").arg(shown, error);
     case Status::ArchiverFailed: {
-        QString text = QStringLiteral("Не удалось прочитать комментарий архива \"%1\".\r\n%2")
+        QString text = Text::tr("Не удалось прочитать комментарий архива \"%1\".\r\n%2")
                            .arg(shown, outcome.Description());
         if (!outcome.lastLines.isEmpty())
-            text += QStringLiteral("\r\n\r\nВывод архиватора:\r\n") +
+            text += Text::tr("\r\n\r\nВывод архиватора:\r\n") +
                     outcome.lastLines.join(QStringLiteral("\r\n"));
         return text;
     }
@@ -94,8 +104,8 @@ bool CommentReadBack::readHere()
     if (recognition.format == ArchiveFormat::Zip) {
         direct = ReadZipComment(m_archive);
         if (direct.status == DirectComment::Status::Damaged)
-            direct.detail = QStringLiteral("Не удалось прочитать комментарий архива ZIP \"%1\": "
-                                           "%2.")
+            direct.detail = Text::tr("Не удалось прочитать комментарий архива ZIP \"%1\": "
+                                     "%2.")
                                 .arg(platform::ShownName(m_archive), direct.detail);
     } else if (recognition.format == ArchiveFormat::Rar5) {
         QFile file(m_archive);
@@ -113,7 +123,7 @@ bool CommentReadBack::readHere()
         }
     } else {
         direct.status = DirectComment::Status::NeedsArchiver;
-        direct.detail = QStringLiteral("комментарий архива RAR 4 сжат");
+        direct.detail = Text::tr("комментарий архива RAR 4 сжат");
     }
     switch (direct.status) {
     case DirectComment::Status::Comment:

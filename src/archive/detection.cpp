@@ -1,7 +1,19 @@
 #include "archive/detection.h"
 
+#include <QCoreApplication>
+
 namespace archive
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "archive::Detection".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(archive::Detection)
+};
+
+} // namespace
 
 Detection DetectArchiver(ArchiverLocator& locator)
 {
@@ -11,22 +23,39 @@ Detection DetectArchiver(ArchiverLocator& locator)
     return {info.executable, FoundArchiverText(info.version), false, info.version.isEmpty()};
 }
 
+// The archiver is named as what the program uses: WinRAR on Windows, the
+// console rar elsewhere.
 QString FoundArchiverText(const QString& version)
 {
-    return QStringLiteral("На компьютере установлен WinRAR версии ") + version;
+#ifdef Q_OS_WIN
+    return Text::tr("На компьютере установлен WinRAR версии %1").arg(version);
+#else
+    return Text::tr("На компьютере установлен rar версии %1").arg(version);
+#endif
 }
 
 QString MissingArchiverText()
 {
-    return QStringLiteral("WinRAR не обнаружен: доступны архивы ZIP и чтение комментариев RAR 5");
+#ifdef Q_OS_WIN
+    return Text::tr("WinRAR не обнаружен: доступны архивы ZIP и чтение комментариев RAR 5");
+#else
+    return Text::tr("rar не обнаружен: доступны архивы ZIP и чтение комментариев RAR 5");
+#endif
 }
 
 QString MissingArchiverQuestion()
 {
-    return QStringLiteral("На компьютере не обнаружено установленной копии WinRAR!\r\n"
-                          "Без него комментарий добавляется в архивы ZIP, а из архивов ZIP и "
-                          "RAR 5 читается; в архив RAR комментарий добавляет только WinRAR.\r\n"
-                          "Хотите скачать WinRAR с сайта разработчика?");
+#ifdef Q_OS_WIN
+    return Text::tr("На компьютере не обнаружено установленной копии WinRAR!\r\n"
+                    "Без него комментарий добавляется в архивы ZIP, а из архивов ZIP и "
+                    "RAR 5 читается; в архив RAR комментарий добавляет только WinRAR.\r\n"
+                    "Хотите скачать WinRAR с сайта разработчика?");
+#else
+    return Text::tr("На компьютере не обнаружен консольный архиватор rar!\r\n"
+                    "Без него комментарий добавляется в архивы ZIP, а из архивов ZIP и "
+                    "RAR 5 читается; в архив RAR комментарий добавляет только rar.\r\n"
+                    "Хотите скачать rar с сайта разработчика?");
+#endif
 }
 
 } // namespace archive

@@ -2,10 +2,21 @@
 
 #include <QtEndian>
 
+#include <QCoreApplication>
 #include <array>
 
 namespace archive
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "archive::Rar5Comment".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(archive::Rar5Comment)
+};
+
+} // namespace
 
 namespace
 {
@@ -101,26 +112,25 @@ DirectComment ReadRar5Comment(ByteSource& source, qsizetype limit)
     qint64 offset = SignatureSize;
     for (int walked = 0; walked < Rar5HeaderWalkLimit; ++walked) {
         if (offset >= size)
-            return damaged(QStringLiteral("архив обрывается до конца заголовков"));
+            return damaged(Text::tr("архив обрывается до конца заголовков"));
         const QByteArray start = source.Read(offset, HeaderStartSize);
         if (start.size() < 5)
-            return damaged(QStringLiteral("заголовок по смещению %1 обрывается").arg(offset));
+            return damaged(Text::tr("заголовок по смещению %1 обрывается").arg(offset));
         qsizetype at = 4;
         quint64 headerSize = 0;
         if (!ReadVint(start, at, headerSize) || headerSize == 0 || headerSize > MaxHeaderSize)
-            return damaged(QStringLiteral("неверный размер заголовка по смещению %1").arg(offset));
+            return damaged(Text::tr("неверный размер заголовка по смещению %1").arg(offset));
         const qint64 fieldsAt = offset + at;
         if (qint64(headerSize) > size - fieldsAt)
-            return damaged(
-                QStringLiteral("заголовок по смещению %1 выходит за конец файла").arg(offset));
+            return damaged(Text::tr("заголовок по смещению %1 выходит за конец файла").arg(offset));
         // CRC32 of the size field and the header's fields.
         const QByteArray header = source.Read(offset, at + qint64(headerSize));
         if (header.size() != at + qint64(headerSize))
-            return damaged(QStringLiteral("заголовок по смещению %1 не прочитан").arg(offset));
+            return damaged(Text::tr("заголовок по смещению %1 не прочитан").arg(offset));
         if (qFromLittleEndian<quint32>(header.constData()) !=
             crc32Of(QByteArrayView(header).sliced(4)))
-            return damaged(QStringLiteral("контрольная сумма заголовка по смещению %1 не "
-                                          "совпадает")
+            return damaged(Text::tr("контрольная сумма заголовка по смещению %1 не "
+                                    "совпадает")
                                .arg(offset));
         const QByteArray fields = header.sliced(at);
         qsizetype p = 0;
@@ -132,34 +142,34 @@ DirectComment ReadRar5Comment(ByteSource& source, qsizetype limit)
             ((flags & HasExtraArea) && !ReadVint(fields, p, extraSize)) ||
             ((flags & HasDataArea) && !ReadVint(fields, p, dataSize)) ||
             extraSize > quint64(fields.size() - p))
-            return damaged(QStringLiteral("поля заголовка по смещению %1 неверны").arg(offset));
+            return damaged(Text::tr("поля заголовка по смещению %1 неверны").arg(offset));
         const qint64 dataAt = fieldsAt + qint64(headerSize);
         if (dataSize > quint64(size - dataAt))
-            return damaged(QStringLiteral("данные заголовка по смещению %1 выходят за конец "
-                                          "файла")
+            return damaged(Text::tr("данные заголовка по смещению %1 выходят за конец "
+                                    "файла")
                                .arg(offset));
 
         if (walked == 0) {
             if (type == EncryptionHeader)
                 return result(DirectComment::Status::NeedsPassword);
             if (type != MainHeader)
-                return damaged(QStringLiteral("первый заголовок не заголовок архива"));
+                return damaged(Text::tr("первый заголовок не заголовок архива"));
             quint64 archiveFlags = 0;
             quint64 volume = 0;
             if (!ReadVint(fields, p, archiveFlags) ||
                 ((archiveFlags & HasVolumeNumber) && !ReadVint(fields, p, volume)))
-                return damaged(QStringLiteral("заголовок архива неверен"));
+                return damaged(Text::tr("заголовок архива неверен"));
             // Only the first volume of a set carries the comment.
             if ((archiveFlags & IsVolume) && (archiveFlags & HasVolumeNumber) && volume > 0)
                 return result(DirectComment::Status::NeedsArchiver,
-                              QStringLiteral("это том %1 многотомного архива; комментарий "
-                                             "хранится в первом томе")
+                              Text::tr("это том %1 многотомного архива; комментарий "
+                                       "хранится в первом томе")
                                   .arg(volume + 1));
         } else if (type == FileHeader || type == EndHeader) {
             // The comment comes before the files: there is none.
             return result(DirectComment::Status::NoComment);
         } else if (type == EncryptionHeader || type == MainHeader) {
-            return damaged(QStringLiteral("заголовок архива повторяется"));
+            return damaged(Text::tr("заголовок архива повторяется"));
         } else if (type == ServiceHeader) {
             quint64 fileFlags = 0;
             quint64 unpackedSize = 0;
@@ -182,26 +192,25 @@ DirectComment ReadRar5Comment(ByteSource& source, qsizetype limit)
                  ReadVint(fields, p, hostOs) && ReadVint(fields, p, nameLength) &&
                  nameLength <= quint64(fields.size() - p);
             if (!ok)
-                return damaged(
-                    QStringLiteral("служебный заголовок по смещению %1 неверен").arg(offset));
+                return damaged(Text::tr("служебный заголовок по смещению %1 неверен").arg(offset));
             if (QByteArrayView(fields).sliced(p, qsizetype(nameLength)) == "CMT") {
                 if (flags & (DataFromPreviousVolume | DataInNextVolume))
                     return result(DirectComment::Status::NeedsArchiver,
-                                  QStringLiteral("комментарий продолжается в другом томе"));
+                                  Text::tr("комментарий продолжается в другом томе"));
                 if (((compression >> 7) & 0x7) != 0)
                     return result(DirectComment::Status::NeedsArchiver,
-                                  QStringLiteral("комментарий сжат"));
+                                  Text::tr("комментарий сжат"));
                 if (dataSize > quint64(limit) || unpackedSize > quint64(limit))
                     return result(DirectComment::Status::TooLarge);
                 if (unpackedSize != dataSize)
-                    return damaged(QStringLiteral("размер комментария не совпадает с размером "
-                                                  "его данных"));
+                    return damaged(Text::tr("размер комментария не совпадает с размером "
+                                            "его данных"));
                 DirectComment comment;
                 comment.bytes = source.Read(dataAt, qint64(dataSize));
                 if (comment.bytes.size() != qsizetype(dataSize))
-                    return damaged(QStringLiteral("данные комментария не прочитаны"));
+                    return damaged(Text::tr("данные комментария не прочитаны"));
                 if ((fileFlags & HasCrc) && crc32Of(comment.bytes) != dataCrc)
-                    return damaged(QStringLiteral("контрольная сумма комментария не совпадает"));
+                    return damaged(Text::tr("контрольная сумма комментария не совпадает"));
                 // The archiver ends the comment's text with a NUL.
                 if (const qsizetype nul = comment.bytes.indexOf('\0'); nul >= 0)
                     comment.bytes.truncate(nul);
@@ -213,7 +222,7 @@ DirectComment ReadRar5Comment(ByteSource& source, qsizetype limit)
         // Headers and data only ever go forward: no loop can form.
         offset = dataAt + qint64(dataSize);
     }
-    return damaged(QStringLiteral("больше %1 заголовков до комментария").arg(Rar5HeaderWalkLimit));
+    return damaged(Text::tr("больше %1 заголовков до комментария").arg(Rar5HeaderWalkLimit));
 }
 
 } // namespace archive

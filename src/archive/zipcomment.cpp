@@ -11,12 +11,23 @@
 
 #include <zip.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <memory>
 
 namespace archive
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "archive::ZipComment".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(archive::ZipComment)
+};
+
+} // namespace
 
 namespace
 {
@@ -30,18 +41,18 @@ QString systemReason(int number)
 {
     switch (number) {
     case ENOSPC:
-        return QStringLiteral("на диске не хватает места");
+        return Text::tr("на диске не хватает места");
 #ifdef EDQUOT
     case EDQUOT:
-        return QStringLiteral("исчерпана дисковая квота");
+        return Text::tr("исчерпана дисковая квота");
 #endif
     case EACCES:
     case EPERM:
-        return QStringLiteral("нет прав на запись в папку архива");
+        return Text::tr("нет прав на запись в папку архива");
     case EROFS:
-        return QStringLiteral("диск доступен только для чтения");
+        return Text::tr("диск доступен только для чтения");
     default:
-        return number != 0 ? qt_error_string(number) : QStringLiteral("ошибка ввода-вывода");
+        return number != 0 ? qt_error_string(number) : Text::tr("ошибка ввода-вывода");
     }
 }
 
@@ -50,19 +61,19 @@ QString zipReason(const zip_error_t& error)
 {
     switch (zip_error_code_zip(&error)) {
     case ZIP_ER_NOZIP:
-        return QStringLiteral("libzip не признаёт его архивом ZIP");
+        return Text::tr("libzip не признаёт его архивом ZIP");
     case ZIP_ER_INCONS:
-        return QStringLiteral("его каталог не согласуется с содержимым (архив повреждён)");
+        return Text::tr("его каталог не согласуется с содержимым (архив повреждён)");
     case ZIP_ER_MULTIDISK:
-        return QStringLiteral("это многотомный архив ZIP");
+        return Text::tr("это многотомный архив ZIP");
     case ZIP_ER_ENCRNOTSUPP:
-        return QStringLiteral("его каталог зашифрован");
+        return Text::tr("его каталог зашифрован");
     case ZIP_ER_MEMORY:
-        return QStringLiteral("не хватило памяти");
+        return Text::tr("не хватило памяти");
     case ZIP_ER_READ:
     case ZIP_ER_SEEK:
     case ZIP_ER_EOF:
-        return QStringLiteral("ошибка чтения: архив обрывается или повреждён");
+        return Text::tr("ошибка чтения: архив обрывается или повреждён");
     default:
         break;
     }
@@ -122,7 +133,7 @@ private:
         if (!m_written->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             const int number = errno;
             fail(ZIP_ER_TMPOPEN, number,
-                 QStringLiteral("не удалось создать новый файл рядом с ним: %1")
+                 Text::tr("не удалось создать новый файл рядом с ним: %1")
                      .arg(systemReason(number)));
             m_written.reset();
             return false;
@@ -144,9 +155,8 @@ private:
         errno = 0;
         if (m_written->write(data, length) != length) {
             const int number = errno;
-            return fail(
-                ZIP_ER_WRITE, number,
-                QStringLiteral("не удалось записать новый файл: %1").arg(systemReason(number)));
+            return fail(ZIP_ER_WRITE, number,
+                        Text::tr("не удалось записать новый файл: %1").arg(systemReason(number)));
         }
         // The last bytes written, while the file only grows: the comment is
         // the end of what libzip writes.
@@ -171,12 +181,12 @@ private:
         if (!m_placeholder.isEmpty()) {
             if (m_tailBroken || m_tail != m_placeholder || m_written->pos() != m_end)
                 return fail(ZIP_ER_INTERNAL, 0,
-                            QStringLiteral("libzip записал конец архива не так, как ожидалось"));
+                            Text::tr("libzip записал конец архива не так, как ожидалось"));
             if (!m_written->seek(m_end - m_placeholder.size()) ||
                 m_written->write(m_comment.data(), m_comment.size()) != m_comment.size())
                 return fail(
                     ZIP_ER_WRITE, errno,
-                    QStringLiteral("не удалось записать новый файл: %1").arg(systemReason(errno)));
+                    Text::tr("не удалось записать новый файл: %1").arg(systemReason(errno)));
         }
         if (m_beforeReplace)
             m_beforeReplace();
@@ -190,16 +200,15 @@ private:
         };
         if (!same(now) || !same(opened))
             return fail(ZIP_ER_CHANGED, 0,
-                        QStringLiteral("архив изменился, пока в него писался комментарий; "
-                                       "комментарий не добавлен"));
+                        Text::tr("архив изменился, пока в него писался комментарий; "
+                                 "комментарий не добавлен"));
         errno = 0;
         if (!m_written->commit()) {
             const int number = errno;
             m_written.reset();
-            return fail(
-                ZIP_ER_RENAME, number,
-                QStringLiteral("новый файл не удалось поставить на место архива: %1")
-                    .arg(number != 0 ? systemReason(number) : QStringLiteral("ошибка записи")));
+            return fail(ZIP_ER_RENAME, number,
+                        Text::tr("новый файл не удалось поставить на место архива: %1")
+                            .arg(number != 0 ? systemReason(number) : Text::tr("ошибка записи")));
         }
         m_written.reset();
         m_committed = true;
@@ -259,7 +268,7 @@ private:
                 rollback();
                 return fail(
                     ZIP_ER_WRITE, number,
-                    QStringLiteral("не удалось записать новый файл: %1").arg(systemReason(number)));
+                    Text::tr("не удалось записать новый файл: %1").arg(systemReason(number)));
             }
             m_end = qint64(length);
             return 0;
@@ -283,7 +292,7 @@ private:
             return 0;
         case ZIP_SOURCE_REMOVE:
             // An archive left without entries is never deleted.
-            return fail(ZIP_ER_OPNOTSUPP, 0, QStringLiteral("в архиве не осталось бы файлов"));
+            return fail(ZIP_ER_OPNOTSUPP, 0, Text::tr("в архиве не осталось бы файлов"));
         case ZIP_SOURCE_SUPPORTS:
             return ZIP_SOURCE_SUPPORTS_WRITABLE |
                    ZIP_SOURCE_MAKE_COMMAND_BITMASK(ZIP_SOURCE_BEGIN_WRITE_CLONING);
@@ -340,17 +349,17 @@ DirectComment ReadZipComment(const QString& path)
 bool WriteZipComment(const QString& path, QByteArrayView comment, QString* error,
                      const std::function<void()>& beforeReplace)
 {
-    const QString cannot = QStringLiteral("Не удалось добавить комментарий в архив \"%1\": %2.");
+    const QString cannot = Text::tr("Не удалось добавить комментарий в архив \"%1\": %2.");
     if (comment.size() > ZipCommentLimit) {
-        *error = cannot.arg(shown(path), QStringLiteral("комментарий занимает %1 байт, а архив "
-                                                        "ZIP вмещает не больше %2")
+        *error = cannot.arg(shown(path), Text::tr("комментарий занимает %1 байт, а архив "
+                                                  "ZIP вмещает не больше %2")
                                              .arg(comment.size())
                                              .arg(ZipCommentLimit));
         return false;
     }
     if (!QUtf8StringView(comment).isValidUtf8()) {
-        *error = cannot.arg(shown(path), QStringLiteral("комментарий ZIP записывается в UTF-8, "
-                                                        "а этот в другой кодировке"));
+        *error = cannot.arg(shown(path), Text::tr("комментарий ZIP записывается в UTF-8, "
+                                                  "а этот в другой кодировке"));
         return false;
     }
     ArchiveSource source(path, comment, {}, beforeReplace);
@@ -373,7 +382,7 @@ bool WriteZipComment(const QString& path, QByteArrayView comment, QString* error
     }
     zip_error_fini(&zipError);
     if (zip_get_num_entries(archive.get(), 0) <= 0) {
-        *error = cannot.arg(shown(path), QStringLiteral("в архиве нет ни одного файла"));
+        *error = cannot.arg(shown(path), Text::tr("в архиве нет ни одного файла"));
         return false;
     }
     int oldLength = 0;
@@ -397,12 +406,12 @@ bool WriteZipComment(const QString& path, QByteArrayView comment, QString* error
         // Nothing was replaced; the archive is let go of unchanged.
         const QString reason =
             !source.Reason().isEmpty() ? source.Reason() : zipReason(*zip_get_error(archive.get()));
-        *error = cannot.arg(shown(path), reason) + QStringLiteral(" Архив остался прежним.");
+        *error = cannot.arg(shown(path), reason) + Text::tr(" Архив остался прежним.");
         return false;
     }
     archive.release(); // zip_close has freed it
     if (!source.Committed()) {
-        *error = cannot.arg(shown(path), QStringLiteral("libzip не записал архив"));
+        *error = cannot.arg(shown(path), Text::tr("libzip не записал архив"));
         return false;
     }
     return true;

@@ -217,6 +217,8 @@ void TestAddComment::initTestCase()
 {
     // The stand-in is the only archiver the locator can find.
     qputenv("PATH", QByteArray(FAKE_RAR_DIR) + ':' + qgetenv("PATH"));
+    // Numbers as the Russian interface writes them.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 }
 
 void TestAddComment::archiverGetsCommentAndArchive_data()

@@ -76,24 +76,42 @@ void TestDetection::outcome()
     kit::FixedLocator missing;
     missing.info = {};
     const Detection none = DetectArchiver(missing);
+    // The archiver is named as what the program uses on the platform.
+#ifdef Q_OS_WIN
     QCOMPARE(
         none.panelText,
         QStringLiteral("WinRAR не обнаружен: доступны архивы ZIP и чтение комментариев RAR 5"));
+#else
+    QCOMPARE(none.panelText,
+             QStringLiteral("rar не обнаружен: доступны архивы ZIP и чтение комментариев RAR 5"));
+#endif
     QVERIFY(none.winRarExe.isEmpty());
     QVERIFY(none.offerDownload);
 
     kit::FixedLocator found;
     found.info = {true, QStringLiteral("/usr/bin/rar"), QStringLiteral("7.01")};
     const Detection some = DetectArchiver(found);
+#ifdef Q_OS_WIN
     QCOMPARE(some.panelText, QStringLiteral("На компьютере установлен WinRAR версии 7.01"));
+#else
+    QCOMPARE(some.panelText, QStringLiteral("На компьютере установлен rar версии 7.01"));
+#endif
     QCOMPARE(some.winRarExe, QStringLiteral("/usr/bin/rar"));
     QVERIFY(!some.offerDownload);
 
+#ifdef Q_OS_WIN
     QCOMPARE(MissingArchiverQuestion(),
              QStringLiteral("На компьютере не обнаружено установленной копии WinRAR!\r\n"
                             "Без него комментарий добавляется в архивы ZIP, а из архивов ZIP и "
                             "RAR 5 читается; в архив RAR комментарий добавляет только WinRAR.\r\n"
                             "Хотите скачать WinRAR с сайта разработчика?"));
+#else
+    QCOMPARE(MissingArchiverQuestion(),
+             QStringLiteral("На компьютере не обнаружен консольный архиватор rar!\r\n"
+                            "Без него комментарий добавляется в архивы ZIP, а из архивов ZIP и "
+                            "RAR 5 читается; в архив RAR комментарий добавляет только rar.\r\n"
+                            "Хотите скачать rar с сайта разработчика?"));
+#endif
     QVERIFY(ArchiverDownloadPage().startsWith(u"https://"));
 }
 

@@ -10,6 +10,7 @@
 #include <QStringConverter>
 #include <QStringList>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -18,6 +19,16 @@
 
 namespace archive
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "archive::AnsiDecoder".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(archive::AnsiDecoder)
+};
+
+} // namespace
 
 namespace
 {
@@ -541,23 +552,23 @@ QString DecodedComment::Notice() const
 {
     QStringList parts;
     if (dropped > 0)
-        parts << QStringLiteral("пропущено управляющих последовательностей и символов: %1")
-                     .arg(dropped);
+        parts << Text::tr("пропущено управляющих последовательностей и символов: %1").arg(dropped);
     if (changed > 0)
-        parts << QStringLiteral("цветов заменено цветами палитры: %1").arg(changed);
+        parts << Text::tr("цветов заменено цветами палитры: %1").arg(changed);
     if (replaced > 0)
-        parts << QStringLiteral("байтов, которых нет в кодировке, заменено знаком \"\uFFFD\": %1")
+        parts << Text::tr("байтов, которых нет в кодировке, заменено знаком \"%1\": %2")
+                     .arg(QChar(0xFFFD))
                      .arg(replaced);
     if (linesCut > 0)
-        parts << QStringLiteral("строк длиннее %1 символов обрезано: %2")
+        parts << Text::tr("строк длиннее %1 символов обрезано: %2")
                      .arg(editor::MaxCommentLineLength)
                      .arg(linesCut);
     if (cutAtLimit)
-        parts << QStringLiteral("текст дальше %1 символов или %2 строк отброшен")
+        parts << Text::tr("текст дальше %1 символов или %2 строк отброшен")
                      .arg(editor::MaxCommentTextLength)
                      .arg(editor::MaxCommentLines);
     if (cutAtEnd)
-        parts << QStringLiteral("текст после символа конца файла (SUB) отброшен");
+        parts << Text::tr("текст после символа конца файла (SUB) отброшен");
     if (parts.isEmpty() && encoding != CommentEncoding::Mixed)
         return {};
     QString name;
@@ -571,17 +582,17 @@ QString DecodedComment::Notice() const
         name = QStringLiteral("UTF-16");
         break;
     case CommentEncoding::OemLegacy:
-        name = QStringLiteral("кодовая страница %1").arg(AnsiDecoder::LegacyCodePage());
+        name = Text::tr("кодовая страница %1").arg(AnsiDecoder::LegacyCodePage());
         break;
     case CommentEncoding::Mixed:
-        name = QStringLiteral("UTF-8 и кодовая страница %1, по строкам")
-                   .arg(AnsiDecoder::LegacyCodePage());
+        name =
+            Text::tr("UTF-8 и кодовая страница %1, по строкам").arg(AnsiDecoder::LegacyCodePage());
         break;
     }
-    const QString encodingSentence = QStringLiteral("Кодировка текста: %1.").arg(name);
+    const QString encodingSentence = Text::tr("Кодировка текста: %1.").arg(name);
     if (parts.isEmpty())
         return encodingSentence;
-    return QStringLiteral("Часть оформления не перенесена: %1. %2")
+    return Text::tr("Часть оформления не перенесена: %1. %2")
         .arg(parts.join(QStringLiteral("; ")), encodingSentence);
 }
 

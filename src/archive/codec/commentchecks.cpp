@@ -6,6 +6,7 @@
 #include "platform/prompts.h"
 
 #include <QChar>
+#include <QCoreApplication>
 #include <QHash>
 #include <QLocale>
 
@@ -45,23 +46,15 @@ template <typename Visit> void forEachCharacter(QStringView text, Visit visit)
     visit.lineEnd(line, column);
 }
 
+// The texts of the checks.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(archive::CommentChecks)
+};
+
+// A number as the interface's language writes it (the default locale).
 QString number(qsizetype value)
 {
-    return QLocale(QLocale::Russian, QLocale::Russia).toString(qlonglong(value));
-}
-
-// The Russian word form for a count: one, few (2-4) or many.
-QString plural(qsizetype count, const char16_t* one, const char16_t* few, const char16_t* many)
-{
-    const qsizetype tens = count % 100;
-    const qsizetype units = count % 10;
-    if (tens >= 11 && tens <= 14)
-        return QString::fromUtf16(many);
-    if (units == 1)
-        return QString::fromUtf16(one);
-    if (units >= 2 && units <= 4)
-        return QString::fromUtf16(few);
-    return QString::fromUtf16(many);
+    return QLocale().toString(qlonglong(value));
 }
 
 QString shown(char32_t character)
@@ -72,7 +65,7 @@ QString shown(char32_t character)
     if (character < 0x20 || (character >= 0xD800 && character <= 0xDFFF) ||
         (character >= 0x7F && character < 0xA0))
         return code;
-    return QStringLiteral("«%1» (%2)").arg(QString::fromUcs4(&character, 1), code);
+    return Text::tr("«%1» (%2)").arg(QString::fromUcs4(&character, 1), code);
 }
 
 } // namespace
@@ -198,15 +191,15 @@ QString SizeQuestion(const CommentCheck& check)
     if (!check.tooLarge())
         return {};
     if (!check.archiverWrites)
-        return QStringLiteral("Комментарий занимает %1 байт, а архив %2 вмещает комментарий "
-                              "не больше %3 байт.\r\n"
-                              "Такой комментарий в архив не поместится.\r\n\r\n"
-                              "Попробовать все равно?")
+        return Text::tr("Комментарий занимает %1 байт, а архив %2 вмещает комментарий "
+                        "не больше %3 байт.\r\n"
+                        "Такой комментарий в архив не поместится.\r\n\r\n"
+                        "Попробовать все равно?")
             .arg(number(check.size), check.format, number(check.limit));
-    return QStringLiteral("Комментарий занимает %1 байт, а архив %2 вмещает комментарий "
-                          "не больше %3 байт (256 КиБ).\r\n"
-                          "Архиватор может его не принять или обрезать.\r\n\r\n"
-                          "Добавить комментарий все равно?")
+    return Text::tr("Комментарий занимает %1 байт, а архив %2 вмещает комментарий "
+                    "не больше %3 байт (256 КиБ).\r\n"
+                    "Архиватор может его не принять или обрезать.\r\n\r\n"
+                    "Добавить комментарий все равно?")
         .arg(number(check.size), check.format, number(check.limit));
 }
 
@@ -214,19 +207,18 @@ QString LostCharactersQuestion(const CommentCheck& check)
 {
     if (check.lostCount == 0)
         return {};
-    QString text = QStringLiteral("Кодовая страница архива не вмещает %1 %2 комментария, "
-                                  "в архиве они станут знаком \"?\":")
-                       .arg(number(check.lostCount),
-                            plural(check.lostCount, u"символ", u"символа", u"символов"));
+    QString text = Text::tr("Кодовая страница архива не вмещает %Ln символов комментария, "
+                            "в архиве они станут знаком \"?\":",
+                            nullptr, int(check.lostCount));
     for (const LostCharacter& lost : check.lost)
-        text += QStringLiteral("\r\n    строка %1, столбец %2: %3")
-                    .arg(lost.line)
-                    .arg(lost.column)
-                    .arg(shown(lost.character));
+        text += QStringLiteral("\r\n    ") + Text::tr("строка %1, столбец %2: %3")
+                                                 .arg(lost.line)
+                                                 .arg(lost.column)
+                                                 .arg(shown(lost.character));
     if (check.lostCount > qsizetype(check.lost.size()))
-        text +=
-            QStringLiteral("\r\n    и еще %1.").arg(number(check.lostCount - check.lost.size()));
-    text += QStringLiteral("\r\n\r\nДобавить комментарий все равно?");
+        text += QStringLiteral("\r\n    ") +
+                Text::tr("и еще %1.").arg(number(check.lostCount - check.lost.size()));
+    text += QStringLiteral("\r\n\r\n") + Text::tr("Добавить комментарий все равно?");
     return text;
 }
 
@@ -245,27 +237,23 @@ QString InformationLine(const CommentCheck& check)
     QStringList parts;
     const qsizetype zipSize = check.zipSize >= 0 ? check.zipSize : check.size;
     if (zipSize == check.size)
-        parts << QStringLiteral("Размер: %1 байт (RAR 5: до %2, ZIP: до %3)")
+        parts << Text::tr("Размер: %1 байт (RAR 5: до %2, ZIP: до %3)")
                      .arg(number(check.size), number(MaxCommentBytes), number(ZipCommentLimit));
     else
-        parts << QStringLiteral("Размер: %1 из %2 байт (RAR 5), %3 из %4 байт (ZIP)")
+        parts << Text::tr("Размер: %1 из %2 байт (RAR 5), %3 из %4 байт (ZIP)")
                      .arg(number(check.size), number(MaxCommentBytes), number(zipSize),
                           number(ZipCommentLimit));
-    parts << QStringLiteral("строк: %1").arg(number(check.lines));
-    QString widest = QStringLiteral("самая длинная строка: %1 %2")
-                         .arg(number(check.widestLine),
-                              plural(check.widestLine, u"столбец", u"столбца", u"столбцов"));
+    parts << Text::tr("строк: %1").arg(number(check.lines));
+    QString widest = Text::tr("самая длинная строка: %Ln столбцов", nullptr, check.widestLine);
     if (check.tooWide())
-        widest += QStringLiteral(" (больше %1, перенесется)").arg(ConsoleColumns);
+        widest += Text::tr(" (больше %1, перенесется)").arg(ConsoleColumns);
     parts << widest;
     if (check.size > MaxCommentBytes)
-        parts << QStringLiteral("больше предела RAR 5!");
+        parts << Text::tr("больше предела RAR 5!");
     else if (zipSize > ZipCommentLimit)
-        parts << QStringLiteral("больше предела ZIP!");
+        parts << Text::tr("больше предела ZIP!");
     if (check.lostCount > 0)
-        parts << QStringLiteral("%1 %2 станут \"?\"")
-                     .arg(number(check.lostCount),
-                          plural(check.lostCount, u"символ", u"символа", u"символов"));
+        parts << Text::tr("%Ln символов станут \"?\"", nullptr, int(check.lostCount));
     return parts.join(QStringLiteral(" · "));
 }
 

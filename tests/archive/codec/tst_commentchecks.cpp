@@ -6,6 +6,7 @@
 #include "kit/doubles.h"
 #include "platform/codepage.h"
 
+#include <QLocale>
 #include <QTest>
 #include <QTextDocument>
 
@@ -32,6 +33,8 @@ class TestCommentChecks : public QObject
 {
     Q_OBJECT
 private slots:
+    // Numbers as the Russian interface writes them.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
     void size_data();
     void size();
     void lostCharacters_data();
