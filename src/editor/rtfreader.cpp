@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -19,6 +20,16 @@
 
 namespace editor
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "editor::RtfReader".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(editor::RtfReader)
+};
+
+} // namespace
 
 static size_t qHash(const RtfCharFormat& format, size_t seed = 0)
 {
@@ -1055,7 +1066,7 @@ bool ParseRtf(QByteArrayView rtf, RtfContent& content, QString* error, RtfLimits
     if (!LooksLikeRtf(rtf)) {
         content = RtfContent();
         if (error)
-            *error = QStringLiteral("Файл не является документом RTF.");
+            *error = Text::tr("Файл не является документом RTF.");
         return false;
     }
     qsizetype start = 0;
@@ -1066,8 +1077,8 @@ bool ParseRtf(QByteArrayView rtf, RtfContent& content, QString* error, RtfLimits
         content = RtfContent();
         content.tooLong = true;
         if (error)
-            *error = QStringLiteral("В файле больше %L1 символов или %L2 строк текста либо "
-                                    "строка длиннее %L3 символов: это не комментарий к архиву.")
+            *error = Text::tr("В файле больше %L1 символов или %L2 строк текста либо "
+                              "строка длиннее %L3 символов: это не комментарий к архиву.")
                          .arg(limits.maxText)
                          .arg(limits.maxLines)
                          .arg(limits.maxLineLength);

@@ -17,11 +17,22 @@
 #include <QFileInfo>
 #include <QTextDocument>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <limits>
 
 namespace files
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "files::CommentFiles".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(files::CommentFiles)
+};
+
+} // namespace
 
 namespace
 {
@@ -33,7 +44,7 @@ QString shown(const QString& path)
 
 QString SaveCancelled()
 {
-    return QStringLiteral("Сохранение данных отменено пользователем!");
+    return Text::tr("Сохранение данных отменено пользователем!");
 }
 
 // Comment files are small; anything bigger than this is not one of ours and
@@ -45,7 +56,7 @@ constexpr qint64 MaxCommentFileSize = 64LL * 1024 * 1024;
 
 QString DefaultCommentFileName(qint32 saveCount)
 {
-    return QStringLiteral("Новый") + QString::number(saveCount) + QStringLiteral(".mcw");
+    return Text::tr("Новый") + QString::number(saveCount) + QStringLiteral(".mcw");
 }
 
 namespace
@@ -57,15 +68,15 @@ bool readCommentBytes(const QString& path, QByteArray& bytes, QString* error)
     QFile file(path);
     const QFileInfo info(path);
     if (!info.exists()) {
-        *error = QStringLiteral("Файл не найден.");
+        *error = Text::tr("Файл не найден.");
         return false;
     }
     if (!info.isFile()) {
-        *error = QStringLiteral("Это не файл.");
+        *error = Text::tr("Это не файл.");
         return false;
     }
     if (info.size() > MaxCommentFileSize) {
-        *error = QStringLiteral("Файл слишком велик для комментария.");
+        *error = Text::tr("Файл слишком велик для комментария.");
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -86,7 +97,7 @@ bool fillFromRtf(QTextDocument& document, QByteArrayView bytes, QString* error)
     if (!editor::ParseRtf(bytes, content, error))
         return false;
     if (content.truncated) {
-        *error = QStringLiteral("Файл поврежден: документ RTF обрывается.");
+        *error = Text::tr("Файл поврежден: документ RTF обрывается.");
         return false;
     }
     // Every comment is shown in the comment font (NormalizeFont follows each
@@ -142,7 +153,7 @@ bool SaveFile(const QTextDocument& document, const QString& path, QString* error
 
 QString SaveChangesQuestion()
 {
-    return QStringLiteral("Сохранить изменения в комментарии?");
+    return Text::tr("Сохранить изменения в комментарии?");
 }
 
 bool CommentChanged(const editor::CommentDocument& document)
@@ -177,17 +188,15 @@ void OpenComment(CommentFilesContext& context)
     dialogs.PrepareFileDialog(context.owner, CommentFileFilter(), QString(), QString());
     dialogs.ShowOpenDialog();
     if (dialogs.DialogFile().isEmpty()) {
-        context.prompts.AppMsgBox(
-            dialogs.NoFileText(QStringLiteral("Загрузка отменена пользователем!")),
-            platform::MsgNotice);
+        context.prompts.AppMsgBox(dialogs.NoFileText(Text::tr("Загрузка отменена пользователем!")),
+                                  platform::MsgNotice);
         return;
     }
     QString error;
     if (!LoadFile(*context.document.document(), dialogs.DialogFile(), &error)) {
-        context.prompts.AppMsgBox(
-            QStringLiteral("Не удалось открыть файл комментария \"%1\".\r\n%2")
-                .arg(shown(dialogs.DialogFile()), error),
-            platform::MsgNotice);
+        context.prompts.AppMsgBox(Text::tr("Не удалось открыть файл комментария \"%1\".\r\n%2")
+                                      .arg(shown(dialogs.DialogFile()), error),
+                                  platform::MsgNotice);
         return;
     }
     editor::NormalizeFont(context.document);
@@ -198,7 +207,7 @@ bool SaveComment(CommentFilesContext& context)
 {
     // A single space or line break is a comment; only no text is refused.
     if (context.document.TextLength() == 0) {
-        context.prompts.AppMsgBox(QStringLiteral("Невозможно сохранить пустой комментарий!"),
+        context.prompts.AppMsgBox(Text::tr("Невозможно сохранить пустой комментарий!"),
                                   platform::MsgNotice);
         return false;
     }
@@ -233,19 +242,18 @@ bool SaveCommentFile(CommentFilesContext& context)
     // by a regular file, and nothing is asked about it.
     platform::WriteError refused;
     if (!platform::CheckWriteTarget(path, &refused)) {
-        context.prompts.AppMsgBox(
-            QStringLiteral("Не удалось сохранить файл комментария \"%1\".\r\n%2")
-                .arg(shown(path), refused.reason),
-            platform::MsgError);
+        context.prompts.AppMsgBox(Text::tr("Не удалось сохранить файл комментария \"%1\".\r\n%2")
+                                      .arg(shown(path), refused.reason),
+                                  platform::MsgError);
         dialogs.ClearDialogFile();
         return false;
     }
     mdlFileSystemObjects::FileSystem* fso = context.fso.Fso();
     if (fso && fso->FileExists(path)) {
         const QString question =
-            QStringLiteral("В текущей директории имеется файл с таким именем. \r\n"
-                           "- Если Вы хотите перезаписать существующий файл, нажмите [Да]\r\n"
-                           "- Для отмены сохранения, нажмите [Нет]");
+            Text::tr("В текущей директории имеется файл с таким именем. \r\n"
+                     "- Если Вы хотите перезаписать существующий файл, нажмите [Да]\r\n"
+                     "- Для отмены сохранения, нажмите [Нет]");
         if (context.prompts.AppMsgBox(question, platform::MsgQuestion) != platform::AnswerYes) {
             context.prompts.AppMsgBox(SaveCancelled(), platform::MsgNotice);
             dialogs.ClearDialogFile();
@@ -260,8 +268,7 @@ bool SaveCommentFile(CommentFilesContext& context)
         MarkCommentUnchanged(context.document);
     else
         context.prompts.AppMsgBox(
-            QStringLiteral("Не удалось сохранить файл комментария \"%1\".\r\n%2")
-                .arg(shown(path), error),
+            Text::tr("Не удалось сохранить файл комментария \"%1\".\r\n%2").arg(shown(path), error),
             platform::MsgError);
     dialogs.ClearDialogFile();
     return saved;
@@ -273,9 +280,9 @@ Note OpenCommentAtStart(CommentFilesContext& context, const QString& path)
     QString error;
     QString notice;
     if (!LoadCommentFile(*context.document.document(), path, &error, &notice))
-        return {QStringLiteral("Не удалось открыть файл комментария \"%1\".\r\n%2")
-                    .arg(shown(path), error),
-                platform::MsgNotice};
+        return {
+            Text::tr("Не удалось открыть файл комментария \"%1\".\r\n%2").arg(shown(path), error),
+            platform::MsgNotice};
     return {notice, platform::MsgNotice};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -33,7 +34,7 @@ namespace files
 // Filter of the comment-file dialogs.
 inline QString CommentFileFilter()
 {
-    return QStringLiteral("Файл комментария (*.mcw)|*.mcw");
+    return QCoreApplication::translate("files::CommentFiles", "Файл комментария (*.mcw)|*.mcw");
 }
 
 // Default name the save dialog proposes: "Новый" followed by the number and ".mcw".

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -13,6 +14,16 @@
 
 namespace platform
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "platform::FileNames".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(platform::FileNames)
+};
+
+} // namespace
 
 namespace
 {
@@ -84,9 +95,9 @@ bool NameReachesFile(const QString& path, QString* reason)
         const QString& part = parts.at(i);
         if (part.contains(QChar(Replacement)) && folderHasLookalike(folder, part)) {
             if (reason)
-                *reason = QStringLiteral("Имя \"%1\" записано не в кодировке UTF-8, и программа "
-                                         "не может передать его системе без искажения. "
-                                         "Переименуйте файл или папку.")
+                *reason = Text::tr("Имя \"%1\" записано не в кодировке UTF-8, и программа "
+                                   "не может передать его системе без искажения. "
+                                   "Переименуйте файл или папку.")
                               .arg(ShownName(part));
             return false;
         }

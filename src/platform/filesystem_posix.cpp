@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -14,6 +15,26 @@
 
 namespace mdlFileSystemObjects
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "mdlFileSystemObjects::FileSystem".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(mdlFileSystemObjects::FileSystem)
+};
+
+QString unsupportedModeText(int ioMode)
+{
+    return Text::tr("Режим открытия файла %1 не поддерживается.").arg(ioMode);
+}
+
+QString unknownFolderText(int folder)
+{
+    return Text::tr("Неизвестная системная папка %1.").arg(folder);
+}
+
+} // namespace
 
 using platform::ShownName;
 
@@ -91,7 +112,7 @@ std::unique_ptr<TextStream> OpenRegularFile(const QString& path, int flags, FsoE
         const int number = errno;
         if (number == ELOOP) {
             Fail(error, number,
-                 QStringLiteral("Файл %1 является символической ссылкой; запись в него отменена.")
+                 Text::tr("Файл %1 является символической ссылкой; запись в него отменена.")
                      .arg(ShownName(path)));
         } else {
             FailErrno(error, number);
@@ -103,7 +124,7 @@ std::unique_ptr<TextStream> OpenRegularFile(const QString& path, int flags, FsoE
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         Fail(error, EINVAL,
-             QStringLiteral("%1 не является обычным файлом; запись в него отменена.")
+             Text::tr("%1 не является обычным файлом; запись в него отменена.")
                  .arg(ShownName(path)));
         return nullptr;
     }
@@ -126,7 +147,7 @@ std::optional<QString> EnsurePrivateDirectory(const QString& path, FsoError* err
     } else if (errno != EEXIST) {
         const int number = errno;
         Fail(error, number,
-             QStringLiteral("Не удалось создать временную папку %1: %2")
+             Text::tr("Не удалось создать временную папку %1: %2")
                  .arg(ShownName(path), qt_error_string(number)));
         return std::nullopt;
     }
@@ -136,24 +157,24 @@ std::optional<QString> EnsurePrivateDirectory(const QString& path, FsoError* err
         FailErrno(error, errno);
         return std::nullopt;
     }
-    const QString refused = QStringLiteral("Временная папка %1 %2; папка не используется.");
+    const QString refused = Text::tr("Временная папка %1 %2; папка не используется.");
     if (S_ISLNK(st.st_mode)) {
         Fail(error, ELOOP,
-             refused.arg(ShownName(path), QStringLiteral("является символической ссылкой")));
+             refused.arg(ShownName(path), Text::tr("является символической ссылкой")));
         return std::nullopt;
     }
     if (!S_ISDIR(st.st_mode)) {
-        Fail(error, ENOTDIR, refused.arg(ShownName(path), QStringLiteral("не является папкой")));
+        Fail(error, ENOTDIR, refused.arg(ShownName(path), Text::tr("не является папкой")));
         return std::nullopt;
     }
     if (st.st_uid != ::geteuid()) {
         Fail(error, EPERM,
-             refused.arg(ShownName(path), QStringLiteral("принадлежит другому пользователю")));
+             refused.arg(ShownName(path), Text::tr("принадлежит другому пользователю")));
         return std::nullopt;
     }
     if ((st.st_mode & 077) != 0) {
         Fail(error, EACCES,
-             refused.arg(ShownName(path), QStringLiteral("доступна другим пользователям")));
+             refused.arg(ShownName(path), Text::tr("доступна другим пользователям")));
         return std::nullopt;
     }
     return path;
@@ -259,8 +280,7 @@ std::unique_ptr<TextStream> PosixFileSystem::OpenTextFile(const QString& path, i
     } else if (ioMode == ForAppending) {
         flags |= O_APPEND;
     } else {
-        Fail(error, EINVAL,
-             QStringLiteral("Режим открытия файла %1 не поддерживается.").arg(ioMode));
+        Fail(error, EINVAL, unsupportedModeText(ioMode));
         return nullptr;
     }
     if (path.isEmpty()) {
@@ -278,7 +298,7 @@ std::optional<QString> PosixFileSystem::GetSpecialFolder(int folder, FsoError* e
     case TemporaryFolder:
         return PrivateTempFolder(error);
     default:
-        Fail(error, EINVAL, QStringLiteral("Неизвестная системная папка %1.").arg(folder));
+        Fail(error, EINVAL, unknownFolderText(folder));
         return std::nullopt;
     }
 }

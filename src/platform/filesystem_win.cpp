@@ -7,12 +7,23 @@
 
 #include <QDir>
 
+#include <QCoreApplication>
 #include <qt_windows.h>
 #include <winver.h>
 #undef DeleteFile
 
 namespace mdlFileSystemObjects
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "mdlFileSystemObjects::FileSystem".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(mdlFileSystemObjects::FileSystem)
+};
+
+} // namespace
 
 using platform::ShownName;
 
@@ -118,9 +129,9 @@ public:
         const QString native = QDir::toNativeSeparators(path);
         const DWORD existing = GetFileAttributesW(Wide(native));
         if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_REPARSE_POINT)) {
-            Fail(error, ERROR_CANT_ACCESS_FILE,
-                 QStringLiteral("Файл %1 является ссылкой; запись в него отменена.")
-                     .arg(ShownName(path)));
+            Fail(
+                error, ERROR_CANT_ACCESS_FILE,
+                Text::tr("Файл %1 является ссылкой; запись в него отменена.").arg(ShownName(path)));
             return nullptr;
         }
         const HANDLE handle =

@@ -2,10 +2,21 @@
 
 #include "platform/filenames.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace mdlDlgBox
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "mdlDlgBox::DlgBox".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(mdlDlgBox::DlgBox)
+};
+
+} // namespace
 
 namespace
 {
@@ -55,10 +66,10 @@ std::optional<QString> WholeTypedName(const QString& typed, QString* refusal)
         return std::nullopt;
     };
     if (name.trimmed().isEmpty())
-        return refuse(QStringLiteral("Имя файла не задано."));
+        return refuse(Text::tr("Имя файла не задано."));
 #ifdef Q_OS_WIN
     if (name.contains(u'"'))
-        return refuse(QStringLiteral("Имя файла не может содержать кавычки (\"): %1").arg(typed));
+        return refuse(Text::tr("Имя файла не может содержать кавычки (\"): %1").arg(typed));
 #endif
     return name;
 }

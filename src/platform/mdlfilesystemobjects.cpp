@@ -3,8 +3,20 @@
 #include "platform/prompts.h"
 #include "platform/showerror.h"
 
+#include <QCoreApplication>
+
 namespace mdlFileSystemObjects
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "mdlFileSystemObjects::Fso".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(mdlFileSystemObjects::Fso)
+};
+
+} // namespace
 
 namespace
 {
@@ -30,7 +42,7 @@ bool FileSystemObjects::CreateFileSystem()
     std::unique_ptr<FileSystem> service = m_factory ? m_factory(&error) : nullptr;
     if (!service) {
         if (error.number == 0 && error.description.isEmpty())
-            error = {kNoService, QStringLiteral("Не удалось создать службу файловой системы.")};
+            error = {kNoService, Text::tr("Не удалось создать службу файловой системы.")};
         ReportError(error);
         return false;
     }
@@ -91,7 +103,7 @@ bool FileSystemObjects::EnsureService(FsoError* error) const
     if (m_fso)
         return true;
     if (error)
-        *error = {kNoService, QStringLiteral("Служба файловой системы не создана.")};
+        *error = {kNoService, Text::tr("Служба файловой системы не создана.")};
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/filenames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,6 +12,16 @@
 
 namespace platform
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "platform::FileDialogs".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(platform::FileDialogs)
+};
+
+} // namespace
 
 namespace
 {
@@ -128,8 +139,8 @@ QString QtFileDialogs::Run(const mdlDlgBox::DialogRequest& request, bool save)
         // A typed path must lie in an existing folder: say so and let the
         // user correct it.
         QMessageBox::warning(&dialog, dialog.windowTitle(),
-                             QStringLiteral("Путь %1 не существует.\nПроверьте путь и повторите "
-                                            "попытку.")
+                             Text::tr("Путь %1 не существует.\nПроверьте путь и повторите "
+                                      "попытку.")
                                  .arg(platform::ShownName(info.absolutePath())));
     }
 }

@@ -7,10 +7,21 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace platform
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "platform::Prompts".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(platform::Prompts)
+};
+
+} // namespace
 
 namespace
 {
@@ -85,14 +96,14 @@ int QtPrompts::MsgBox(const QString& prompt, int style, const QString& title)
         box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
-        box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
-        box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
-        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+        box.button(QMessageBox::Save)->setText(Text::tr("Сохранить"));
+        box.button(QMessageBox::Discard)->setText(Text::tr("Не сохранять"));
+        box.button(QMessageBox::Cancel)->setText(Text::tr("Отмена"));
     } else if (buttons == MsgYesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton((style & MsgDefaultButton2) ? QMessageBox::No : QMessageBox::Yes);
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+        box.button(QMessageBox::Yes)->setText(Text::tr("Да"));
+        box.button(QMessageBox::No)->setText(Text::tr("Нет"));
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <QCoreApplication>
 #include <cerrno>
 
 namespace platform
@@ -16,28 +17,38 @@ namespace platform
 namespace
 {
 
+// The texts of this file, in the translation context "platform::SafeWrite".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(platform::SafeWrite)
+};
+
+} // namespace
+
+namespace
+{
+
 QString ReasonOf(int number)
 {
     switch (number) {
     case ENOSPC:
-        return QStringLiteral("На диске не хватает места.");
+        return Text::tr("На диске не хватает места.");
 #ifdef EDQUOT
     case EDQUOT:
-        return QStringLiteral("Исчерпана дисковая квота.");
+        return Text::tr("Исчерпана дисковая квота.");
 #endif
     case EACCES:
     case EPERM:
-        return QStringLiteral("Нет прав на запись в этот файл или в его папку.");
+        return Text::tr("Нет прав на запись в этот файл или в его папку.");
     case EROFS:
-        return QStringLiteral("Диск доступен только для чтения.");
+        return Text::tr("Диск доступен только для чтения.");
     case EIO:
-        return QStringLiteral("Ошибка ввода-вывода при записи на диск.");
+        return Text::tr("Ошибка ввода-вывода при записи на диск.");
     case ENOENT:
-        return QStringLiteral("Папка файла не существует.");
+        return Text::tr("Папка файла не существует.");
     case EFBIG:
-        return QStringLiteral("Файл слишком велик для этого диска.");
+        return Text::tr("Файл слишком велик для этого диска.");
     case EEXIST:
-        return QStringLiteral("Файл с таким именем уже существует.");
+        return Text::tr("Файл с таким именем уже существует.");
     default:
         return qt_error_string(number) + u'.';
     }
@@ -83,7 +94,7 @@ bool WriteAll(int fd, QByteArrayView bytes, const WriteSteps& steps, const QStri
         }
         if (written == 0 || written > left) {
             return Fail(error, path, errno,
-                        QStringLiteral("Запись прервалась: на диск попало %1 байт из %2.")
+                        Text::tr("Запись прервалась: на диск попало %1 байт из %2.")
                             .arg(bytes.size() - left)
                             .arg(bytes.size()));
         }
@@ -110,22 +121,22 @@ QString Shown(const QString& path)
 
 QString WriteError::Message() const
 {
-    return QStringLiteral("Не удалось записать файл \"%1\". %2").arg(Shown(path), reason);
+    return Text::tr("Не удалось записать файл \"%1\". %2").arg(Shown(path), reason);
 }
 
 bool CheckWriteTarget(const QString& path, WriteError* error)
 {
     if (path.isEmpty())
-        return Fail(error, path, ENOENT, QStringLiteral("Имя файла не задано."));
+        return Fail(error, path, ENOENT, Text::tr("Имя файла не задано."));
     bool loop = false;
     const QString kind = safewrite::NonRegularKind(path, &loop);
     if (loop)
         return Fail(error, path, ELOOP,
-                    QStringLiteral("Символические ссылки образуют петлю; запись отменена."));
+                    Text::tr("Символические ссылки образуют петлю; запись отменена."));
     if (kind.isEmpty())
         return true;
     return Fail(error, path, EINVAL,
-                QStringLiteral("Это %1, а не обычный файл; запись в него отменена.").arg(kind));
+                Text::tr("Это %1, а не обычный файл; запись в него отменена.").arg(kind));
 }
 
 bool WriteFileAtomically(const QString& path, QByteArrayView bytes, WriteError* error,

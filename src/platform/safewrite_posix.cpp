@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +11,16 @@
 
 namespace platform
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "platform::SafeWrite".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(platform::SafeWrite)
+};
+
+} // namespace
 
 qint64 WriteSteps::Write(int fd, const char* data, qint64 size) const
 {
@@ -35,14 +46,14 @@ QString NonRegularKind(const QString& path, bool* loop)
     if (S_ISREG(st.st_mode))
         return QString();
     if (S_ISDIR(st.st_mode))
-        return QStringLiteral("папка");
+        return Text::tr("папка");
     if (S_ISFIFO(st.st_mode))
-        return QStringLiteral("именованный канал");
+        return Text::tr("именованный канал");
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return QStringLiteral("устройство");
+        return Text::tr("устройство");
     if (S_ISSOCK(st.st_mode))
-        return QStringLiteral("сокет");
-    return QStringLiteral("не обычный файл");
+        return Text::tr("сокет");
+    return Text::tr("не обычный файл");
 }
 
 void SyncFolder(const QString& folder)

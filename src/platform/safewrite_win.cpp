@@ -3,11 +3,22 @@
 
 #include <QFileInfo>
 
+#include <QCoreApplication>
 #include <climits>
 #include <io.h>
 
 namespace platform
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "platform::SafeWrite".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(platform::SafeWrite)
+};
+
+} // namespace
 
 qint64 WriteSteps::Write(int fd, const char* data, qint64 size) const
 {
@@ -28,7 +39,7 @@ QString NonRegularKind(const QString& path, bool* loop)
     const QFileInfo info(path);
     if (!info.exists() || info.isFile())
         return QString();
-    return info.isDir() ? QStringLiteral("папка") : QStringLiteral("не обычный файл");
+    return info.isDir() ? Text::tr("папка") : Text::tr("не обычный файл");
 }
 
 // Windows offers programs no flush for a folder; NTFS journals the rename.
