@@ -1,5 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the eight banner pictures resources/banner/banner101.bmp ... banner108.bmp.
+"""Draws the banner pictures resources/banner/<set>/<language>/banner101.bmp ... banner108.bmp.
+
+Four sets of eight: "windows" names WinRAR, the archiver the Windows build
+uses, "linux" the console rar the other builds use; each in Russian ("ru",
+the program's own language) and English ("en"). A build takes its
+platform's two.
 
 Each picture is 160 x 40 pixels, 8 bits per pixel with a 256-entry colour
 table, uncompressed (BI_RGB), bottom-up. The background is a vertical
@@ -22,17 +27,62 @@ FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 BOLD = os.path.join(FONT_DIR, "DejaVuSans-Bold.ttf")
 REGULAR = os.path.join(FONT_DIR, "DejaVuSans.ttf")
 
-# number, title, subtitle, gradient top, gradient bottom, text colour (RGB)
-BANNERS = [
-    (101, "Скачать WinRAR", "архиватор для Tintnote", (0x1d, 0x3f, 0x8a), (0x0b, 0x1c, 0x45), (0xff, 0xff, 0xff)),
-    (102, "Новое в WinRAR", "что изменилось в версиях", (0x8a, 0x1d, 0x1d), (0x45, 0x0b, 0x0b), (0xff, 0xf0, 0x80)),
-    (103, "Темы для WinRAR", "смените оформление", (0x6a, 0x1d, 0x8a), (0x30, 0x0b, 0x45), (0xff, 0xff, 0xff)),
-    (104, "Дополнения", "программы для WinRAR", (0x1d, 0x7a, 0x3a), (0x0b, 0x3a, 0x18), (0xff, 0xff, 0xff)),
-    (105, "Формат RAR", "техническое описание", (0x30, 0x30, 0x30), (0x08, 0x08, 0x08), (0x80, 0xff, 0x80)),
-    (106, "RAR в Википедии", "история и возможности", (0xe8, 0xe8, 0xe8), (0xb8, 0xb8, 0xc0), (0x10, 0x10, 0x10)),
-    (107, "Цвета ANSI", "как устроен комментарий", (0x00, 0x00, 0x00), (0x20, 0x20, 0x40), (0x00, 0xff, 0xff)),
-    (108, "Формат RTF", "файлы .mcw в Википедии", (0x1d, 0x5f, 0x8a), (0x0b, 0x2c, 0x45), (0xff, 0xff, 0x00)),
+# number, gradient top, gradient bottom, text colour (RGB)
+COLOURS = [
+    (101, (0x1d, 0x3f, 0x8a), (0x0b, 0x1c, 0x45), (0xff, 0xff, 0xff)),
+    (102, (0x8a, 0x1d, 0x1d), (0x45, 0x0b, 0x0b), (0xff, 0xf0, 0x80)),
+    (103, (0x6a, 0x1d, 0x8a), (0x30, 0x0b, 0x45), (0xff, 0xff, 0xff)),
+    (104, (0x1d, 0x7a, 0x3a), (0x0b, 0x3a, 0x18), (0xff, 0xff, 0xff)),
+    (105, (0x30, 0x30, 0x30), (0x08, 0x08, 0x08), (0x80, 0xff, 0x80)),
+    (106, (0xe8, 0xe8, 0xe8), (0xb8, 0xb8, 0xc0), (0x10, 0x10, 0x10)),
+    (107, (0x00, 0x00, 0x00), (0x20, 0x20, 0x40), (0x00, 0xff, 0xff)),
+    (108, (0x1d, 0x5f, 0x8a), (0x0b, 0x2c, 0x45), (0xff, 0xff, 0x00)),
 ]
+
+# (set, language): title and subtitle of banners 101 ... 108. Themes are
+# WinRAR's alone, so banner 103 names WinRAR in every set.
+TEXTS = {
+    ("windows", "ru"): [
+        ("Скачать WinRAR", "архиватор для Tintnote"),
+        ("Новое в WinRAR", "что изменилось в версиях"),
+        ("Темы для WinRAR", "смените оформление"),
+        ("Дополнения", "программы для WinRAR"),
+        ("Формат RAR", "техническое описание"),
+        ("RAR в Википедии", "история и возможности"),
+        ("Цвета ANSI", "как устроен комментарий"),
+        ("Формат RTF", "файлы .mcw в Википедии"),
+    ],
+    ("linux", "ru"): [
+        ("Скачать rar", "архиватор для Tintnote"),
+        ("Новое в RAR", "что изменилось в версиях"),
+        ("Темы для WinRAR", "смените оформление"),
+        ("Дополнения", "программы для RAR"),
+        ("Формат RAR", "техническое описание"),
+        ("RAR в Википедии", "история и возможности"),
+        ("Цвета ANSI", "как устроен комментарий"),
+        ("Формат RTF", "файлы .mcw в Википедии"),
+    ],
+    ("windows", "en"): [
+        ("Get WinRAR", "the archiver for Tintnote"),
+        ("New in WinRAR", "what each version changed"),
+        ("WinRAR themes", "give it a new look"),
+        ("Add-ons", "programs for WinRAR"),
+        ("RAR format", "technical description"),
+        ("RAR on Wikipedia", "history and features"),
+        ("ANSI colours", "how a comment works"),
+        ("RTF format", ".mcw files on Wikipedia"),
+    ],
+    ("linux", "en"): [
+        ("Get rar", "the archiver for Tintnote"),
+        ("New in RAR", "what each version changed"),
+        ("WinRAR themes", "give it a new look"),
+        ("Add-ons", "programs for RAR"),
+        ("RAR format", "technical description"),
+        ("RAR on Wikipedia", "history and features"),
+        ("ANSI colours", "how a comment works"),
+        ("RTF format", ".mcw files on Wikipedia"),
+    ],
+}
 
 
 def text_mask(title, subtitle):
@@ -77,20 +127,22 @@ def write_bmp(path, palette, rows):
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "resources", "banner")
-    os.makedirs(folder, exist_ok=True)
-    for number, title, subtitle, top, bottom, ink in BANNERS:
-        palette = []
-        for step in range(16):
-            background = mix(top, bottom, step / 15)
-            palette.extend(mix(background, ink, level / 15) for level in range(16))
-        mask = text_mask(title, subtitle)
-        rows = []
-        for y in range(HEIGHT):
-            step = y * 16 // HEIGHT
-            rows.append([step * 16 + (mask[y][x] * 15 + 127) // 255 for x in range(WIDTH)])
-        write_bmp(os.path.join(folder, f"banner{number}.bmp"), palette, rows)
+    for (picture_set, language), texts in TEXTS.items():
+        folder = os.path.join(root, picture_set, language)
+        os.makedirs(folder, exist_ok=True)
+        for (number, top, bottom, ink), (title, subtitle) in zip(COLOURS, texts):
+            palette = []
+            for step in range(16):
+                background = mix(top, bottom, step / 15)
+                palette.extend(mix(background, ink, level / 15) for level in range(16))
+            mask = text_mask(title, subtitle)
+            rows = []
+            for y in range(HEIGHT):
+                step = y * 16 // HEIGHT
+                rows.append([step * 16 + (mask[y][x] * 15 + 127) // 255 for x in range(WIDTH)])
+            write_bmp(os.path.join(folder, f"banner{number}.bmp"), palette, rows)
 
 
 if __name__ == "__main__":

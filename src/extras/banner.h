@@ -17,9 +17,9 @@ namespace extras
 // line 200 + n of the program's banner set.
 struct BannerEntry {
     int number;      // n, 1..8
-    QString picture; // resource path of the 160 x 40 bitmap
+    QString picture; // resource path of the 160 x 40 bitmap, in the interface's language
     QString link;    // https address with the program's referral identifier
-    QString toolTip; // one line of Russian text
+    QString toolTip; // one line of text in the interface's language
 };
 
 inline constexpr int BannerCount = 8;
@@ -29,7 +29,14 @@ inline constexpr int BannerToolTipMaxLength = 121;
 // The referral identifier every banner link carries as its "ref" parameter.
 QString BannerReferralId();
 
-// The eight entries, entry n at index n - 1.
+// The language of the banner's pictures: "en" when the default locale (which
+// app::Translations sets to the interface's language) speaks English, else "ru".
+QString BannerLanguage();
+
+// The eight entries, entry n at index n - 1, their pictures and tooltips in
+// the interface's language (made again at every call). The pictures are
+// ":/banner/<set>/<language>/banner1nn.bmp", the set "windows" or "linux"
+// after the archiver each names.
 const std::array<BannerEntry, BannerCount>& BannerEntries();
 
 // n = integer part of (r * 8 + 1), for 0 <= r < 1. Computed in double so that

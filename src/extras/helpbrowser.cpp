@@ -16,8 +16,8 @@ const QString Scheme = QStringLiteral("chm");
 
 QByteArray NotFoundPage(const QString& page)
 {
-    return QStringLiteral("<html><body><h2>Страница не найдена</h2><p>В файле справки нет "
-                          "страницы %1.</p></body></html>")
+    return HelpBrowser::tr("<html><body><h2>Страница не найдена</h2><p>В файле справки нет "
+                           "страницы %1.</p></body></html>")
         .arg(page.toHtmlEscaped())
         .toUtf8();
 }

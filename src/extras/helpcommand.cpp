@@ -1,5 +1,6 @@
 #include "extras/helpcommand.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,6 +10,16 @@
 
 namespace extras
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "extras::HelpCommand".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(extras::HelpCommand)
+};
+
+} // namespace
 
 QString HelpFilePath(const QString& programFolder)
 {
@@ -55,21 +66,21 @@ QString HelpMissingMessage(const QStringList& lookedAt)
     QStringList places;
     for (const QString& path : lookedAt)
         places << QDir::toNativeSeparators(path);
-    return QStringLiteral("Файл справки не найден:\r\n%1\r\n\r\n"
-                          "Переустановите программу, чтобы восстановить его.")
+    return Text::tr("Файл справки не найден:\r\n%1\r\n\r\n"
+                    "Переустановите программу, чтобы восстановить его.")
         .arg(places.join(QStringLiteral("\r\n")));
 }
 
 QString HelpBrokenMessage(const QString& helpFile)
 {
-    return QStringLiteral("Файл справки повреждён и не может быть открыт:\r\n%1\r\n\r\n"
-                          "Переустановите программу, чтобы восстановить его.")
+    return Text::tr("Файл справки повреждён и не может быть открыт:\r\n%1\r\n\r\n"
+                    "Переустановите программу, чтобы восстановить его.")
         .arg(QDir::toNativeSeparators(helpFile));
 }
 
 QString HelpViewerFailedMessage(const QString& viewer)
 {
-    return QStringLiteral("Не удалось запустить программу просмотра справки:\r\n%1")
+    return Text::tr("Не удалось запустить программу просмотра справки:\r\n%1")
         .arg(QDir::toNativeSeparators(viewer));
 }
 

@@ -42,7 +42,7 @@ void AddTopics(const QList<HelpTopic>& topics, QTreeWidget* tree)
 HelpWindow::HelpWindow(platform::Shell& shell, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Справка Tintnote"));
+    setWindowTitle(tr("Справка Tintnote"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     // Closing the main window ends the program even while help is open.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -63,12 +63,12 @@ HelpWindow::HelpWindow(platform::Shell& shell, QWidget* parent) : QMainWindow(pa
     // The size it has when it is not maximised.
     resize(860, 600);
 
-    auto* bar = addToolBar(QStringLiteral("Переходы"));
+    auto* bar = addToolBar(tr("Переходы"));
     bar->setMovable(false);
-    QAction* back = bar->addAction(QStringLiteral("Назад"), m_browser, &QTextBrowser::backward);
-    QAction* forward = bar->addAction(QStringLiteral("Вперёд"), m_browser, &QTextBrowser::forward);
-    QAction* home = bar->addAction(QStringLiteral("В начало"), m_browser,
-                                   [this] { ShowPage(m_book.DefaultPage()); });
+    QAction* back = bar->addAction(tr("Назад"), m_browser, &QTextBrowser::backward);
+    QAction* forward = bar->addAction(tr("Вперёд"), m_browser, &QTextBrowser::forward);
+    QAction* home =
+        bar->addAction(tr("В начало"), m_browser, [this] { ShowPage(m_book.DefaultPage()); });
     back->setShortcut(QKeySequence::Back);
     forward->setShortcut(QKeySequence::Forward);
     home->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));

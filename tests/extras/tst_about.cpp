@@ -27,13 +27,16 @@ void TestAbout::aboutBoxShowsFiveLines()
     const auto& box = prompts.shown.first();
     QCOMPARE(box.style, kit::box::About);
     QCOMPARE(box.title, QStringLiteral("О программе..."));
+#ifdef Q_OS_WIN
+    const QString archives = QStringLiteral("WinRAR");
+#else
+    const QString archives = QStringLiteral("RAR и ZIP");
+#endif
     QCOMPARE(box.prompt,
              QStringLiteral("Tintnote, Версия 1.0.0\r\n"
                             "\r\n"
-                            "Программа для создания цветных текстовых комментариев к архивам "
-                            "WinRAR.\r\n"
-                            "\r\n") +
-                 extras::RightsNotice());
+                            "Программа для создания цветных текстовых комментариев к архивам ") +
+                 archives + QStringLiteral(".\r\n\r\n") + extras::RightsNotice());
     QVERIFY(!extras::RightsNotice().isEmpty());
     QVERIFY(!extras::RightsNotice().contains(u'\n'));
 }

@@ -2,7 +2,9 @@
 #include "kit/doubles.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QUrl>
@@ -22,8 +24,24 @@ private slots:
     void clickOpensTheLinkOnShowAndDoesNotRotate();
     void linksAreShortHttpsWithReferral();
     void toolTipsAreOneRussianLine();
+    void picturesAre8BitUncompressed160x40_data();
     void picturesAre8BitUncompressed160x40();
 };
+
+namespace
+{
+
+// The pictures of this platform's build: the set that names its archiver.
+QString pictureFolder(const QString& language)
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral(":/banner/windows/") + language;
+#else
+    return QStringLiteral(":/banner/linux/") + language;
+#endif
+}
+
+} // namespace
 
 void TestBanner::drawGivesOneToEight_data()
 {
@@ -59,6 +77,8 @@ void TestBanner::timerDrawStaysBelowOne()
 
 void TestBanner::rotateShowsOneWholeEntry()
 {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QList<float> script = {0.0f, 0.3f, std::nextafter(1.0f, 0.0f)};
     extras::Banner banner([&script] { return script.takeFirst(); });
     QCOMPARE(banner.Current(), 0);
@@ -71,9 +91,15 @@ void TestBanner::rotateShowsOneWholeEntry()
         const extras::BannerEntry* entry = banner.CurrentEntry();
         QVERIFY(entry);
         QCOMPARE(entry->number, expected);
-        QCOMPARE(entry->picture, QStringLiteral(":/banner/banner%1.bmp").arg(100 + expected));
+        QCOMPARE(entry->picture,
+                 pictureFolder("ru") + QStringLiteral("/banner%1.bmp").arg(100 + expected));
         QCOMPARE(banner.Link(), extras::BannerEntries()[expected - 1].link);
     }
+    // The pictures follow the interface's language, the entry on show too.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(banner.CurrentEntry()->picture,
+             pictureFolder("en") + QStringLiteral("/banner108.bmp"));
+    QLocale::setDefault(before);
 }
 
 void TestBanner::clickOpensTheLinkOnShowAndDoesNotRotate()
@@ -118,9 +144,22 @@ void TestBanner::toolTipsAreOneRussianLine()
     }
 }
 
+void TestBanner::picturesAre8BitUncompressed160x40_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("ru") << QLocale(QLocale::Russian, QLocale::Russia);
+    QTest::newRow("en") << QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
 void TestBanner::picturesAre8BitUncompressed160x40()
 {
+    QFETCH(QLocale, locale);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
     for (const extras::BannerEntry& entry : extras::BannerEntries()) {
+        QVERIFY2(entry.picture.startsWith(pictureFolder(QTest::currentDataTag()) + u'/'),
+                 qPrintable(entry.picture));
         QFile file(entry.picture);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(entry.picture));
         const QByteArray bmp = file.readAll();
