@@ -2,7 +2,8 @@
 # into copies of the .ts files, and the copies must hold no text without its
 # translation (unfinished) and none the sources no longer have (vanished or
 # obsolete). The files themselves are not changed.
-#   -DLUPDATE=<lupdate> -DSOURCES=<list file> -DTS_DIR=<folder> -DWORK_DIR=<folder>
+#   -DLUPDATE=<lupdate> -DSOURCES=<list file> -DINCLUDE_DIR=<folder> -DTS_DIR=<folder>
+#   -DWORK_DIR=<folder>
 # Each .ts file is checked as the update target makes it: tintnote_ru.ts holds
 # the plural forms only.
 set(failures "")
@@ -10,7 +11,7 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 foreach(name tintnote_en tintnote_ru)
     set(copy "${WORK_DIR}/${name}.ts")
     file(COPY_FILE "${TS_DIR}/${name}.ts" "${copy}")
-    set(options -source-language ru_RU -locations none -silent)
+    set(options -source-language ru_RU -locations none -silent -I "${INCLUDE_DIR}")
     if(name STREQUAL "tintnote_ru")
         list(APPEND options -pluralonly)
     endif()

@@ -2,6 +2,112 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>app::AppActions</name>
+    <message>
+        <source>Загрузка отменена пользователем!</source>
+        <translation>Loading cancelled by the user!</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Цвета</source>
+        <translation>&amp;Colours</translation>
+    </message>
+    <message>
+        <source>&amp;Помощь</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>О&amp;ткрыть комментарий</source>
+        <translation>&amp;Open Comment</translation>
+    </message>
+    <message>
+        <source>Открыть комментарий [Ctrl+О]</source>
+        <translation>Open Comment [Ctrl+O]</translation>
+    </message>
+    <message>
+        <source>&amp;Сохранить комментарий</source>
+        <translation>&amp;Save Comment</translation>
+    </message>
+    <message>
+        <source>Сохранить комментарий [Ctrl+S]</source>
+        <translation>Save Comment [Ctrl+S]</translation>
+    </message>
+    <message>
+        <source>&amp;Просмотр в консоли</source>
+        <translation>Console &amp;Preview</translation>
+    </message>
+    <message>
+        <source>&amp;Добавить комментарий в архив</source>
+        <translation>&amp;Add Comment to Archive</translation>
+    </message>
+    <message>
+        <source>Добавить комментарий в архив [Ctrl+W]</source>
+        <translation>Add Comment to Archive [Ctrl+W]</translation>
+    </message>
+    <message>
+        <source>Открыть комментарий архива...</source>
+        <translation>Open Archive Comment...</translation>
+    </message>
+    <message>
+        <source>Импорт ANSI...</source>
+        <translation>Import ANSI...</translation>
+    </message>
+    <message>
+        <source>Экспорт комментария...</source>
+        <translation>Export Comment...</translation>
+    </message>
+    <message>
+        <source>&amp;Выход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Выбор цвета</source>
+        <translation>Choose Colour</translation>
+    </message>
+    <message>
+        <source>&amp;Вызов справки</source>
+        <translation>&amp;Help Topics</translation>
+    </message>
+    <message>
+        <source>Вызов справки [F1]</source>
+        <translation>Help Topics [F1]</translation>
+    </message>
+    <message>
+        <source>&amp;Страница программы в интернете</source>
+        <translation>Program &amp;Website</translation>
+    </message>
+    <message>
+        <source>Страница программы в интернете</source>
+        <translation>Program Website</translation>
+    </message>
+    <message>
+        <source>&amp;О программе...</source>
+        <translation>&amp;About...</translation>
+    </message>
+    <message>
+        <source>О программе...</source>
+        <translation>About...</translation>
+    </message>
+</context>
+<context>
+    <name>app::ArchiverTasks</name>
+    <message>
+        <source>Добавляется комментарий в архив %1...</source>
+        <translation>Adding the comment to %1...</translation>
+    </message>
+    <message>
+        <source>Комментарий добавлен в архив %1.</source>
+        <translation>Comment added to %1.</translation>
+    </message>
+    <message>
+        <source>Читается комментарий архива %1...</source>
+        <translation>Reading the comment of %1...</translation>
+    </message>
+</context>
+<context>
     <name>app::CommandLine</name>
     <message>
         <source>«%1»</source>
@@ -217,10 +323,1287 @@ by Ctrl+C.
     </message>
 </context>
 <context>
+    <name>app::ConsoleModes</name>
+    <message>
+        <source>не удалось открыть файл комментария «%1»: %2</source>
+        <translation>could not open the comment file &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>«%1» (строка %2, столбец %3)</source>
+        <translation>&apos;%1&apos; (line %2, column %3)</translation>
+    </message>
+    <message>
+        <source>в кодировке архиватора нет символов комментария (%1), они станут «?»: %2</source>
+        <translation>the archiver&apos;s encoding lacks characters of the comment (%1); they will become &apos;?&apos;: %2</translation>
+    </message>
+    <message>
+        <source>архив «%1» указан еще раз; комментарий добавляется к нему один раз</source>
+        <translation>the archive &apos;%1&apos; is named again; the comment is added to it once</translation>
+    </message>
+    <message>
+        <source>готово: %1</source>
+        <translation>done: %1</translation>
+    </message>
+    <message>
+        <source>ошибка: %1</source>
+        <translation>error: %1</translation>
+    </message>
+    <message>
+        <source>ошибка: %1: %2</source>
+        <translation>error: %1: %2</translation>
+    </message>
+    <message>
+        <source>прерывание: новые архиваторы не запускаются, ждем завершения запущенных (%1)</source>
+        <translation>interrupted: no more archivers are started; waiting for the running ones (%1) to finish</translation>
+    </message>
+    <message>
+        <source>ждем завершения запущенных архиваторов (%1): прерывать их нельзя, чтобы не повредить архивы; чтобы не ждать их, нажмите Ctrl+C еще раз</source>
+        <translation>waiting for the running archivers (%1) to finish: they cannot be interrupted without damaging the archives; to stop waiting for them, press Ctrl+C again</translation>
+    </message>
+    <message>
+        <source>ожидание прекращено: архиваторы (%1) заканчивают работу сами; их результат не известен, а временный файл комментария будет удален при следующем запуске программы</source>
+        <translation>stopped waiting: the archivers (%1) finish on their own; their outcome is unknown, and the temporary comment file will be removed the next time the program starts</translation>
+    </message>
+    <message numerus="yes">
+        <source>Прервано: комментарий добавлен к %1 из %n архива, ошибок: %3, не запущено: %4, без ответа: %5.
+</source>
+        <translation>
+            <numerusform>Interrupted: the comment was added to %1 of %n archive; failed: %3, not started: %4, no answer: %5.
+</numerusform>
+            <numerusform>Interrupted: the comment was added to %1 of %n archives; failed: %3, not started: %4, no answer: %5.
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Прервано: комментарий добавлен к %1 из %n архива, ошибок: %3, не запущено: %4.
+</source>
+        <translation>
+            <numerusform>Interrupted: the comment was added to %1 of %n archive; failed: %3, not started: %4.
+</numerusform>
+            <numerusform>Interrupted: the comment was added to %1 of %n archives; failed: %3, not started: %4.
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Готово: комментарий добавлен ко всем архивам (%1).
+</source>
+        <translation>Done: the comment was added to every archive (%1).
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>Готово с ошибками: комментарий добавлен к %1 из %n архива, ошибок: %3.
+</source>
+        <translation>
+            <numerusform>Done with errors: the comment was added to %1 of %n archive; failed: %3.
+</numerusform>
+            <numerusform>Done with errors: the comment was added to %1 of %n archives; failed: %3.
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>в кодировке %1 нет некоторых символов комментария: они записаны как «?»</source>
+        <translation>%1 lacks some characters of the comment: they were written as &apos;?&apos;</translation>
+    </message>
+    <message>
+        <source>не удалось вывести комментарий</source>
+        <translation>could not write the comment out</translation>
+    </message>
+    <message>
+        <source>Невозможно добавить пустой комментарий!</source>
+        <translation>An empty comment cannot be added!</translation>
+    </message>
+    <message>
+        <source>комментарий занимает %1 байт, а архив RAR вмещает не больше %2 байт</source>
+        <translation>the comment takes %1 bytes, but a RAR archive holds at most %2 bytes</translation>
+    </message>
+    <message>
+        <source>комментарий занимает %1 байт, а архив ZIP вмещает не больше %2 байт</source>
+        <translation>the comment takes %1 bytes, but a ZIP archive holds at most %2 bytes</translation>
+    </message>
+    <message>
+        <source>комментарий не добавлен ни к одному архиву; чтобы добавить его все равно, укажите --force</source>
+        <translation>the comment was not added to any archive; to add it anyway, give --force</translation>
+    </message>
+    <message>
+        <source>архиватор RAR не найден: комментарий добавляется только в архивы ZIP. Загрузить архиватор можно со страницы %1</source>
+        <translation>the RAR archiver was not found: the comment is added to ZIP archives only. The archiver can be downloaded from %1</translation>
+    </message>
+    <message>
+        <source>не удалось записать временный файл комментария: %1</source>
+        <translation>could not write the temporary comment file: %1</translation>
+    </message>
+    <message>
+        <source>прерывание: ждем завершения архиватора</source>
+        <translation>interrupted: waiting for the archiver to finish</translation>
+    </message>
+    <message>
+        <source>ждем завершения архиватора (1); чтобы не ждать его, нажмите Ctrl+C еще раз</source>
+        <translation>waiting for the archiver (1) to finish; to stop waiting for it, press Ctrl+C again</translation>
+    </message>
+    <message>
+        <source>ожидание прекращено: временный файл архиватора будет удален при следующем запуске программы</source>
+        <translation>stopped waiting: the archiver&apos;s temporary file will be removed the next time the program starts</translation>
+    </message>
+    <message>
+        <source>не удалось записать «%1»: %2</source>
+        <translation>could not write &apos;%1&apos;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>app::frmChief</name>
+    <message>
+        <source>Идет обработка... Пожалуйста подождите...</source>
+        <translation>Working... Please wait...</translation>
+    </message>
+    <message>
+        <source>Информационная панель</source>
+        <translation>Information panel</translation>
+    </message>
+    <message>
+        <source>Установлен WinRAR версии 3.80</source>
+        <translation>WinRAR 3.80 is installed</translation>
+    </message>
+    <message>
+        <source>Поиск архиватора rar...</source>
+        <translation>Looking for rar...</translation>
+    </message>
+    <message>
+        <source>Количество символов в комментарии</source>
+        <translation>Characters in the comment</translation>
+    </message>
+    <message>
+        <source>Установленный цвет текста</source>
+        <translation>Current text colour</translation>
+    </message>
+</context>
+<context>
+    <name>app::frmPreview</name>
+    <message>
+        <source>Просмотр комментария</source>
+        <translation>Comment Preview</translation>
+    </message>
+</context>
+<context>
+    <name>archive::AddComment</name>
+    <message>
+        <source>Невозможно добавить пустой комментарий!</source>
+        <translation>An empty comment cannot be added!</translation>
+    </message>
+    <message>
+        <source>Комментарий в архив %1 добавляет архиватор WinRAR, а он на компьютере не обнаружен.<byte value="xd"/>
+Без него комментарий можно добавить в архив ZIP.<byte value="xd"/>
+Хотите скачать WinRAR с сайта разработчика?</source>
+        <translation>A comment is added to a %1 archive by WinRAR, which was not found on this computer.<byte value="xd"/>
+Without it, a comment can be added to a ZIP archive.<byte value="xd"/>
+Do you want to download WinRAR from its maker&apos;s site?</translation>
+    </message>
+    <message>
+        <source>Комментарий в архив %1 добавляет консольный архиватор rar, а он на компьютере не обнаружен.<byte value="xd"/>
+Без него комментарий можно добавить в архив ZIP.<byte value="xd"/>
+Хотите скачать rar с сайта разработчика?</source>
+        <translation>A comment is added to a %1 archive by the console archiver rar, which was not found on this computer.<byte value="xd"/>
+Without it, a comment can be added to a ZIP archive.<byte value="xd"/>
+Do you want to download rar from its maker&apos;s site?</translation>
+    </message>
+    <message>
+        <source>Операция отменена пользователем!</source>
+        <translation>Cancelled by the user!</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл комментария.<byte value="xd"/>
+%1</source>
+        <translation>Could not write the comment file.<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Не удалось запустить архиватор &quot;%1&quot;.</source>
+        <translation>Could not start the archiver &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>archive::AnsiDecoder</name>
+    <message>
+        <source>пропущено управляющих последовательностей и символов: %1</source>
+        <translation>control sequences and characters skipped: %1</translation>
+    </message>
+    <message>
+        <source>цветов заменено цветами палитры: %1</source>
+        <translation>colours replaced with palette colours: %1</translation>
+    </message>
+    <message>
+        <source>текст после символа конца файла (SUB) отброшен</source>
+        <translation>text after the end-of-file character (SUB) dropped</translation>
+    </message>
+    <message>
+        <source>Часть оформления не перенесена: %1.</source>
+        <translation>Some formatting was not carried over: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>archive::AnsiImport</name>
+    <message>
+        <source>Файл &quot;%1&quot; больше %2 КБ, предела комментария архива RAR; он не открыт.</source>
+        <translation>The file &quot;%1&quot; is larger than %2 KB, the limit of a RAR archive&apos;s comment; it was not opened.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл &quot;%1&quot;.<byte value="xd"/>
+%2</source>
+        <translation>Could not open the file &quot;%1&quot;.<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Файл не найден.</source>
+        <translation>File not found.</translation>
+    </message>
+    <message>
+        <source>В файле &quot;%1&quot; нет текста комментария.</source>
+        <translation>The file &quot;%1&quot; holds no comment text.</translation>
+    </message>
+    <message>
+        <source>В комментарии архива &quot;%1&quot; нет текста.</source>
+        <translation>The comment of the archive &quot;%1&quot; has no text.</translation>
+    </message>
+    <message>
+        <source>Файлы ANSI (*.ans;*.txt;*.nfo;*.diz)|*.ans;*.txt;*.nfo;*.diz|Все файлы (*.*)|*.*</source>
+        <translation>ANSI files (*.ans;*.txt;*.nfo;*.diz)|*.ans;*.txt;*.nfo;*.diz|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Загрузка отменена пользователем!</source>
+        <translation>Loading cancelled by the user!</translation>
+    </message>
+    <message>
+        <source>Невозможно экспортировать пустой комментарий!</source>
+        <translation>An empty comment cannot be exported!</translation>
+    </message>
+    <message>
+        <source>Комментарий ANSI (*.ans)|*.ans|Текст (*.txt)|*.txt</source>
+        <translation>ANSI comment (*.ans)|*.ans|Text (*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source>Сохранение данных отменено пользователем!</source>
+        <translation>Saving cancelled by the user!</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; уже существует. Заменить его?</source>
+        <translation>The file &quot;%1&quot; already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>Записать комментарий в кодировке UTF-8, как его получит архиватор?<byte value="xd"/>
+- [Да]: UTF-8<byte value="xd"/>
+- [Нет]: кодовая страница 866 для старых программ просмотра</source>
+        <translation>Write the comment in UTF-8, as the archiver gets it?<byte value="xd"/>
+- [Yes]: UTF-8<byte value="xd"/>
+- [No]: code page 866 for old viewers</translation>
+    </message>
+    <message>
+        <source>Не все символы комментария есть в кодовой странице 866: в файле &quot;%1&quot; они заменены знаком &quot;?&quot;.</source>
+        <translation>Code page 866 lacks some characters of the comment: in the file &quot;%1&quot; they were replaced with &quot;?&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>archive::ArchiveFormat</name>
+    <message>
+        <source>файл пустой</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>нет подписи RAR в начале и записи конца каталога ZIP в конце; файл начинается с байтов %1</source>
+        <translation>no RAR signature at the start and no ZIP end-of-directory record at the end; the file starts with the bytes %1</translation>
+    </message>
+    <message>
+        <source>запись конца каталога ZIP отсылает к записям ZIP64, а их нет</source>
+        <translation>the ZIP end-of-directory record points to ZIP64 records, and there are none</translation>
+    </message>
+    <message>
+        <source>многотомный архив ZIP64</source>
+        <translation>a multi-volume ZIP64 archive</translation>
+    </message>
+    <message>
+        <source>запись конца каталога ZIP64 не найдена там, куда указывает её указатель</source>
+        <translation>the ZIP64 end-of-directory record is not where its locator points</translation>
+    </message>
+    <message>
+        <source>центральный каталог ZIP64 выходит за пределы файла</source>
+        <translation>the ZIP64 central directory runs outside the file</translation>
+    </message>
+    <message>
+        <source>конец файла не удалось прочитать</source>
+        <translation>the end of the file could not be read</translation>
+    </message>
+    <message>
+        <source>длина комментария ZIP выходит за конец файла</source>
+        <translation>the ZIP comment&apos;s length runs past the end of the file</translation>
+    </message>
+    <message>
+        <source>после записи конца каталога ZIP лишние байты</source>
+        <translation>extra bytes after the ZIP end-of-directory record</translation>
+    </message>
+    <message>
+        <source>многотомный архив ZIP (часть %1)</source>
+        <translation>a multi-volume ZIP archive (part %1)</translation>
+    </message>
+    <message>
+        <source>центральный каталог ZIP выходит за пределы файла</source>
+        <translation>the ZIP central directory runs outside the file</translation>
+    </message>
+    <message>
+        <source>центральный каталог ZIP называет %1 файлов, а вмещает не больше %2</source>
+        <translation>the ZIP central directory names %1 files but has room for at most %2</translation>
+    </message>
+    <message>
+        <source>файл обрывается на подписи RAR</source>
+        <translation>the file ends within the RAR signature</translation>
+    </message>
+    <message>
+        <source>файл начинается как архив ZIP, но записи конца каталога в конце нет (архив обрезан?)</source>
+        <translation>the file starts as a ZIP archive, but there is no end-of-directory record at the end (is the archive cut short?)</translation>
+    </message>
+    <message>
+        <source>это папка</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>это не файл</source>
+        <translation>it is not a file</translation>
+    </message>
+    <message>
+        <source>Архив &quot;%1&quot; не найден.</source>
+        <translation>The archive &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; не архив: %2.</source>
+        <translation>&quot;%1&quot; is not an archive: %2.</translation>
+    </message>
+    <message>
+        <source>Архив &quot;%1&quot; не удаётся прочитать: %2.</source>
+        <translation>The archive &quot;%1&quot; cannot be read: %2.</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; не архив RAR или ZIP: %2.</source>
+        <translation>The file &quot;%1&quot; is not a RAR or ZIP archive: %2.</translation>
+    </message>
+    <message>
+        <source>Архив %1 &quot;%2&quot; повреждён: %3.</source>
+        <translation>The %1 archive &quot;%2&quot; is damaged: %3.</translation>
+    </message>
+    <message>
+        <source>Архивы (*.rar *.zip)|*.rar;*.zip|Архивы RAR (*.rar)|*.rar|Архивы ZIP (*.zip)|*.zip|Все файлы (*.*)|*.*</source>
+        <translation>Archives (*.rar *.zip)|*.rar;*.zip|RAR archives (*.rar)|*.rar|ZIP archives (*.zip)|*.zip|All files (*.*)|*.*</translation>
+    </message>
+</context>
+<context>
+    <name>archive::ArchiverRun</name>
+    <message>
+        <source>успешное завершение</source>
+        <translation>success</translation>
+    </message>
+    <message>
+        <source>предупреждение (некритические ошибки)</source>
+        <translation>warning (non-fatal errors)</translation>
+    </message>
+    <message>
+        <source>критическая ошибка</source>
+        <translation>fatal error</translation>
+    </message>
+    <message>
+        <source>ошибка контрольной суммы, данные повреждены</source>
+        <translation>checksum error, the data are damaged</translation>
+    </message>
+    <message>
+        <source>архив заблокирован</source>
+        <translation>the archive is locked</translation>
+    </message>
+    <message>
+        <source>ошибка записи</source>
+        <translation>write error</translation>
+    </message>
+    <message>
+        <source>ошибка открытия файла</source>
+        <translation>file open error</translation>
+    </message>
+    <message>
+        <source>неверная командная строка</source>
+        <translation>wrong command line</translation>
+    </message>
+    <message>
+        <source>недостаточно памяти</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>ошибка создания файла</source>
+        <translation>file create error</translation>
+    </message>
+    <message>
+        <source>нет подходящих файлов</source>
+        <translation>no matching files</translation>
+    </message>
+    <message>
+        <source>неверный пароль</source>
+        <translation>wrong password</translation>
+    </message>
+    <message>
+        <source>прервано пользователем</source>
+        <translation>interrupted by the user</translation>
+    </message>
+    <message>
+        <source>неизвестный код завершения</source>
+        <translation>unknown exit code</translation>
+    </message>
+    <message>
+        <source>Архиватор завершился с кодом %1: %2.</source>
+        <translation>The archiver ended with code %1: %2.</translation>
+    </message>
+    <message>
+        <source>Архиватор аварийно завершился.</source>
+        <translation>The archiver crashed.</translation>
+    </message>
+    <message>
+        <source>Архиватор аварийно завершился: %1.</source>
+        <translation>The archiver crashed: %1.</translation>
+    </message>
+    <message>
+        <source>Не удалось запустить архиватор.</source>
+        <translation>Could not start the archiver.</translation>
+    </message>
+    <message>
+        <source>Не удалось запустить архиватор: %1.</source>
+        <translation>Could not start the archiver: %1.</translation>
+    </message>
+    <message>
+        <source>архиватор не найден</source>
+        <translation>archiver not found</translation>
+    </message>
+</context>
+<context>
+    <name>archive::AttachRun</name>
+    <message>
+        <source>Не удалось добавить комментарий в архив &quot;%1&quot;.<byte value="xd"/>
+%2</source>
+        <translation>Could not add the comment to the archive &quot;%1&quot;.<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+<byte value="xd"/>
+Вывод архиватора:<byte value="xd"/>
+</source>
+        <translation><byte value="xd"/>
+<byte value="xd"/>
+Archiver output:<byte value="xd"/>
+</translation>
+    </message>
+</context>
+<context>
+    <name>archive::BatchAttach</name>
+    <message>
+        <source>Комментарий в архив %1 &quot;%2&quot; добавляет только архиватор RAR, а он не найден. Загрузить его можно со страницы %3</source>
+        <translation>Only the RAR archiver can add a comment to the %1 archive &quot;%2&quot;, and it was not found. It can be downloaded from %3</translation>
+    </message>
+</context>
+<context>
+    <name>archive::CommentChecks</name>
+    <message>
+        <source>«%1» (%2)</source>
+        <translation>&quot;%1&quot; (%2)</translation>
+    </message>
+    <message>
+        <source>Комментарий занимает %1 байт, а архив %2 вмещает комментарий не больше %3 байт.<byte value="xd"/>
+Такой комментарий в архив не поместится.<byte value="xd"/>
+<byte value="xd"/>
+Попробовать все равно?</source>
+        <translation>The comment takes %1 bytes, but a %2 archive holds a comment of at most %3 bytes.<byte value="xd"/>
+This comment will not fit into the archive.<byte value="xd"/>
+<byte value="xd"/>
+Try anyway?</translation>
+    </message>
+    <message>
+        <source>Комментарий занимает %1 байт, а архив %2 вмещает комментарий не больше %3 байт (256 КиБ).<byte value="xd"/>
+Архиватор может его не принять или обрезать.<byte value="xd"/>
+<byte value="xd"/>
+Добавить комментарий все равно?</source>
+        <translation>The comment takes %1 bytes, but a %2 archive holds a comment of at most %3 bytes (256 KiB).<byte value="xd"/>
+The archiver may refuse it or cut it short.<byte value="xd"/>
+<byte value="xd"/>
+Add the comment anyway?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Кодовая страница архива не вмещает %Ln символов комментария, в архиве они станут знаком &quot;?&quot;:</source>
+        <translation>
+            <numerusform>The archive&apos;s code page lacks %Ln character of the comment; in the archive it will become &quot;?&quot;:</numerusform>
+            <numerusform>The archive&apos;s code page lacks %Ln characters of the comment; in the archive they will become &quot;?&quot;:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>строка %1, столбец %2: %3</source>
+        <translation>line %1, column %2: %3</translation>
+    </message>
+    <message>
+        <source>и еще %1.</source>
+        <translation>and %1 more.</translation>
+    </message>
+    <message>
+        <source>Добавить комментарий все равно?</source>
+        <translation>Add the comment anyway?</translation>
+    </message>
+    <message>
+        <source>Размер: %1 байт (RAR 5: до %2, ZIP: до %3)</source>
+        <translation>Size: %1 bytes (RAR 5: up to %2, ZIP: up to %3)</translation>
+    </message>
+    <message>
+        <source>Размер: %1 из %2 байт (RAR 5), %3 из %4 байт (ZIP)</source>
+        <translation>Size: %1 of %2 bytes (RAR 5), %3 of %4 bytes (ZIP)</translation>
+    </message>
+    <message>
+        <source>строк: %1</source>
+        <translation>lines: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>самая длинная строка: %Ln столбцов</source>
+        <translation>
+            <numerusform>widest line: %Ln column</numerusform>
+            <numerusform>widest line: %Ln columns</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> (больше %1, перенесется)</source>
+        <translation> (over %1, will wrap)</translation>
+    </message>
+    <message>
+        <source>больше предела RAR 5!</source>
+        <translation>over the RAR 5 limit!</translation>
+    </message>
+    <message>
+        <source>больше предела ZIP!</source>
+        <translation>over the ZIP limit!</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln символов станут &quot;?&quot;</source>
+        <translation>
+            <numerusform>%Ln character will become &quot;?&quot;</numerusform>
+            <numerusform>%Ln characters will become &quot;?&quot;</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>archive::CommentReadBack</name>
+    <message>
+        <source>В архиве нет комментария.</source>
+        <translation>The archive has no comment.</translation>
+    </message>
+    <message>
+        <source>Архив &quot;%1&quot; не найден.</source>
+        <translation>The archive &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Архив &quot;%1&quot; не удаётся прочитать.</source>
+        <translation>The archive &quot;%1&quot; cannot be read.</translation>
+    </message>
+    <message>
+        <source>Комментарий архива &quot;%1&quot; читает только архиватор RAR (%2), а он не найден.<byte value="xd"/>
+Загрузить его можно со страницы %3</source>
+        <translation>Only the RAR archiver can read the comment of the archive &quot;%1&quot; (%2), and it was not found.<byte value="xd"/>
+It can be downloaded from %3</translation>
+    </message>
+    <message>
+        <source>Заголовки архива &quot;%1&quot; зашифрованы: чтобы прочитать его комментарий, нужен пароль.</source>
+        <translation>The headers of the archive &quot;%1&quot; are encrypted: reading its comment needs the password.</translation>
+    </message>
+    <message>
+        <source>Комментарий архива &quot;%1&quot; больше %2 КБ, предела комментария RAR; он не прочитан.</source>
+        <translation>The comment of the archive &quot;%1&quot; is larger than %2 KB, the limit of a RAR comment; it was not read.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать комментарий архива &quot;%1&quot;: %2</source>
+        <translation>Could not read the comment of the archive &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать комментарий архива &quot;%1&quot;.<byte value="xd"/>
+%2</source>
+        <translation>Could not read the comment of the archive &quot;%1&quot;.<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+<byte value="xd"/>
+Вывод архиватора:<byte value="xd"/>
+</source>
+        <translation><byte value="xd"/>
+<byte value="xd"/>
+Archiver output:<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать комментарий архива ZIP &quot;%1&quot;: %2.</source>
+        <translation>Could not read the comment of the ZIP archive &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>комментарий архива RAR 4 сжат</source>
+        <translation>the comment of a RAR 4 archive is compressed</translation>
+    </message>
+</context>
+<context>
+    <name>archive::Detection</name>
+    <message>
+        <source>На компьютере установлен WinRAR версии %1</source>
+        <translation>WinRAR %1 is installed</translation>
+    </message>
+    <message>
+        <source>На компьютере установлен rar версии %1</source>
+        <translation>rar %1 is installed</translation>
+    </message>
+    <message>
+        <source>WinRAR не обнаружен: доступны архивы ZIP и чтение комментариев RAR 5</source>
+        <translation>WinRAR not found: ZIP archives and reading RAR 5 comments only</translation>
+    </message>
+    <message>
+        <source>rar не обнаружен: доступны архивы ZIP и чтение комментариев RAR 5</source>
+        <translation>rar not found: ZIP archives and reading RAR 5 comments only</translation>
+    </message>
+    <message>
+        <source>На компьютере не обнаружено установленной копии WinRAR!<byte value="xd"/>
+Без него комментарий добавляется в архивы ZIP, а из архивов ZIP и RAR 5 читается; в архив RAR комментарий добавляет только WinRAR.<byte value="xd"/>
+Хотите скачать WinRAR с сайта разработчика?</source>
+        <translation>WinRAR is not installed on this computer!<byte value="xd"/>
+Without it, comments can be added to ZIP archives and read from ZIP and RAR 5 archives; only WinRAR can add a comment to a RAR archive.<byte value="xd"/>
+Do you want to download WinRAR from its maker&apos;s site?</translation>
+    </message>
+    <message>
+        <source>На компьютере не обнаружен консольный архиватор rar!<byte value="xd"/>
+Без него комментарий добавляется в архивы ZIP, а из архивов ZIP и RAR 5 читается; в архив RAR комментарий добавляет только rar.<byte value="xd"/>
+Хотите скачать rar с сайта разработчика?</source>
+        <translation>The console archiver rar was not found on this computer!<byte value="xd"/>
+Without it, comments can be added to ZIP archives and read from ZIP and RAR 5 archives; only rar can add a comment to a RAR archive.<byte value="xd"/>
+Do you want to download rar from its maker&apos;s site?</translation>
+    </message>
+</context>
+<context>
+    <name>archive::Rar5Comment</name>
+    <message>
+        <source>архив обрывается до конца заголовков</source>
+        <translation>the archive ends before its headers do</translation>
+    </message>
+    <message>
+        <source>заголовок по смещению %1 обрывается</source>
+        <translation>the header at offset %1 is cut short</translation>
+    </message>
+    <message>
+        <source>неверный размер заголовка по смещению %1</source>
+        <translation>wrong header size at offset %1</translation>
+    </message>
+    <message>
+        <source>заголовок по смещению %1 выходит за конец файла</source>
+        <translation>the header at offset %1 runs past the end of the file</translation>
+    </message>
+    <message>
+        <source>заголовок по смещению %1 не прочитан</source>
+        <translation>the header at offset %1 could not be read</translation>
+    </message>
+    <message>
+        <source>контрольная сумма заголовка по смещению %1 не совпадает</source>
+        <translation>the checksum of the header at offset %1 does not match</translation>
+    </message>
+    <message>
+        <source>поля заголовка по смещению %1 неверны</source>
+        <translation>the fields of the header at offset %1 are wrong</translation>
+    </message>
+    <message>
+        <source>данные заголовка по смещению %1 выходят за конец файла</source>
+        <translation>the data of the header at offset %1 run past the end of the file</translation>
+    </message>
+    <message>
+        <source>первый заголовок не заголовок архива</source>
+        <translation>the first header is not the archive header</translation>
+    </message>
+    <message>
+        <source>заголовок архива неверен</source>
+        <translation>the archive header is wrong</translation>
+    </message>
+    <message>
+        <source>это том %1 многотомного архива; комментарий хранится в первом томе</source>
+        <translation>this is volume %1 of a multi-volume archive; the comment is kept in the first volume</translation>
+    </message>
+    <message>
+        <source>заголовок архива повторяется</source>
+        <translation>the archive header appears twice</translation>
+    </message>
+    <message>
+        <source>служебный заголовок по смещению %1 неверен</source>
+        <translation>the service header at offset %1 is wrong</translation>
+    </message>
+    <message>
+        <source>комментарий продолжается в другом томе</source>
+        <translation>the comment continues in another volume</translation>
+    </message>
+    <message>
+        <source>комментарий сжат</source>
+        <translation>the comment is compressed</translation>
+    </message>
+    <message>
+        <source>размер комментария не совпадает с размером его данных</source>
+        <translation>the comment&apos;s size does not match the size of its data</translation>
+    </message>
+    <message>
+        <source>данные комментария не прочитаны</source>
+        <translation>the comment&apos;s data could not be read</translation>
+    </message>
+    <message>
+        <source>контрольная сумма комментария не совпадает</source>
+        <translation>the comment&apos;s checksum does not match</translation>
+    </message>
+    <message>
+        <source>больше %1 заголовков до комментария</source>
+        <translation>more than %1 headers before the comment</translation>
+    </message>
+</context>
+<context>
+    <name>archive::ZipComment</name>
+    <message>
+        <source>на диске не хватает места</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>исчерпана дисковая квота</source>
+        <translation>the disk quota is used up</translation>
+    </message>
+    <message>
+        <source>нет прав на запись в папку архива</source>
+        <translation>no permission to write to the archive&apos;s folder</translation>
+    </message>
+    <message>
+        <source>диск доступен только для чтения</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>libzip не признаёт его архивом ZIP</source>
+        <translation>libzip does not take it for a ZIP archive</translation>
+    </message>
+    <message>
+        <source>его каталог не согласуется с содержимым (архив повреждён)</source>
+        <translation>its directory does not agree with its content (the archive is damaged)</translation>
+    </message>
+    <message>
+        <source>это многотомный архив ZIP</source>
+        <translation>it is a multi-volume ZIP archive</translation>
+    </message>
+    <message>
+        <source>его каталог зашифрован</source>
+        <translation>its directory is encrypted</translation>
+    </message>
+    <message>
+        <source>не хватило памяти</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>ошибка чтения: архив обрывается или повреждён</source>
+        <translation>read error: the archive is cut short or damaged</translation>
+    </message>
+    <message>
+        <source>не удалось создать новый файл рядом с ним: %1</source>
+        <translation>could not create a new file beside it: %1</translation>
+    </message>
+    <message>
+        <source>не удалось записать новый файл: %1</source>
+        <translation>could not write the new file: %1</translation>
+    </message>
+    <message>
+        <source>libzip записал конец архива не так, как ожидалось</source>
+        <translation>libzip wrote the end of the archive other than expected</translation>
+    </message>
+    <message>
+        <source>архив изменился, пока в него писался комментарий; комментарий не добавлен</source>
+        <translation>the archive changed while the comment was being written; the comment was not added</translation>
+    </message>
+    <message>
+        <source>новый файл не удалось поставить на место архива: %1</source>
+        <translation>the new file could not replace the archive: %1</translation>
+    </message>
+    <message>
+        <source>ошибка записи</source>
+        <translation>write error</translation>
+    </message>
+    <message>
+        <source>в архиве не осталось бы файлов</source>
+        <translation>the archive would be left without files</translation>
+    </message>
+    <message>
+        <source>Не удалось добавить комментарий в архив &quot;%1&quot;: %2.</source>
+        <translation>Could not add the comment to the archive &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>комментарий занимает %1 байт, а архив ZIP вмещает не больше %2</source>
+        <translation>the comment takes %1 bytes, but a ZIP archive holds at most %2</translation>
+    </message>
+    <message>
+        <source>комментарий ZIP записывается в UTF-8, а этот в другой кодировке</source>
+        <translation>a ZIP comment is written in UTF-8, and this one is in another encoding</translation>
+    </message>
+    <message>
+        <source>в архиве нет ни одного файла</source>
+        <translation>the archive holds no file</translation>
+    </message>
+    <message>
+        <source> Архив остался прежним.</source>
+        <translation> The archive is unchanged.</translation>
+    </message>
+    <message>
+        <source>libzip не записал архив</source>
+        <translation>libzip did not write the archive</translation>
+    </message>
+</context>
+<context>
+    <name>editor::Palette</name>
+    <message>
+        <source>Белый</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>&amp;Белый</source>
+        <translation>&amp;White</translation>
+    </message>
+    <message>
+        <source>Красный</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>&amp;Красный</source>
+        <translation>&amp;Red</translation>
+    </message>
+    <message>
+        <source>Желтый</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>&amp;Желтый</source>
+        <translation>&amp;Yellow</translation>
+    </message>
+    <message>
+        <source>Зеленый</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>&amp;Зеленый</source>
+        <translation>&amp;Green</translation>
+    </message>
+    <message>
+        <source>Синий</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>&amp;Синий</source>
+        <translation>&amp;Blue</translation>
+    </message>
+    <message>
+        <source>Фиолетовый</source>
+        <translation>Violet</translation>
+    </message>
+    <message>
+        <source>&amp;Фиолетовый</source>
+        <translation>&amp;Violet</translation>
+    </message>
+    <message>
+        <source>Голубой</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>&amp;Голубой</source>
+        <translation>&amp;Cyan</translation>
+    </message>
+</context>
+<context>
+    <name>editor::RtfReader</name>
+    <message>
+        <source>Файл не является документом RTF.</source>
+        <translation>The file is not an RTF document.</translation>
+    </message>
+    <message>
+        <source>В файле больше %L1 символов или %L2 строк текста: это не комментарий к архиву.</source>
+        <translation>The file has more than %L1 characters or %L2 lines of text: it is not an archive comment.</translation>
+    </message>
+</context>
+<context>
+    <name>extras::About</name>
+    <message>
+        <source>© 2026 Vestrel Soft. Все права защищены.</source>
+        <translation>© 2026 Vestrel Soft. All rights reserved.</translation>
+    </message>
+    <message>
+        <source>Программа для создания цветных текстовых комментариев к архивам WinRAR.</source>
+        <translation>A program for writing coloured text comments for WinRAR archives.</translation>
+    </message>
+    <message>
+        <source>Программа для создания цветных текстовых комментариев к архивам RAR и ZIP.</source>
+        <translation>A program for writing coloured text comments for RAR and ZIP archives.</translation>
+    </message>
+    <message>
+        <source>%1, Версия %2</source>
+        <translation>%1, Version %2</translation>
+    </message>
+    <message>
+        <source>О программе...</source>
+        <translation>About...</translation>
+    </message>
+</context>
+<context>
+    <name>extras::Banner</name>
+    <message>
+        <source>Скачайте WinRAR с сайта разработчика: без архиватора комментарий в архив не добавить</source>
+        <translation>Download WinRAR from its maker&apos;s site: without the archiver no comment can be added to an archive</translation>
+    </message>
+    <message>
+        <source>Что нового в WinRAR: список изменений в последних версиях архиватора</source>
+        <translation>What&apos;s new in WinRAR: the changes in the archiver&apos;s latest versions</translation>
+    </message>
+    <message>
+        <source>Дополнения к WinRAR на сайте разработчика: полезные программы для работы с архивами</source>
+        <translation>WinRAR add-ons on its maker&apos;s site: useful programs for working with archives</translation>
+    </message>
+    <message>
+        <source>Скачайте rar с сайта разработчика: без архиватора комментарий в архив RAR не добавить</source>
+        <translation>Download rar from its maker&apos;s site: without it no comment can be added to a RAR archive</translation>
+    </message>
+    <message>
+        <source>Что нового в RAR: список изменений в последних версиях архиватора</source>
+        <translation>What&apos;s new in RAR: the changes in the archiver&apos;s latest versions</translation>
+    </message>
+    <message>
+        <source>Дополнения к RAR на сайте разработчика: полезные программы для работы с архивами</source>
+        <translation>RAR add-ons on its maker&apos;s site: useful programs for working with archives</translation>
+    </message>
+    <message>
+        <source>Темы оформления для WinRAR: новые значки и кнопки для вашего архиватора</source>
+        <translation>WinRAR themes: new icons and buttons for your archiver</translation>
+    </message>
+    <message>
+        <source>Формат архива RAR в подробностях: техническое описание от разработчика (на английском)</source>
+        <translation>The RAR archive format in detail: the technical note from its maker</translation>
+    </message>
+    <message>
+        <source>Формат RAR в Википедии: история, возможности, комментарии к архивам</source>
+        <translation>RAR on Wikipedia (in Russian): history, features, archive comments</translation>
+    </message>
+    <message>
+        <source>Как устроены цвета комментария: управляющие последовательности ANSI (Википедия, на английском)</source>
+        <translation>How a comment&apos;s colours work: ANSI escape sequences on Wikipedia</translation>
+    </message>
+    <message>
+        <source>Файлы комментариев .mcw — это документы RTF: о формате в Википедии</source>
+        <translation>.mcw comment files are RTF documents: the format on Wikipedia (in Russian)</translation>
+    </message>
+</context>
+<context>
+    <name>extras::HelpBrowser</name>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&lt;h2&gt;Страница не найдена&lt;/h2&gt;&lt;p&gt;В файле справки нет страницы %1.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;h2&gt;Page not found&lt;/h2&gt;&lt;p&gt;The help file has no page %1.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>extras::HelpCommand</name>
+    <message>
+        <source>Файл справки не найден:<byte value="xd"/>
+%1<byte value="xd"/>
+<byte value="xd"/>
+Переустановите программу, чтобы восстановить его.</source>
+        <translation>The help file was not found:<byte value="xd"/>
+%1<byte value="xd"/>
+<byte value="xd"/>
+Reinstall the program to restore it.</translation>
+    </message>
+    <message>
+        <source>Файл справки повреждён и не может быть открыт:<byte value="xd"/>
+%1<byte value="xd"/>
+<byte value="xd"/>
+Переустановите программу, чтобы восстановить его.</source>
+        <translation>The help file is damaged and cannot be opened:<byte value="xd"/>
+%1<byte value="xd"/>
+<byte value="xd"/>
+Reinstall the program to restore it.</translation>
+    </message>
+    <message>
+        <source>Не удалось запустить программу просмотра справки:<byte value="xd"/>
+%1</source>
+        <translation>Could not start the help viewer:<byte value="xd"/>
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>extras::HelpWindow</name>
+    <message>
+        <source>Справка Tintnote</source>
+        <translation>Tintnote Help</translation>
+    </message>
+    <message>
+        <source>Переходы</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Вперёд</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>В начало</source>
+        <translation>Home</translation>
+    </message>
+</context>
+<context>
+    <name>files::CommentFiles</name>
+    <message>
+        <source>Сохранение данных отменено пользователем!</source>
+        <translation>Saving cancelled by the user!</translation>
+    </message>
+    <message>
+        <source>Новый</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Файл не найден.</source>
+        <translation>File not found.</translation>
+    </message>
+    <message>
+        <source>Это не файл.</source>
+        <translation>This is not a file.</translation>
+    </message>
+    <message>
+        <source>Файл слишком велик для комментария.</source>
+        <translation>The file is too large for a comment.</translation>
+    </message>
+    <message>
+        <source>Файл поврежден: документ RTF обрывается.</source>
+        <translation>The file is damaged: the RTF document is cut short.</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения в комментарии?</source>
+        <translation>Save the changes to the comment?</translation>
+    </message>
+    <message>
+        <source>Загрузка отменена пользователем!</source>
+        <translation>Loading cancelled by the user!</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл комментария &quot;%1&quot;.<byte value="xd"/>
+%2</source>
+        <translation>Could not open the comment file &quot;%1&quot;.<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Невозможно сохранить пустой комментарий!</source>
+        <translation>An empty comment cannot be saved!</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл комментария &quot;%1&quot;.<byte value="xd"/>
+%2</source>
+        <translation>Could not save the comment file &quot;%1&quot;.<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>В текущей директории имеется файл с таким именем. <byte value="xd"/>
+- Если Вы хотите перезаписать существующий файл, нажмите [Да]<byte value="xd"/>
+- Для отмены сохранения, нажмите [Нет]</source>
+        <translation>A file with this name already exists in this folder.<byte value="xd"/>
+- To overwrite the existing file, click [Yes]<byte value="xd"/>
+- To cancel saving, click [No]</translation>
+    </message>
+    <message>
+        <source>Файл комментария (*.mcw)|*.mcw</source>
+        <translation>Comment file (*.mcw)|*.mcw</translation>
+    </message>
+</context>
+<context>
+    <name>mdlDlgBox::DlgBox</name>
+    <message>
+        <source>Имя файла не задано.</source>
+        <translation>No file name given.</translation>
+    </message>
+    <message>
+        <source>Имя файла не может содержать кавычки (&quot;): %1</source>
+        <translation>A file name cannot contain quotes (&quot;): %1</translation>
+    </message>
+</context>
+<context>
+    <name>mdlFileSystemObjects::FileSystem</name>
+    <message>
+        <source>Режим открытия файла %1 не поддерживается.</source>
+        <translation>File open mode %1 is not supported.</translation>
+    </message>
+    <message>
+        <source>Неизвестная системная папка %1.</source>
+        <translation>Unknown system folder %1.</translation>
+    </message>
+    <message>
+        <source>Файл %1 является символической ссылкой; запись в него отменена.</source>
+        <translation>The file %1 is a symbolic link; writing to it was cancelled.</translation>
+    </message>
+    <message>
+        <source>%1 не является обычным файлом; запись в него отменена.</source>
+        <translation>%1 is not a regular file; writing to it was cancelled.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать временную папку %1: %2</source>
+        <translation>Could not create the temporary folder %1: %2</translation>
+    </message>
+    <message>
+        <source>Временная папка %1 %2; папка не используется.</source>
+        <translation>The temporary folder %1 %2; the folder is not used.</translation>
+    </message>
+    <message>
+        <source>является символической ссылкой</source>
+        <translation>is a symbolic link</translation>
+    </message>
+    <message>
+        <source>не является папкой</source>
+        <translation>is not a folder</translation>
+    </message>
+    <message>
+        <source>принадлежит другому пользователю</source>
+        <translation>belongs to another user</translation>
+    </message>
+    <message>
+        <source>доступна другим пользователям</source>
+        <translation>is open to other users</translation>
+    </message>
+    <message>
+        <source>Файл %1 является ссылкой; запись в него отменена.</source>
+        <translation>The file %1 is a link; writing to it was cancelled.</translation>
+    </message>
+</context>
+<context>
+    <name>mdlFileSystemObjects::Fso</name>
+    <message>
+        <source>Не удалось создать службу файловой системы.</source>
+        <translation>Could not create the file system service.</translation>
+    </message>
+    <message>
+        <source>Служба файловой системы не создана.</source>
+        <translation>The file system service was not created.</translation>
+    </message>
+</context>
+<context>
     <name>mdlGlobal::Main</name>
     <message>
         <source>аргумент «%1» записан не в кодировке UTF-8: такое имя файла нельзя передать без искажения; переименуйте файл</source>
         <translation>argument &apos;%1&apos; is not written in UTF-8: such a file name cannot be passed on unchanged; rename the file</translation>
+    </message>
+</context>
+<context>
+    <name>platform::FileDialogs</name>
+    <message>
+        <source>Путь %1 не существует.
+Проверьте путь и повторите попытку.</source>
+        <translation>The path %1 does not exist.
+Check the path and try again.</translation>
+    </message>
+</context>
+<context>
+    <name>platform::FileNames</name>
+    <message>
+        <source>Имя &quot;%1&quot; записано не в кодировке UTF-8, и программа не может передать его системе без искажения. Переименуйте файл или папку.</source>
+        <translation>The name &quot;%1&quot; is not written in UTF-8, and the program cannot pass it to the system unchanged. Rename the file or folder.</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Prompts</name>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Не сохранять</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>platform::SafeWrite</name>
+    <message>
+        <source>На диске не хватает места.</source>
+        <translation>The disk is full.</translation>
+    </message>
+    <message>
+        <source>Исчерпана дисковая квота.</source>
+        <translation>The disk quota is used up.</translation>
+    </message>
+    <message>
+        <source>Нет прав на запись в этот файл или в его папку.</source>
+        <translation>No permission to write to this file or its folder.</translation>
+    </message>
+    <message>
+        <source>Диск доступен только для чтения.</source>
+        <translation>The disk is read-only.</translation>
+    </message>
+    <message>
+        <source>Ошибка ввода-вывода при записи на диск.</source>
+        <translation>Input/output error while writing to the disk.</translation>
+    </message>
+    <message>
+        <source>Папка файла не существует.</source>
+        <translation>The file&apos;s folder does not exist.</translation>
+    </message>
+    <message>
+        <source>Файл слишком велик для этого диска.</source>
+        <translation>The file is too large for this disk.</translation>
+    </message>
+    <message>
+        <source>Файл с таким именем уже существует.</source>
+        <translation>A file with this name already exists.</translation>
+    </message>
+    <message>
+        <source>Запись прервалась: на диск попало %1 байт из %2.</source>
+        <translation>Writing stopped: %1 of %2 bytes reached the disk.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл &quot;%1&quot;. %2</source>
+        <translation>Could not write the file &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>Имя файла не задано.</source>
+        <translation>No file name given.</translation>
+    </message>
+    <message>
+        <source>Символические ссылки образуют петлю; запись отменена.</source>
+        <translation>The symbolic links form a loop; writing was cancelled.</translation>
+    </message>
+    <message>
+        <source>Это %1, а не обычный файл; запись в него отменена.</source>
+        <translation>This is a %1, not a regular file; writing to it was cancelled.</translation>
+    </message>
+    <message>
+        <source>папка</source>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>именованный канал</source>
+        <translation>named pipe</translation>
+    </message>
+    <message>
+        <source>устройство</source>
+        <translation>device</translation>
+    </message>
+    <message>
+        <source>сокет</source>
+        <translation>socket</translation>
+    </message>
+    <message>
+        <source>не обычный файл</source>
+        <translation>special file</translation>
     </message>
 </context>
 </TS>

@@ -315,7 +315,7 @@ void TestCli::commandLines_data()
     QTest::newRow("a name that does not exist")
         << QStringList{"--attach", "{root}/comment.mcw", "{root}/нет.rar"} << plain << 1
         << "ошибка: Архив \"[^\\n]*/нет\\.rar\" не найден\\.\\nГотово с ошибками: комментарий "
-           "добавлен к 0 из 1 архивов, ошибок: 1\\.\\n"
+           "добавлен к 0 из 1 архива, ошибок: 1\\.\\n"
         << none << none << 0 << none << 0 << 0;
 
     // An archive's comment read back.

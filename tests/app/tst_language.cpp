@@ -143,18 +143,27 @@ void TestLanguage::commandLine()
 void TestLanguage::translations_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("help");   // a text of the command line
-    QTest::addColumn<QString>("qtText"); // a text of Qt's own
-    QTest::addColumn<QString>("number"); // 1234567 in the default locale
+    QTest::addColumn<QString>("help");        // a text of the command line
+    QTest::addColumn<QString>("qtText");      // a text of Qt's own
+    QTest::addColumn<QString>("number");      // 1234567 in the default locale
+    QTest::addColumn<QStringList>("plurals"); // a text with a count of 1, 3, 5, 21 and 1234
 
     QTest::newRow("ru") << "ru"
                         << "Показать справку."
                         << "&Да"
-                        << "1 234 567";
+                        << "1 234 567"
+                        << QStringList{"самая длинная строка: 1 столбец",
+                                       "самая длинная строка: 3 столбца",
+                                       "самая длинная строка: 5 столбцов",
+                                       "самая длинная строка: 21 столбец",
+                                       "самая длинная строка: 1 234 столбца"};
     QTest::newRow("en") << "en"
                         << "Show this help."
                         << "&Yes"
-                        << "1,234,567";
+                        << "1,234,567"
+                        << QStringList{"widest line: 1 column", "widest line: 3 columns",
+                                       "widest line: 5 columns", "widest line: 21 columns",
+                                       "widest line: 1,234 columns"};
 }
 
 void TestLanguage::translations()
@@ -163,6 +172,7 @@ void TestLanguage::translations()
     QFETCH(QString, help);
     QFETCH(QString, qtText);
     QFETCH(QString, number);
+    QFETCH(QStringList, plurals);
 
     const QLocale before;
     {
@@ -172,6 +182,13 @@ void TestLanguage::translations()
         QCOMPARE(QCoreApplication::translate("app::CommandLine", "Показать справку."), help);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), qtText);
         QCOMPARE(QLocale().toString(1234567).replace(QChar(0xA0), u' '), number);
+        QStringList counted;
+        for (const int count : {1, 3, 5, 21, 1234})
+            counted << QCoreApplication::translate("archive::CommentChecks",
+                                                   "самая длинная строка: %Ln столбцов", nullptr,
+                                                   count)
+                           .replace(QChar(0xA0), u' ');
+        QCOMPARE(counted, plurals);
     }
     // Gone with the object: the source texts again.
     QCOMPARE(QCoreApplication::translate("app::CommandLine", "Показать справку."),

@@ -3,6 +3,7 @@
 #include "app/consoleview.h"
 #include "app/frmchief.h"
 #include "app/frmpreview.h"
+#include "app/language.h"
 #include "archive/codec/consolescreen.h"
 #include "archive/encodeineditor.h"
 #include "editor/commenteditor.h"
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <memory>
 
 using app::frmChief;
 using app::frmPreview;
@@ -36,7 +39,10 @@ QStringList rowsOf(const archive::ConsoleScreen& screen)
 class TestPreview : public QObject
 {
     Q_OBJECT
+    // The Russian interface: its plural forms and its way with numbers.
+    std::unique_ptr<app::Translations> m_russian;
 private slots:
+    void initTestCase() { m_russian = std::make_unique<app::Translations>(app::Language::Russian); }
     void oneWindowBroughtToFront();
     void showsWhatTheArchiveGets();
     void followsTheEditorAfterAPause();

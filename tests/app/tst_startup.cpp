@@ -55,8 +55,7 @@ void TestStartup::archiverFound()
     QVERIFY(window.Load());
     QCOMPARE(locator.calls, 1);
     QCOMPARE(window.WinRarExe, QStringLiteral("/opt/rar/rar"));
-    QCOMPARE(window.panel(1)->text(),
-             QStringLiteral("На компьютере установлен WinRAR версии 7.01"));
+    QCOMPARE(window.panel(1)->text(), archive::FoundArchiverText(QStringLiteral("7.01")));
     QVERIFY(window.menuItem(QStringLiteral("mnuFile_AddComments"))->isVisible());
     QVERIFY(window.button(3)->isVisible());
     QVERIFY(prompts.shown.isEmpty());
@@ -73,8 +72,7 @@ void TestStartup::versionReadAfterStart()
     const kit::FixedLocator& locator = h.locator;
     QVERIFY(window.Load());
     QCOMPARE(locator.asked, QStringList{"/usr/bin/rar"});
-    QTRY_COMPARE(window.panel(1)->text(),
-                 QStringLiteral("На компьютере установлен WinRAR версии 6.24"));
+    QTRY_COMPARE(window.panel(1)->text(), archive::FoundArchiverText(QStringLiteral("6.24")));
     QCOMPARE(window.WinRarExe, QStringLiteral("/usr/bin/rar"));
 }
 
