@@ -535,8 +535,32 @@ Do you want to download rar from its maker&apos;s site?</translation>
         <translation>text after the end-of-file character (SUB) dropped</translation>
     </message>
     <message>
-        <source>Часть оформления не перенесена: %1.</source>
-        <translation>Some formatting was not carried over: %1.</translation>
+        <source>байтов, которых нет в кодировке, заменено знаком &quot;%1&quot;: %2</source>
+        <translation>bytes that the encoding lacks replaced with &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>строк длиннее %1 символов обрезано: %2</source>
+        <translation>lines longer than %1 characters cut: %2</translation>
+    </message>
+    <message>
+        <source>текст дальше %1 символов или %2 строк отброшен</source>
+        <translation>text beyond %1 characters or %2 lines dropped</translation>
+    </message>
+    <message>
+        <source>кодовая страница %1</source>
+        <translation>code page %1</translation>
+    </message>
+    <message>
+        <source>UTF-8 и кодовая страница %1, по строкам</source>
+        <translation>UTF-8 and code page %1, line by line</translation>
+    </message>
+    <message>
+        <source>Кодировка текста: %1.</source>
+        <translation>Text encoding: %1.</translation>
+    </message>
+    <message>
+        <source>Часть оформления не перенесена: %1. %2</source>
+        <translation>Some formatting was not carried over: %1. %2</translation>
     </message>
 </context>
 <context>
@@ -1214,14 +1238,21 @@ Do you want to download rar from its maker&apos;s site?</translation>
     </message>
 </context>
 <context>
+    <name>editor::PasteLimits</name>
+    <message>
+        <source>Строка комментария не может быть длиннее %L1 символов. Разбейте ее на строки клавишей Enter.</source>
+        <translation>A comment line cannot be longer than %L1 characters. Break it into lines with Enter.</translation>
+    </message>
+</context>
+<context>
     <name>editor::RtfReader</name>
     <message>
         <source>Файл не является документом RTF.</source>
         <translation>The file is not an RTF document.</translation>
     </message>
     <message>
-        <source>В файле больше %L1 символов или %L2 строк текста: это не комментарий к архиву.</source>
-        <translation>The file has more than %L1 characters or %L2 lines of text: it is not an archive comment.</translation>
+        <source>В файле больше %L1 символов или %L2 строк текста либо строка длиннее %L3 символов: это не комментарий к архиву.</source>
+        <translation>The file has more than %L1 characters or %L2 lines of text, or a line longer than %L3 characters: it is not an archive comment.</translation>
     </message>
 </context>
 <context>

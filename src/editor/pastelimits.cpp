@@ -2,6 +2,7 @@
 
 #include "editor/commentlimits.h"
 
+#include <QCoreApplication>
 #include <QLatin1String>
 
 #include <algorithm>
@@ -9,6 +10,16 @@
 
 namespace editor
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "editor::PasteLimits".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(editor::PasteLimits)
+};
+
+} // namespace
 
 namespace
 {
@@ -101,8 +112,8 @@ bool FitsLineLimit(qsizetype before, QStringView inserted, qsizetype after)
 
 QString LineTooLongNote()
 {
-    return QStringLiteral("Строка комментария не может быть длиннее %L1 символов. Разбейте "
-                          "ее на строки клавишей Enter.")
+    return Text::tr("Строка комментария не может быть длиннее %L1 символов. Разбейте "
+                    "ее на строки клавишей Enter.")
         .arg(MaxCommentLineLength);
 }
 
