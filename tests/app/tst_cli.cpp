@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -590,6 +591,8 @@ void TestCli::interruptions()
 void TestCli::thirdInterruptStopsWaiting()
 {
     const QString gate = m_root->filePath("gate");
+    // The archivers end however the test ends.
+    const auto openGate = qScopeGuard([&] { kit::writeFile(gate, "open"); });
     QProcess* process = start({"--attach", "--jobs", "2", "{root}/comment.mcw", "{archives 1-5}"},
                               {"FAKE_RAR_GATE=" + gate}, true);
     QVERIFY(process->waitForStarted());

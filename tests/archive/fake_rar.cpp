@@ -20,7 +20,8 @@
 //                             arguments in <folder>/args (each ends in a
 //                             NUL), the comment file's bytes in
 //                             <folder>/comment, then creates <folder>/done.
-//   FAKE_RAR_GATE=<path>      any command first waits until <path> exists.
+//   FAKE_RAR_GATE=<path>      any command first waits until <path> exists (exit 9 when
+//                             its folder is removed first).
 //   FAKE_RAR_EXIT=<code>      any command prints FAKE_RAR_OUTPUT (lines
 //                             separated by "|") and exits with <code>.
 //   FAKE_RAR_CRASH=1          any command aborts.
@@ -198,9 +199,17 @@ int main(int argc, char* argv[])
     }
     if (const char* sleep = std::getenv("FAKE_RAR_SLEEP_MS"))
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(sleep)));
-    if (const char* gate = std::getenv("FAKE_RAR_GATE"))
-        while (!exists(gate))
+    if (const char* gate = std::getenv("FAKE_RAR_GATE")) {
+        // A test that ended without opening the gate has removed its folder:
+        // then there is nothing left to wait for.
+        const std::string path = gate;
+        const std::string folder = path.substr(0, path.find_last_of('/') + 1) + '.';
+        while (!exists(path)) {
+            if (!exists(folder))
+                return 9;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
     if (std::getenv("FAKE_RAR_CRASH"))
         std::abort();
     if (const char* code = std::getenv("FAKE_RAR_EXIT")) {
