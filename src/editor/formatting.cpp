@@ -4,6 +4,7 @@
 #include "editor/fontfamily.h"
 #include "editor/palette.h"
 
+#include <QLocale>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -69,7 +70,8 @@ void NormalizeFont(CommentDocument& document)
 StatusBarView RefreshStatusBar(const CommentDocument& document, QString& colorName)
 {
     StatusBarView view;
-    view.lengthText = QStringLiteral("  ") + QString::number(document.TextLength());
+    // Written as the interface's language writes numbers (the default locale).
+    view.lengthText = QStringLiteral("  ") + QLocale().toString(document.TextLength());
     view.swatchIndex = 1;
     if (const int entry = FindPaletteEntry(document.SelColor()); entry != 0) {
         colorName = PaletteAt(entry).statusName();

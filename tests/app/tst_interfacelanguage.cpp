@@ -64,7 +64,8 @@ void TestInterfaceLanguage::everyText_data()
     QTest::addColumn<QString>("language");
     // Texts that must be shown exactly so: the File menu's title, its first
     // item, the tooltip of status panel 1, the refusal of an empty comment,
-    // the title of the preview, the colour of F3 in status panel 3.
+    // the title of the preview, the colour of F3 in status panel 3, the count
+    // of 1 234 characters in status panel 2.
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("ru") << "ru"
                         << QStringList{"&Файл",
@@ -72,14 +73,16 @@ void TestInterfaceLanguage::everyText_data()
                                        "Информационная панель",
                                        "Невозможно сохранить пустой комментарий!",
                                        "Просмотр комментария",
-                                       "Красный"};
+                                       "Красный",
+                                       "1\u00A0234"};
     QTest::newRow("en") << "en"
                         << QStringList{"&File",
                                        "&Open Comment",
                                        "Information panel",
                                        "An empty comment cannot be saved!",
                                        "Comment Preview",
-                                       "Red"};
+                                       "Red",
+                                       "1,234"};
 }
 
 void TestInterfaceLanguage::everyText()
@@ -144,6 +147,9 @@ void TestInterfaceLanguage::everyText()
     QVERIFY(h.prompts.prompts().contains(expected[3]));
     QCOMPARE(window.preview()->windowTitle(), expected[4]);
     QCOMPARE(window.panel(3)->text().trimmed(), expected[5]);
+    window.rtbChief()->insertPlainText(
+        QString(1234 - window.rtbChief()->model().TextLength(), u'x'));
+    QCOMPARE(window.panel(2)->text().trimmed(), expected[6]);
 }
 
 QTEST_MAIN(TestInterfaceLanguage)
