@@ -588,8 +588,8 @@ Do you want to download rar from its maker&apos;s site?</translation>
         <translation>The comment of the archive &quot;%1&quot; has no text.</translation>
     </message>
     <message>
-        <source>Файлы ANSI (*.ans;*.txt;*.nfo;*.diz)|*.ans;*.txt;*.nfo;*.diz|Все файлы (*.*)|*.*</source>
-        <translation>ANSI files (*.ans;*.txt;*.nfo;*.diz)|*.ans;*.txt;*.nfo;*.diz|All files (*.*)|*.*</translation>
+        <source>Файлы ANSI (*.ans;*.asc;*.txt;*.nfo;*.diz)|*.ans;*.asc;*.txt;*.nfo;*.diz|Все файлы (*.*)|*.*</source>
+        <translation>ANSI files (*.ans;*.asc;*.txt;*.nfo;*.diz)|*.ans;*.asc;*.txt;*.nfo;*.diz|All files (*.*)|*.*</translation>
     </message>
     <message>
         <source>Загрузка отменена пользователем!</source>

@@ -156,6 +156,12 @@ void About(CommandContext& context, const AppAction&)
     extras::ShowAbout(context.services.prompts);
 }
 
+// The menu bar from the keyboard.
+void OpenMenuBar(CommandContext& context, const AppAction&)
+{
+    context.window.OpenMenuBar();
+}
+
 // Redo in the editor; Ctrl+Shift+Z is the editor's own key for it.
 void Redo(CommandContext& context, const AppAction&)
 {
@@ -253,8 +259,9 @@ constexpr std::array Actions{
               .picture = "colors",
               .toolTip = QT_TRANSLATE_NOOP("app::AppActions", "Выбор цвета")},
 
-    // A key of the window alone: redo also answers Ctrl+Y.
+    // Keys of the window alone: redo also answers Ctrl+Y; F10 opens the menu bar.
     AppAction{.command = Redo, .shortcut = Qt::CTRL | Qt::Key_Y},
+    AppAction{.command = OpenMenuBar, .shortcut = Qt::Key_F10},
 
     AppAction{.command = Help,
               .menu = Menu::Help,

@@ -32,6 +32,8 @@ public:
     // Opens the console preview, or brings it to the front when it is open.
     virtual void ShowPreview() = 0;
     virtual void ShowHelp() = 0;
+    // Opens the menu bar from the keyboard (F10): its first menu.
+    virtual void OpenMenuBar() = 0;
     virtual void RefreshStatusBar() = 0;
     // Closes the window, as its close box does.
     virtual void Close() = 0;

@@ -175,7 +175,8 @@ QStringList distinctArchives(const QStringList& archives, Console& console)
 }
 
 // One line per archive and, on a terminal, a progress line below them that
-// is replaced, not scrolled.
+// is replaced, not scrolled: how many archives are done of all, and the
+// archive started last of those still running.
 class BatchReport
 {
 public:
@@ -186,17 +187,17 @@ public:
 
     void Started(int index)
     {
-        ++m_started;
-        m_progress = QStringLiteral("[%1/%2] %3")
-                         .arg(m_started)
-                         .arg(m_batch.Count())
-                         .arg(shown(QFileInfo(m_batch.At(index).archive).fileName()));
+        m_running.append(index);
+        updateProgress();
         if (m_terminal)
             m_console.OutText(ClearLine + m_progress);
     }
 
     void Finished(int index)
     {
+        ++m_done;
+        m_running.removeOne(index);
+        updateProgress();
         const archive::BatchAttach::Entry& entry = m_batch.At(index);
         QString line;
         if (entry.outcome.Succeeded()) {
@@ -213,7 +214,7 @@ public:
                 line += QStringLiteral(" (%1)").arg(entry.outcome.lastLines.last());
         }
         m_console.OutText((m_terminal ? ClearLine : QString()) + line + u'\n' +
-                          (m_terminal && m_batch.Running() > 0 ? m_progress : QString()));
+                          (m_terminal ? m_progress : QString()));
     }
 
     void Interrupted()
@@ -285,10 +286,23 @@ private:
     // Back to the start of the line, and the line emptied.
     inline static const QString ClearLine = QStringLiteral("\r\x1b[K");
 
+    void updateProgress()
+    {
+        if (m_running.isEmpty()) {
+            m_progress.clear();
+            return;
+        }
+        m_progress = QStringLiteral("[%1/%2] %3")
+                         .arg(m_done)
+                         .arg(m_batch.Count())
+                         .arg(shown(QFileInfo(m_batch.At(m_running.last()).archive).fileName()));
+    }
+
     const archive::BatchAttach& m_batch;
     Console& m_console;
     bool m_terminal;
-    int m_started = 0;
+    int m_done = 0;
+    QList<int> m_running; // at most --jobs, in the order they started
     QString m_progress;
 };
 

@@ -4,6 +4,8 @@
 #include "app/commandcontext.h"
 #include "app/frmpreview.h"
 #include "app/identity.h"
+#include "app/mnemonics.h"
+#include "app/placement.h"
 #include "app/statuspanel.h"
 #include "archive/detection.h"
 #include "archive/encodeineditor.h"
@@ -26,6 +28,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -205,6 +208,7 @@ void frmChief::buildMenus()
     for (const AppMenu& entry : AppMenus()) {
         QMenu* menu = menuBar()->addMenu(MenuCaption(entry));
         menu->setObjectName(QLatin1String(entry.name));
+        menu->installEventFilter(this);
         for (std::size_t row = 0; row < actions.size(); ++row) {
             const AppAction& action = actions[row];
             if (!action.menuItem || action.menu != entry.menu)
@@ -225,6 +229,7 @@ void frmChief::buildMenus()
             }
         }
     }
+    menuBar()->installEventFilter(this);
     // Keys of the window that no menu item carries.
     for (std::size_t row = 0; row < actions.size(); ++row) {
         const AppAction& action = actions[row];
@@ -368,6 +373,21 @@ void frmChief::ShowPreview()
 {
     if (!m_preview)
         m_preview = new frmPreview(*m_rtbChief, this);
+    if (!m_preview->isVisible()) {
+        // Beside the window, not over the comment it shows; its frame taken
+        // to be as wide as the window's own.
+        const QRect frame = frameGeometry();
+        const QRect inner = geometry();
+        const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                               frame.right() - inner.right(), frame.bottom() - inner.bottom());
+        const QScreen* screen = this->screen();
+        const QRect free = screen ? screen->availableGeometry() : frame;
+        // The size it had when last open, else the one it asks for.
+        const QSize wanted =
+            m_preview->testAttribute(Qt::WA_Resized) ? m_preview->size() : m_preview->sizeHint();
+        const QRect placed = PlaceBeside(frame, wanted.grownBy(margins), free);
+        m_preview->setGeometry(placed.marginsRemoved(margins));
+    }
     m_preview->show();
     m_preview->raise();
     m_preview->activateWindow();
@@ -437,6 +457,74 @@ void frmChief::showEvent(QShowEvent* event)
         move(frame.topLeft());
     }
     m_rtbChief->setFocus(Qt::OtherFocusReason);
+}
+
+namespace
+{
+
+// The typed character of a key that may choose a menu or a menu item: one
+// printable character, with no modifier but Alt and Shift.
+QChar menuLetter(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if ((modifiers & ~(Qt::AltModifier | Qt::ShiftModifier)) || event.text().size() != 1 ||
+        !event.text().front().isPrint())
+        return {};
+    return event.text().front();
+}
+
+} // namespace
+
+void frmChief::keyPressEvent(QKeyEvent* event)
+{
+    // Alt with the key of a menu's letter, in either keyboard layout, opens
+    // that menu (the menu bar's own keys answer the layout that is on).
+    const QChar letter = menuLetter(*event);
+    if (!letter.isNull() && (event->modifiers() & Qt::AltModifier)) {
+        for (QAction* menu : menuBar()->actions()) {
+            if (menu->isVisible() && menu->isEnabled() && MnemonicAnswers(menu->text(), letter)) {
+                menuBar()->setActiveAction(menu);
+                event->accept();
+                return;
+            }
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool frmChief::eventFilter(QObject* watched, QEvent* event)
+{
+    // In an open menu, or the menu bar reached from the keyboard, a letter
+    // chooses what it names in either layout: the key is passed on as the
+    // letter of the other layout when only that one names an item.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QChar letter = menuLetter(*key);
+        const QChar other = letter.isNull() ? QChar() : SameKeyOtherLayout(letter);
+        if (!other.isNull()) {
+            const QList<QAction*> items = static_cast<QWidget*>(watched)->actions();
+            const auto names = [&items](QChar typed) {
+                return std::any_of(items.begin(), items.end(), [typed](const QAction* item) {
+                    return item->isVisible() && MnemonicOf(item->text()) == typed.toUpper();
+                });
+            };
+            if (!names(letter) && names(other)) {
+                QKeyEvent twin(QEvent::KeyPress, Qt::Key(other.toUpper().unicode()),
+                               key->modifiers(), QString(other));
+                QCoreApplication::sendEvent(watched, &twin);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmChief::OpenMenuBar()
+{
+    // The first menu opens; the arrow keys go on from there.
+    const QList<QAction*> menus = menuBar()->actions();
+    if (!menus.isEmpty())
+        menuBar()->setActiveAction(menus.first());
 }
 
 void frmChief::closeEvent(QCloseEvent* event)

@@ -103,6 +103,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -116,6 +118,7 @@ private:
     void Redo() override;
     bool IsShown() const override;
     void ShowHelp() override;
+    void OpenMenuBar() override;
     void Close() override;
 
     Services m_services;

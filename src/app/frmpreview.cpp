@@ -5,6 +5,7 @@
 #include "editor/commenteditor.h"
 #include "platform/codepage.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -30,6 +31,13 @@ frmPreview::frmPreview(editor::CommentEditor& editor, QWidget* parent)
     layout->setSpacing(4);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_information);
+
+    // Escape closes it, as it does a dialog.
+    auto* closing = new QAction(this);
+    closing->setShortcut(QKeySequence(Qt::Key_Escape));
+    closing->setShortcutContext(Qt::WindowShortcut);
+    addAction(closing);
+    connect(closing, &QAction::triggered, this, &QWidget::close);
 
     m_idle.setSingleShot(true);
     m_idle.setInterval(IdleDelayMs);

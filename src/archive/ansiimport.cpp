@@ -127,7 +127,7 @@ std::optional<DecodedComment> DecodeArchiveComment(QByteArrayView bytes, const Q
 
 QString AnsiFileFilter()
 {
-    return Text::tr("Файлы ANSI (*.ans;*.txt;*.nfo;*.diz)|*.ans;*.txt;*.nfo;*.diz|"
+    return Text::tr("Файлы ANSI (*.ans;*.asc;*.txt;*.nfo;*.diz)|*.ans;*.asc;*.txt;*.nfo;*.diz|"
                     "Все файлы (*.*)|*.*");
 }
 
@@ -207,7 +207,7 @@ void ExportComment(CommentIoContext& context)
                               Text::tr("Комментарий ANSI (*.ans)|*.ans|Текст (*.txt)|*.txt"),
                               QString(), QString());
     dialogs.ShowSaveDialog();
-    const QString path = dialogs.DialogFile();
+    QString path = dialogs.DialogFile();
     dialogs.ClearDialogFile();
     if (path.isEmpty()) {
         context.prompts.AppMsgBox(
@@ -215,6 +215,9 @@ void ExportComment(CommentIoContext& context)
             platform::MsgNotice);
         return;
     }
+    // A name without an extension is an ANSI comment's.
+    if (QFileInfo(path).suffix().isEmpty() && !path.endsWith(u'.'))
+        path += QStringLiteral(".ans");
     // The dialog does not ask before replacing a file.
     if (QFileInfo::exists(path) &&
         context.prompts.AppMsgBox(
@@ -225,12 +228,19 @@ void ExportComment(CommentIoContext& context)
         return;
     }
     bool cp866 = false;
-    if (platform::codepage::CommentCodePage() == 65001)
-        cp866 = context.prompts.AppMsgBox(
-                    Text::tr("Записать комментарий в кодировке UTF-8, как его получит "
-                             "архиватор?\r\n- [Да]: UTF-8\r\n- [Нет]: кодовая страница 866 "
-                             "для старых программ просмотра"),
-                    platform::MsgQuestion) != platform::AnswerYes;
+    if (platform::codepage::CommentCodePage() == 65001) {
+        const int answer = context.prompts.AppMsgBox(
+            Text::tr("Записать комментарий в кодировке UTF-8, как его получит "
+                     "архиватор?\r\n- [Да]: UTF-8\r\n- [Нет]: кодовая страница 866 "
+                     "для старых программ просмотра"),
+            platform::MsgQuestionCancel);
+        if (answer != platform::AnswerYes && answer != platform::AnswerNo) {
+            context.prompts.AppMsgBox(Text::tr("Сохранение данных отменено пользователем!"),
+                                      platform::MsgNotice);
+            return;
+        }
+        cp866 = answer == platform::AnswerNo;
+    }
     bool lossless = true;
     const QByteArray bytes = ExportBytes(context.document, cp866, &lossless);
     platform::WriteError error;

@@ -39,7 +39,7 @@ void FillDocument(const DecodedComment& decoded, QTextDocument& document);
 std::optional<DecodedComment> DecodeAnsiFile(QByteArrayView bytes, const QString& path,
                                              QString* error);
 
-// Reads and decodes the ANSI file at `path` (.ans, .txt, .nfo, .diz, or an
+// Reads and decodes the ANSI file at `path` (.ans, .asc, .txt, .nfo, .diz, or an
 // archive's comment). Nothing, with `error` set to a message naming the file,
 // when it cannot be read, is larger than an archive comment can be, or holds
 // no text once decoded.
@@ -71,9 +71,10 @@ bool ImportAnsi(CommentIoContext& context);
 bool ShowReadBack(CommentIoContext& context, const ReadBack& result, const QString& archive);
 
 // "Экспорт комментария...": writes the bytes the archiver would receive for
-// the comment to a file the user names (.txt or .ans), replacing it in one
-// step. Where the archiver's comment text is not the OEM code page (UTF-8),
-// the user may choose code page 866 instead, for older viewers.
+// the comment to a file the user names (.txt or .ans; a name without an
+// extension gets ".ans"), replacing it in one step. Where the archiver's
+// comment text is not the OEM code page (UTF-8), the user may choose code page
+// 866 instead, for older viewers, or cancel.
 void ExportComment(CommentIoContext& context);
 
 // The bytes of an exported comment: the encoded comment in the archiver's

@@ -152,6 +152,14 @@ void CommentEditor::inputMethodEvent(QInputMethodEvent* event)
 
 void CommentEditor::keyPressEvent(QKeyEvent* event)
 {
+    // Alt with a letter is meant for the menus, in whatever keyboard layout:
+    // it never types. (AltGr, Ctrl+Alt on Windows, still types its characters.)
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if ((modifiers & Qt::AltModifier) && !(modifiers & (Qt::ControlModifier | Qt::MetaModifier)) &&
+        !event->text().isEmpty() && event->text().front().isPrint()) {
+        event->ignore();
+        return;
+    }
     // Text comes in as the text control takes it: printable, and not with
     // Ctrl alone (a shortcut; Ctrl with Alt is AltGr on some keyboards).
     const bool typing =

@@ -16,11 +16,13 @@ enum MsgStyle : int {
     MsgQuestionIcon = 32,
     MsgExclamation = 48,
     MsgInformation = 64,
-    MsgDefaultButton2 = 256,                                // the second button (No) is the default
-    MsgNotice = MsgExclamation,                             // 48
-    MsgQuestion = MsgExclamation | MsgYesNo,                // 52, Yes is the default
+    MsgDefaultButton2 = 256,                 // the second button (No) is the default
+    MsgAnswerButtons = 0x1000,               // with MsgYesNoCancel: Yes, No and Cancel, named so
+    MsgNotice = MsgExclamation,              // 48
+    MsgQuestion = MsgExclamation | MsgYesNo, // 52, Yes is the default
     MsgQuestionDefaultNo = MsgQuestion | MsgDefaultButton2, // 308, No is the default
     MsgSaveChanges = MsgExclamation | MsgYesNoCancel,       // 51: Save / Don't save / Cancel
+    MsgQuestionCancel = MsgSaveChanges | MsgAnswerButtons,  // 4147: Yes / No / Cancel
     MsgError = MsgCritical,                                 // 16
     MsgAbout = MsgInformation,                              // 64
 };

@@ -90,7 +90,15 @@ int QtPrompts::MsgBox(const QString& prompt, int style, const QString& title)
         break;
     }
     const int buttons = style & 0x7;
-    if (buttons == MsgYesNoCancel) {
+    if (buttons == MsgYesNoCancel && (style & MsgAnswerButtons)) {
+        // A question with a way back: Escape and the close box cancel.
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        box.button(QMessageBox::Yes)->setText(Text::tr("Да"));
+        box.button(QMessageBox::No)->setText(Text::tr("Нет"));
+        box.button(QMessageBox::Cancel)->setText(Text::tr("Отмена"));
+    } else if (buttons == MsgYesNoCancel) {
         // The question before a changed comment goes: its buttons say what
         // they do; Escape and the close box cancel.
         box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
@@ -112,6 +120,10 @@ int QtPrompts::MsgBox(const QString& prompt, int style, const QString& title)
     const int answer = box.exec();
     switch (buttons) {
     case MsgYesNoCancel:
+        if (style & MsgAnswerButtons)
+            return answer == QMessageBox::Yes  ? AnswerYes
+                   : answer == QMessageBox::No ? AnswerNo
+                                               : AnswerCancel;
         return answer == QMessageBox::Save      ? AnswerYes
                : answer == QMessageBox::Discard ? AnswerNo
                                                 : AnswerCancel;

@@ -118,6 +118,7 @@ private slots:
     void interruptions();
     void thirdInterruptStopsWaiting();
     void showOnTerminal();
+    void progressLine();
     void languages_data();
     void languages();
 
@@ -129,8 +130,10 @@ private:
         QByteArray err;
     };
     // With `onTerminal` standard output is a pseudo-terminal (raw mode, so
-    // the bytes arrive as the program wrote them).
-    RawRun runRaw(const QList<QByteArray>& arguments, bool onTerminal = false);
+    // the bytes arrive as the program wrote them); `settings` ("NAME=value")
+    // are added to its environment.
+    RawRun runRaw(const QList<QByteArray>& arguments, bool onTerminal = false,
+                  const QStringList& settings = {});
     // With `ownGroup` the program leads a process group of its own, as a
     // command started from a terminal does; with `ignoreInterrupt` it starts
     // with Ctrl+C ignored, as a batch a script puts in the background does.
@@ -639,7 +642,8 @@ void TestCli::thirdInterruptStopsWaiting()
     QCOMPARE(QDir(privateFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-TestCli::RawRun TestCli::runRaw(const QList<QByteArray>& arguments, bool onTerminal)
+TestCli::RawRun TestCli::runRaw(const QList<QByteArray>& arguments, bool onTerminal,
+                                const QStringList& settings)
 {
     // QProcess would pass each argument through QString: bytes that are not
     // UTF-8 would not reach the program.
@@ -655,6 +659,8 @@ TestCli::RawRun TestCli::runRaw(const QList<QByteArray>& arguments, bool onTermi
     variables.remove("QT_QPA_PLATFORM");
     variables.remove("DISPLAY");
     variables.remove("WAYLAND_DISPLAY");
+    for (const QString& setting : settings)
+        variables.insert(setting.section('=', 0, 0), setting.section('=', 1));
     QList<QByteArray> environment;
     for (const QString& setting : variables.toStringList())
         environment << setting.toUtf8();
@@ -893,6 +899,29 @@ void TestCli::showOnTerminal()
     QVERIFY2(!plain.out.contains('\x1b') && !plain.out.contains("\xe2\x80\x8f"),
              plain.out.constData());
     QVERIFY2(plain.out.startsWith("Hello\n"), plain.out.constData());
+}
+
+// On a terminal the progress line counts the archives done: it never says
+// all are done while an archiver still runs.
+void TestCli::progressLine()
+{
+    QList<QByteArray> arguments{"--jobs", "2", "--attach", "comment.mcw"};
+    for (int i = 1; i <= 4; ++i)
+        arguments << QFile::encodeName(m_archives.at(i - 1));
+    const RawRun run = runRaw(arguments, true, {"FAKE_RAR_SLEEP_MS=150"});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    static const QRegularExpression progress(QStringLiteral("\\[(\\d+)/4\\] (том \\d+\\.rar)"));
+    QStringList shown;
+    for (auto it = progress.globalMatch(QString::fromUtf8(run.out)); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        shown << match.captured(0);
+        QVERIFY2(match.captured(1).toInt() < 4, qPrintable(match.captured(0)));
+    }
+    // Two started at once, then one more as each of the first ends.
+    QVERIFY2(shown.size() >= 4, qPrintable(shown.join(u'|')));
+    QVERIFY2(shown.contains(QStringLiteral("[0/4] том 2.rar")), qPrintable(shown.join(u'|')));
+    QVERIFY2(run.out.endsWith("Готово: комментарий добавлен ко всем архивам (4).\n"),
+             run.out.constData());
 }
 
 // The language of help and messages: --lang, else the stored setting, else the

@@ -1,4 +1,5 @@
 #include "app/frmchief.h"
+#include "app/frmpreview.h"
 #include "app/identity.h"
 #include "app/mdlglobal.h"
 #include "app/statuspanel.h"
@@ -11,6 +12,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -33,6 +36,9 @@ private slots:
     void statusPicturesShowWhole();
     void toolbarButtonsLieInsideTheStrip();
     void titlesAreLeftAsGiven();
+    void menuKeysInEitherLayout_data();
+    void menuKeysInEitherLayout();
+    void menuItemKeysInEitherLayout();
 };
 
 void TestFrmChief::controlsSitAtTheirPlaces_data()
@@ -232,6 +238,65 @@ void TestFrmChief::titlesAreLeftAsGiven()
     mdlGlobal::NameApplication();
     QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("tintnote"));
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+}
+
+// The menus answer the key of their letter whichever keyboard layout is on,
+// and F10; Alt with a letter never types into the comment.
+void TestFrmChief::menuKeysInEitherLayout_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text"); // what the key types in the layout that is on
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("menu"); // the menu that opens, "" for none
+    const int alt = Qt::AltModifier;
+    QTest::newRow("Alt+Ф, Russian layout") << 0x424 << "ф" << alt << "mnuFile";
+    QTest::newRow("Alt+A, the same key in the Latin layout")
+        << int(Qt::Key_A) << "a" << alt << "mnuFile";
+    QTest::newRow("Alt+W: Ц") << int(Qt::Key_W) << "w" << alt << "mnuEdit";
+    QTest::newRow("Alt+Shift+G: П")
+        << int(Qt::Key_G) << "G" << int(Qt::AltModifier | Qt::ShiftModifier) << "mnuHelp";
+    QTest::newRow("Alt+F: no menu's letter") << int(Qt::Key_F) << "f" << alt << "";
+    QTest::newRow("Alt+C: no menu's letter") << int(Qt::Key_C) << "c" << alt << "";
+    QTest::newRow("F10") << int(Qt::Key_F10) << "" << 0 << "mnuFile";
+}
+
+void TestFrmChief::menuKeysInEitherLayout()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(QString, menu);
+    kit::Window harness;
+    QVERIFY(harness.start());
+    frmChief& window = *harness;
+    harness.type(QStringLiteral("x"));
+    QTest::sendKeyEvent(QTest::Click, window.rtbChief(), Qt::Key(key), text,
+                        Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(harness.model().Text(), QStringLiteral("x"));
+    QWidget* popup = QApplication::activePopupWidget();
+    if (menu.isEmpty()) {
+        QVERIFY(!popup);
+        return;
+    }
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), menu);
+    popup->close();
+}
+
+// In an open menu the key of an item's letter chooses it in either layout.
+void TestFrmChief::menuItemKeysInEitherLayout()
+{
+    kit::Window harness;
+    QVERIFY(harness.start());
+    frmChief& window = *harness;
+    auto* file = window.menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"));
+    QVERIFY(file);
+    // "&Просмотр в консоли": П is on the key of G.
+    window.menuBar()->setActiveAction(file->menuAction());
+    QTRY_COMPARE(QApplication::activePopupWidget(), file);
+    QTest::sendKeyEvent(QTest::Click, file, Qt::Key_G, QStringLiteral("g"), Qt::NoModifier);
+    QTRY_VERIFY(window.preview() && window.preview()->isVisible());
+    QVERIFY(!file->isVisible());
 }
 
 QTEST_MAIN(TestFrmChief)

@@ -4,6 +4,7 @@
 #include "app/frmchief.h"
 #include "app/frmpreview.h"
 #include "app/language.h"
+#include "app/placement.h"
 #include "archive/codec/consolescreen.h"
 #include "archive/encodeineditor.h"
 #include "editor/commenteditor.h"
@@ -12,6 +13,7 @@
 #include "platform/codepage.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -44,6 +46,8 @@ class TestPreview : public QObject
 private slots:
     void initTestCase() { m_russian = std::make_unique<app::Translations>(app::Language::Russian); }
     void oneWindowBroughtToFront();
+    void placedBeside_data();
+    void placedBeside();
     void showsWhatTheArchiveGets();
     void followsTheEditorAfterAPause();
     void marksTheCaretLine();
@@ -63,11 +67,53 @@ void TestPreview::oneWindowBroughtToFront()
     QVERIFY(preview->isWindow());
     QCOMPARE(preview->windowTitle(), QStringLiteral("Просмотр комментария"));
     QVERIFY(!preview->isModal());
-    preview->close();
+    QVERIFY(QTest::qWaitForWindowActive(preview));
+    QTest::keyClick(preview, Qt::Key_Escape);
     QVERIFY(!preview->isVisible());
+    QVERIFY(window.isVisible());
+
+    // Beside the window, where there is room for it, not over it.
+    window.move(window.screen()->availableGeometry().topLeft());
     window.ShowPreview();
     QCOMPARE(window.preview(), preview);
     QVERIFY(preview->isVisible());
+    QVERIFY2(!preview->frameGeometry().intersects(window.frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(preview->x())
+                            .arg(preview->y())
+                            .arg(preview->width())
+                            .arg(preview->height())));
+    QVERIFY(window.screen()->availableGeometry().contains(preview->frameGeometry()));
+}
+
+void TestPreview::placedBeside_data()
+{
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("placed");
+    // A 1280 x 900 screen, the gap 8 pixels.
+    QTest::newRow("right") << QRect(0, 100, 600, 300) << QSize(600, 400)
+                           << QRect(608, 100, 600, 400);
+    QTest::newRow("left") << QRect(670, 100, 600, 300) << QSize(600, 400)
+                          << QRect(62, 100, 600, 400);
+    QTest::newRow("below, lined up")
+        << QRect(340, 0, 600, 300) << QSize(680, 500) << QRect(340, 308, 680, 500);
+    QTest::newRow("above, kept on the screen")
+        << QRect(340, 600, 600, 300) << QSize(1000, 500) << QRect(280, 92, 1000, 500);
+    // Centred: no side takes it whole; below, made lower, shows the most.
+    QTest::newRow("made smaller") << QRect(338, 285, 604, 330) << QSize(680, 450)
+                                  << QRect(338, 623, 680, 277);
+    // Room nowhere: on the screen's edge on the side with more room.
+    QTest::newRow("no room") << QRect(100, 100, 1080, 700) << QSize(600, 400)
+                             << QRect(680, 100, 600, 400);
+}
+
+void TestPreview::placedBeside()
+{
+    QFETCH(QRect, main);
+    QFETCH(QSize, size);
+    QFETCH(QRect, placed);
+    QCOMPARE(app::PlaceBeside(main, size, QRect(0, 0, 1280, 900)), placed);
 }
 
 void TestPreview::showsWhatTheArchiveGets()

@@ -14,7 +14,9 @@
 #include "platform/codepage.h"
 #include "platform/mdldlgbox.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,7 +178,8 @@ void TestCommentIo::importAnsi()
     QCOMPARE(f.prompts.prompts(), messages);
     QCOMPARE(f.fileDialogs.requests.size(), 1);
     QCOMPARE(f.fileDialogs.requests[0].filter,
-             QStringLiteral("Файлы ANSI (*.ans;*.txt;*.nfo;*.diz)|*.ans;*.txt;*.nfo;*.diz|"
+             QStringLiteral("Файлы ANSI (*.ans;*.asc;*.txt;*.nfo;*.diz)|"
+                            "*.ans;*.asc;*.txt;*.nfo;*.diz|"
                             "Все файлы (*.*)|*.*"));
     if (loaded)
         QCOMPARE(f.document.Text(),
@@ -245,14 +248,18 @@ void TestCommentIo::exportWritesWhatTheArchiverGets_data()
 {
     QTest::addColumn<int>("answer"); // to the encoding question
     QTest::addColumn<bool>("cp866");
-    QTest::newRow("UTF-8") << int(platform::AnswerYes) << false;
-    QTest::newRow("code page 866") << int(platform::AnswerNo) << true;
+    QTest::addColumn<QString>("name"); // as given in the dialog
+    QTest::newRow("UTF-8") << int(platform::AnswerYes) << false << "out.ans";
+    QTest::newRow("code page 866") << int(platform::AnswerNo) << true << "out.ans";
+    QTest::newRow("no extension: .ans") << int(platform::AnswerYes) << false << "out";
+    QTest::newRow("cancel") << int(platform::AnswerCancel) << false << "out.ans";
 }
 
 void TestCommentIo::exportWritesWhatTheArchiverGets()
 {
     QFETCH(int, answer);
     QFETCH(bool, cp866);
+    QFETCH(QString, name);
     if (platform::codepage::CommentCodePage() != 65001)
         QSKIP("the archiver's comment is in the OEM code page here: nothing to choose");
     Fixture f;
@@ -261,13 +268,20 @@ void TestCommentIo::exportWritesWhatTheArchiverGets()
     red.setForeground(editor::ToQColor(0x0000FF));
     cursor.insertText(QStringLiteral("Привет"), red);
     const QString path = f.write(QStringLiteral("out.ans"), "an older export");
-    f.fileDialogs.answers = {path};
+    f.fileDialogs.answers = {f.root.filePath(name)};
     f.prompts.answers = {platform::AnswerYes, answer}; // replace it; the encoding
     archive::ExportComment(f.io);
 
-    QCOMPARE(f.prompts.shown.size(), 2);
+    QCOMPARE(f.prompts.shown.size(), answer == platform::AnswerCancel ? 3 : 2);
     QVERIFY(f.prompts.shown[0].prompt.contains(path));
-    QCOMPARE(f.prompts.shown[1].style, kit::box::Question);
+    QCOMPARE(f.prompts.shown[1].style, kit::box::QuestionCancel);
+    QVERIFY(!QFileInfo::exists(f.root.filePath(QStringLiteral("out"))));
+    if (answer == platform::AnswerCancel) {
+        QCOMPARE(kit::readFile(path), QByteArray("an older export"));
+        QCOMPARE(f.prompts.prompts().last(),
+                 QStringLiteral("Сохранение данных отменено пользователем!"));
+        return;
+    }
     if (cp866)
         // ESC[4C ESC[1;31m П р и в е т ESC[0m in code page 866.
         QCOMPARE(kit::readFile(path),
@@ -301,11 +315,13 @@ void TestCommentIo::exportRefusals()
 
     // A folder in place of the file: refused with the reason.
     f.prompts.shown.clear();
-    f.fileDialogs.answers = {f.root.path()};
+    const QString folder = f.root.filePath(QStringLiteral("folder.ans"));
+    QVERIFY(QDir().mkdir(folder));
+    f.fileDialogs.answers = {folder};
     f.prompts.answers = {platform::AnswerYes, platform::AnswerYes};
     archive::ExportComment(f.io);
     QCOMPARE(f.prompts.shown.last().style, kit::box::Error);
-    QVERIFY(f.prompts.shown.last().prompt.contains(f.root.path()));
+    QVERIFY(f.prompts.shown.last().prompt.contains(folder));
 }
 
 QTEST_MAIN(TestCommentIo)

@@ -41,6 +41,7 @@ public:
     bool IsShown() const override { return shown; }
     void ShowPreview() override { asked << QStringLiteral("preview"); }
     void ShowHelp() override { asked << QStringLiteral("help"); }
+    void OpenMenuBar() override { asked << QStringLiteral("menu bar"); }
     void RefreshStatusBar() override { asked << QStringLiteral("status"); }
     void Close() override { asked << QStringLiteral("close"); }
 };

@@ -26,6 +26,7 @@ inline constexpr int Notice = 48;                          // the exclamation ic
 inline constexpr int About = 64;                           // the information icon, OK
 inline constexpr int Question = 48 | 4;                    // exclamation, Yes and No; Yes first
 inline constexpr int QuestionNoByDefault = Question | 256; // the same, No the default
+inline constexpr int QuestionCancel = 48 | 3 | 0x1000;     // exclamation, Yes, No and Cancel
 } // namespace box
 
 // Answers message boxes from a script and records what was shown.

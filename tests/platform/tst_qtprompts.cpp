@@ -103,20 +103,34 @@ void TestQtPrompts::wholeTextShows()
 
 void TestQtPrompts::saveQuestionButtons_data()
 {
+    QTest::addColumn<int>("style");
     QTest::addColumn<int>("button"); // QMessageBox::StandardButton; 0: Escape
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("answer");
-    QTest::newRow("save") << int(QMessageBox::Save) << "Сохранить" << int(platform::AnswerYes);
-    QTest::newRow("don't save") << int(QMessageBox::Discard) << "Не сохранять"
+    const int save = platform::MsgSaveChanges;
+    QTest::newRow("save") << save << int(QMessageBox::Save) << "Сохранить"
+                          << int(platform::AnswerYes);
+    QTest::newRow("don't save") << save << int(QMessageBox::Discard) << "Не сохранять"
                                 << int(platform::AnswerNo);
-    QTest::newRow("cancel") << int(QMessageBox::Cancel) << "Отмена" << int(platform::AnswerCancel);
-    QTest::newRow("Escape") << 0 << "" << int(platform::AnswerCancel);
+    QTest::newRow("cancel") << save << int(QMessageBox::Cancel) << "Отмена"
+                            << int(platform::AnswerCancel);
+    QTest::newRow("Escape") << save << 0 << "" << int(platform::AnswerCancel);
+    // A question of two choices and a way back (48 | 3 | 0x1000).
+    const int choice = 48 | 3 | 0x1000;
+    QTest::newRow("choice: yes") << choice << int(QMessageBox::Yes) << "Да"
+                                 << int(platform::AnswerYes);
+    QTest::newRow("choice: no") << choice << int(QMessageBox::No) << "Нет"
+                                << int(platform::AnswerNo);
+    QTest::newRow("choice: cancel")
+        << choice << int(QMessageBox::Cancel) << "Отмена" << int(platform::AnswerCancel);
+    QTest::newRow("choice: Escape") << choice << 0 << "" << int(platform::AnswerCancel);
 }
 
 // The question before a changed comment goes: three buttons that say what
-// they do, and Escape cancels.
+// they do, and Escape cancels; so does a question of two choices with Cancel.
 void TestQtPrompts::saveQuestionButtons()
 {
+    QFETCH(int, style);
     QFETCH(int, button);
     QFETCH(QString, caption);
     QFETCH(int, answer);
@@ -136,8 +150,8 @@ void TestQtPrompts::saveQuestionButtons()
         pressed->click();
     });
     platform::QtPrompts prompts;
-    QCOMPARE(prompts.MsgBox(QStringLiteral("Сохранить изменения в комментарии?"),
-                            platform::MsgSaveChanges, QStringLiteral("Tintnote")),
+    QCOMPARE(prompts.MsgBox(QStringLiteral("Сохранить изменения в комментарии?"), style,
+                            QStringLiteral("Tintnote")),
              answer);
     QCOMPARE(text, QStringLiteral("Сохранить изменения в комментарии?"));
 }
