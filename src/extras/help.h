@@ -16,8 +16,9 @@ namespace extras
 
 class HelpWindow;
 
-// The help command (mnuHelp_Start, F1, toolbar button 7). On Windows it starts
-// the system's HTML help viewer on "pallix.chm" in the program's folder; on
+// The help command (mnuHelp_Start, F1, toolbar button 7), in the interface's
+// language: "pallix.chm" (Russian) or "pallix.en.chm" (English). On Windows it
+// starts the system's HTML help viewer on the file in the program's folder; on
 // other systems it shows the file in the program's own help window.
 class Help final
 {

@@ -14,7 +14,8 @@ void Help::Start()
     if (!m_window)
         m_window = std::make_unique<HelpWindow>(m_shell);
     if (!m_window->isVisible()) {
-        const QStringList candidates = HelpFileCandidates(m_programFolder);
+        const QStringList candidates = HelpFileCandidates(
+            m_programFolder, InstalledDataFolderFromProgram(), InterfaceHelpFileName());
         const QString path = FirstExistingFile(candidates);
         if (path.isEmpty()) {
             m_prompts.AppMsgBox(HelpMissingMessage(candidates), platform::MsgNotice);

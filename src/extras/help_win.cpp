@@ -52,7 +52,8 @@ void Help::SetWindowsFolderSource(std::function<QString()> source)
 void Help::Start()
 {
     const QString windowsFolder = m_windowsFolder ? m_windowsFolder() : SystemWindowsFolder();
-    const ViewerCommand command = HelpViewerCommand(windowsFolder, m_programFolder);
+    const ViewerCommand command =
+        HelpViewerCommand(windowsFolder, m_programFolder, InterfaceHelpFileName());
     if (!StartMaximized(command, m_programFolder))
         m_prompts.AppMsgBox(HelpViewerFailedMessage(command.program), platform::MsgNotice);
 }

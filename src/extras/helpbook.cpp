@@ -191,9 +191,13 @@ QByteArray FileSha256(const QString& path)
 
 } // namespace
 
-QByteArray HelpBook::BuiltHelpChecksum()
+QByteArray HelpBook::BuiltHelpChecksum(const QString& fileName)
 {
-    return QByteArray(BuiltHelpFileSha256);
+    for (const BuiltHelpFileEntry& entry : BuiltHelpFiles) {
+        if (fileName == QLatin1String(entry.name))
+            return QByteArray(entry.sha256);
+    }
+    return QByteArrayLiteral("not a help file built with the program");
 }
 
 HelpBook::Status HelpBook::Open(const QString& path, const QByteArray& sha256)

@@ -36,8 +36,10 @@ public:
     // before the CHM library reads it (which a damaged file can crash);
     // otherwise it is Unreadable.
     Status Open(const QString& path, const QByteArray& sha256 = {});
-    // The SHA-256 of the help file built with the program, recorded at build time.
-    static QByteArray BuiltHelpChecksum();
+    // The SHA-256 of the help file of this name ("pallix.chm", "pallix.en.chm")
+    // built with the program, recorded at build time; for any other name a
+    // value that no file has.
+    static QByteArray BuiltHelpChecksum(const QString& fileName = QStringLiteral("pallix.chm"));
     Status status() const { return m_status; }
 
     const QList<HelpTopic>& Contents() const { return m_contents; }

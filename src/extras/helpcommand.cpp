@@ -21,9 +21,15 @@ struct Text {
 
 } // namespace
 
-QString HelpFilePath(const QString& programFolder)
+QString HelpFileName(QLocale::Language language)
 {
-    return QDir(programFolder).filePath(HelpFileName());
+    return language == QLocale::English ? QStringLiteral("pallix.en.chm")
+                                        : QStringLiteral("pallix.chm");
+}
+
+QString HelpFilePath(const QString& programFolder, const QString& fileName)
+{
+    return QDir(programFolder).filePath(fileName);
 }
 
 QString InstalledDataFolderFromProgram()
@@ -31,12 +37,13 @@ QString InstalledDataFolderFromProgram()
     return QStringLiteral(TINTNOTE_DATA_FROM_PROGRAM);
 }
 
-QStringList HelpFileCandidates(const QString& programFolder, const QString& dataFromProgram)
+QStringList HelpFileCandidates(const QString& programFolder, const QString& dataFromProgram,
+                               const QString& fileName)
 {
-    QStringList candidates{HelpFilePath(programFolder)};
+    QStringList candidates{HelpFilePath(programFolder, fileName)};
     if (!dataFromProgram.isEmpty()) {
         const QString installed =
-            QDir::cleanPath(QDir(programFolder).filePath(dataFromProgram + u'/' + HelpFileName()));
+            QDir::cleanPath(QDir(programFolder).filePath(dataFromProgram + u'/' + fileName));
         if (!candidates.contains(installed))
             candidates << installed;
     }
@@ -52,13 +59,14 @@ QString FirstExistingFile(const QStringList& candidates)
     return QString();
 }
 
-ViewerCommand HelpViewerCommand(const QString& windowsFolder, const QString& programFolder)
+ViewerCommand HelpViewerCommand(const QString& windowsFolder, const QString& programFolder,
+                                const QString& fileName)
 {
     QString folder = windowsFolder;
     while (folder.endsWith(u'\\') || folder.endsWith(u'/'))
         folder.chop(1);
     return {folder + QStringLiteral("\\hh.exe"),
-            {QDir::toNativeSeparators(HelpFilePath(programFolder))}};
+            {QDir::toNativeSeparators(HelpFilePath(programFolder, fileName))}};
 }
 
 QString HelpMissingMessage(const QStringList& lookedAt)

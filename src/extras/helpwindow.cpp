@@ -3,6 +3,7 @@
 #include "extras/helpbrowser.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QToolBar>
@@ -72,6 +73,12 @@ HelpWindow::HelpWindow(platform::Shell& shell, QWidget* parent) : QMainWindow(pa
     back->setShortcut(QKeySequence::Back);
     forward->setShortcut(QKeySequence::Forward);
     home->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
+    // Escape closes it, as it does a dialog.
+    auto* closing = new QAction(this);
+    closing->setShortcut(QKeySequence(Qt::Key_Escape));
+    closing->setShortcutContext(Qt::WindowShortcut);
+    addAction(closing);
+    connect(closing, &QAction::triggered, this, &QWidget::close);
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
@@ -96,7 +103,8 @@ HelpBook::Status HelpWindow::Open(const QString& path)
 {
     // Only the help file built with the program reaches the CHM library: a
     // damaged copy could crash it and take the unsaved comment along.
-    const HelpBook::Status status = m_book.Open(path, HelpBook::BuiltHelpChecksum());
+    const HelpBook::Status status =
+        m_book.Open(path, HelpBook::BuiltHelpChecksum(QFileInfo(path).fileName()));
     m_browser->clearHistory();
     FillContents();
     if (status == HelpBook::Status::Opened) {

@@ -1,6 +1,7 @@
 #include "extras/helpbook.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,11 @@ namespace
 QString BuiltHelpFile()
 {
     return QStringLiteral(TINTNOTE_HELP_FILE);
+}
+
+QString BuiltEnglishHelpFile()
+{
+    return QStringLiteral(TINTNOTE_HELP_FILE_EN);
 }
 
 void CollectIndex(const QList<extras::HelpTopic>& topics, QStringList& pages)
@@ -29,31 +35,54 @@ class TestHelpBook : public QObject
 {
     Q_OBJECT
 private slots:
+    void builtFileHoldsContentsAndPages_data();
     void builtFileHoldsContentsAndPages();
+    void pagesLinkOnlyToWhatTheFileHolds_data();
     void pagesLinkOnlyToWhatTheFileHolds();
+    void bothLanguagesHoldTheSamePages();
+    void pagesNameThisPlatformsArchiver_data();
+    void pagesNameThisPlatformsArchiver();
     void sitemapNestingAndEntities();
     void missingAndBrokenFilesAreTold();
     void deepContentsAreWalkedWithoutRecursion();
     void onlyTheBuiltHelpFileReachesTheLibrary();
 };
 
+void TestHelpBook::builtFileHoldsContentsAndPages_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("first");    // the first entry of the contents
+    QTest::addColumn<QString>("commands"); // the heading over the command pages
+    QTest::addColumn<QString>("fileMenu"); // the first page under it
+    QTest::newRow("Russian") << BuiltHelpFile()
+                             << QStringLiteral("Tintnote — цветные комментарии к архивам")
+                             << QStringLiteral("Команды") << QStringLiteral("Меню «Файл»");
+    QTest::newRow("English") << BuiltEnglishHelpFile()
+                             << QStringLiteral("Tintnote: coloured comments for archives")
+                             << QStringLiteral("Commands") << QStringLiteral("The File menu");
+}
+
 void TestHelpBook::builtFileHoldsContentsAndPages()
 {
+    QFETCH(QString, file);
+    QFETCH(QString, first);
+    QFETCH(QString, commands);
+    QFETCH(QString, fileMenu);
     extras::HelpBook book;
-    QCOMPARE(book.Open(BuiltHelpFile()), extras::HelpBook::Status::Opened);
+    QCOMPARE(book.Open(file, extras::HelpBook::BuiltHelpChecksum(QFileInfo(file).fileName())),
+             extras::HelpBook::Status::Opened);
     QCOMPARE(book.DefaultPage(), QStringLiteral("/index.htm"));
 
     const QList<extras::HelpTopic>& contents = book.Contents();
     QVERIFY(contents.size() >= 5);
-    QCOMPARE(contents.first().title, QStringLiteral("Tintnote — цветные комментарии к архивам"));
+    QCOMPARE(contents.first().title, first);
     // The command pages sit under a heading of their own.
-    const auto commands = std::find_if(contents.begin(), contents.end(), [](const auto& topic) {
-        return topic.title == QStringLiteral("Команды");
-    });
-    QVERIFY(commands != contents.end());
-    QVERIFY(commands->page.isEmpty());
-    QCOMPARE(commands->children.size(), 5);
-    QCOMPARE(commands->children.first().title, QStringLiteral("Меню «Файл»"));
+    const auto heading = std::find_if(contents.begin(), contents.end(),
+                                      [&](const auto& topic) { return topic.title == commands; });
+    QVERIFY(heading != contents.end());
+    QVERIFY(heading->page.isEmpty());
+    QCOMPARE(heading->children.size(), 5);
+    QCOMPARE(heading->children.first().title, fileMenu);
 
     const QStringList pages = book.ContentsPages();
     QCOMPARE(pages.size(), 11);
@@ -69,10 +98,18 @@ void TestHelpBook::builtFileHoldsContentsAndPages()
         QVERIFY2(book.Contains(page), qPrintable(page));
 }
 
+void TestHelpBook::pagesLinkOnlyToWhatTheFileHolds_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Russian") << BuiltHelpFile();
+    QTest::newRow("English") << BuiltEnglishHelpFile();
+}
+
 void TestHelpBook::pagesLinkOnlyToWhatTheFileHolds()
 {
+    QFETCH(QString, file);
     extras::HelpBook book;
-    QCOMPARE(book.Open(BuiltHelpFile()), extras::HelpBook::Status::Opened);
+    QCOMPARE(book.Open(file), extras::HelpBook::Status::Opened);
     static const QRegularExpression reference(QStringLiteral("(?:href|src)\\s*=\\s*\"([^\"]+)\""),
                                               QRegularExpression::CaseInsensitiveOption);
     for (const QString& page : book.ContentsPages()) {
@@ -87,6 +124,62 @@ void TestHelpBook::pagesLinkOnlyToWhatTheFileHolds()
                      qPrintable(page + QStringLiteral(" -> ") + target.path()));
         }
     }
+}
+
+// Every page of the help is there in both languages, in the same place of
+// the contents, and each language's index points into its own pages.
+void TestHelpBook::bothLanguagesHoldTheSamePages()
+{
+    extras::HelpBook russian;
+    extras::HelpBook english;
+    QCOMPARE(russian.Open(BuiltHelpFile()), extras::HelpBook::Status::Opened);
+    QCOMPARE(english.Open(BuiltEnglishHelpFile()), extras::HelpBook::Status::Opened);
+    QCOMPARE(english.ContentsPages(), russian.ContentsPages());
+    QCOMPARE(english.DefaultPage(), russian.DefaultPage());
+    for (const QString& page : russian.ContentsPages()) {
+        const QString text = QString::fromUtf8(*english.Read(page));
+        // English pages in English: no Cyrillic letter in them.
+        static const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
+        QVERIFY2(!cyrillic.match(text).hasMatch(), qPrintable(page));
+        QVERIFY2(QString::fromUtf8(*russian.Read(page)).contains(cyrillic), qPrintable(page));
+    }
+    QStringList englishIndex;
+    CollectIndex(english.Index(), englishIndex);
+    QVERIFY(englishIndex.size() >= 20);
+    for (const QString& page : englishIndex)
+        QVERIFY2(english.Contains(page), qPrintable(page));
+}
+
+// The pages name the archiver of the platform built for: the console rar
+// here, WinRAR on Windows; no page keeps a platform mark.
+void TestHelpBook::pagesNameThisPlatformsArchiver_data()
+{
+    pagesLinkOnlyToWhatTheFileHolds_data();
+}
+
+void TestHelpBook::pagesNameThisPlatformsArchiver()
+{
+    QFETCH(QString, file);
+    extras::HelpBook book;
+    QCOMPARE(book.Open(file), extras::HelpBook::Status::Opened);
+#ifdef Q_OS_WIN
+    const QString own = QStringLiteral("WinRAR");
+    const QString other = QStringLiteral("<b>rar</b>");
+#else
+    const QString own = QStringLiteral("<b>rar</b>");
+    const QString other = QStringLiteral("WinRAR");
+#endif
+    bool named = false;
+    for (const QString& page : book.ContentsPages()) {
+        const QString text = QString::fromUtf8(*book.Read(page));
+        QVERIFY2(!text.contains(other), qPrintable(page));
+        QVERIFY2(!text.contains(QStringLiteral("<!--posix")) &&
+                     !text.contains(QStringLiteral("<!--windows")),
+                 qPrintable(page));
+        named = named || text.contains(own);
+    }
+    QVERIFY(named);
+    QVERIFY(QString::fromUtf8(*book.Read(QStringLiteral("/noarchiver.htm"))).contains(own));
 }
 
 void TestHelpBook::sitemapNestingAndEntities()

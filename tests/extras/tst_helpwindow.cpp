@@ -25,12 +25,22 @@ class TestHelpWindow : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void showsTheFirstPageMaximisedAndNotModal();
     void linksPicturesAndContentsWork();
     void oneWindowIsReused();
+    void helpOfTheInterfaceLanguage_data();
+    void helpOfTheInterfaceLanguage();
+    void escapeCloses();
     void missingOrBrokenFileGivesAMessage_data();
     void missingOrBrokenFileGivesAMessage();
 };
+
+// The interface's language is the program's own unless a test says otherwise.
+void TestHelpWindow::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+}
 
 void TestHelpWindow::showsTheFirstPageMaximisedAndNotModal()
 {
@@ -117,6 +127,51 @@ void TestHelpWindow::oneWindowIsReused()
     QCOMPARE(help.window(), first);
     QVERIFY(first->isVisible());
     QCOMPARE(first->browser()->source(), QUrl(QStringLiteral("chm:/index.htm")));
+}
+
+void TestHelpWindow::helpOfTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QLocale>("locale"); // the interface's, made the default one
+    QTest::addColumn<QString>("first");  // the first entry of the contents
+    QTest::addColumn<QString>("text");   // on the first page
+    QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia)
+                             << QStringLiteral("Tintnote — цветные комментарии к архивам")
+                             << QStringLiteral(
+                                    "цветных текстовых комментариев к архивам RAR и ZIP");
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                             << QStringLiteral("Tintnote: coloured comments for archives")
+                             << QStringLiteral("writes coloured text comments for RAR and ZIP");
+}
+
+// F1 opens the help of the interface's language.
+void TestHelpWindow::helpOfTheInterfaceLanguage()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, first);
+    QFETCH(QString, text);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    kit::ScriptedPrompts prompts;
+    kit::RecordingShell shell;
+    extras::Help help(prompts, shell, BuiltHelpFolder());
+    help.Start();
+    QLocale::setDefault(before);
+
+    QVERIFY(prompts.shown.isEmpty());
+    QCOMPARE(help.window()->contents()->topLevelItem(0)->text(0), first);
+    QVERIFY2(help.window()->browser()->toPlainText().contains(text),
+             qPrintable(help.window()->browser()->toPlainText()));
+}
+
+void TestHelpWindow::escapeCloses()
+{
+    kit::ScriptedPrompts prompts;
+    kit::RecordingShell shell;
+    extras::Help help(prompts, shell, BuiltHelpFolder());
+    help.Start();
+    QVERIFY(QTest::qWaitForWindowExposed(help.window()));
+    QTest::keyClick(help.window()->browser(), Qt::Key_Escape);
+    QVERIFY(!help.window()->isVisible());
 }
 
 void TestHelpWindow::missingOrBrokenFileGivesAMessage_data()

@@ -35,7 +35,8 @@ done
 
 dpkg-deb -x "$deb" "$work/root"
 prefix="$work/root/usr"
-for file in bin/tintnote share/tintnote/pallix.chm "share/applications/$id.desktop" \
+for file in bin/tintnote share/tintnote/pallix.chm share/tintnote/pallix.en.chm \
+  "share/applications/$id.desktop" \
   "share/metainfo/$id.metainfo.xml" "share/mime/packages/$id.xml" \
   share/man/man1/tintnote.1.gz share/man/ru/man1/tintnote.1.gz; do
   [ -f "$prefix/$file" ] || fail "the package lacks /usr/$file"

@@ -24,6 +24,7 @@ expected="$root/expected"
 {
   echo bin/tintnote
   echo share/tintnote/pallix.chm
+  echo share/tintnote/pallix.en.chm
   echo "share/applications/$id.desktop"
   echo "share/metainfo/$id.metainfo.xml"
   echo "share/mime/packages/$id.xml"
@@ -41,8 +42,10 @@ expected="$root/expected"
 diff -u "$expected" "$root/found" || fail "the installed tree differs from the expected one"
 
 [ -x "$prefix/bin/tintnote" ] || fail "bin/tintnote is not executable"
-cmp -s "$prefix/share/tintnote/pallix.chm" "$build/src/app/pallix.chm" ||
-  fail "the installed help file is not the one the build made"
+for help in pallix.chm pallix.en.chm; do
+  cmp -s "$prefix/share/tintnote/$help" "$build/src/app/$help" ||
+    fail "the installed help file $help is not the one the build made"
+done
 
 check_icons "$prefix" "$id"
 check_desktop_files "$prefix" "$id"
