@@ -30,11 +30,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(archive::AddComment)
 };
 
-} // namespace
-
-namespace
-{
-
 #ifdef Q_OS_WIN
 using mdlFileSystemObjects::FsoError;
 

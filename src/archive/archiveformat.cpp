@@ -21,11 +21,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(archive::ArchiveFormat)
 };
 
-} // namespace
-
-namespace
-{
-
 constexpr char Rar5Signature[] = "Rar!\x1a\x07\x01\x00";
 constexpr char Rar4Signature[] = "Rar!\x1a\x07\x00";
 constexpr qsizetype Rar5SignatureSize = 8;

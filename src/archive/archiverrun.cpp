@@ -18,11 +18,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(archive::ArchiverRun)
 };
 
-} // namespace
-
-namespace
-{
-
 // How much of the archiver's output is kept: enough for its last lines.
 constexpr qsizetype OutputTail = 64 * 1024;
 

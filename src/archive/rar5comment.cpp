@@ -16,11 +16,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(archive::Rar5Comment)
 };
 
-} // namespace
-
-namespace
-{
-
 constexpr qint64 SignatureSize = 8;
 // The format's limit on one header's size.
 constexpr quint64 MaxHeaderSize = 2 * 1024 * 1024;

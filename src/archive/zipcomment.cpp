@@ -27,11 +27,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(archive::ZipComment)
 };
 
-} // namespace
-
-namespace
-{
-
 QString shown(const QString& path)
 {
     return platform::ShownName(path);

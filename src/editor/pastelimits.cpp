@@ -19,11 +19,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(editor::PasteLimits)
 };
 
-} // namespace
-
-namespace
-{
-
 bool IsNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'-' || c == u':' || c == u'_';

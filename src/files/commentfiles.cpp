@@ -32,11 +32,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(files::CommentFiles)
 };
 
-} // namespace
-
-namespace
-{
-
 QString shown(const QString& path)
 {
     return platform::ShownName(path);

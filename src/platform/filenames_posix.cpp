@@ -23,11 +23,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(platform::FileNames)
 };
 
-} // namespace
-
-namespace
-{
-
 // The system's resolved path of an existing file or folder; empty when there
 // is none.
 QString realPath(const QString& path)

@@ -16,11 +16,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(mdlDlgBox::DlgBox)
 };
 
-} // namespace
-
-namespace
-{
-
 QStringList SplitPatterns(const QString& text)
 {
     static const QRegularExpression separators(QStringLiteral("[;,\\s]+"));

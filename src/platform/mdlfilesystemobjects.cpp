@@ -16,11 +16,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(mdlFileSystemObjects::Fso)
 };
 
-} // namespace
-
-namespace
-{
-
 // Reported when an operation is asked for while there is no service.
 constexpr qint32 kNoService = -1;
 

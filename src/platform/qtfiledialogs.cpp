@@ -21,11 +21,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(platform::FileDialogs)
 };
 
-} // namespace
-
-namespace
-{
-
 // Qt's own dialog reads double quotes in the name field as a list of names
 // ("a" "b") and would answer with one of them, some other file. A typed name
 // with quotes is taken whole here instead (or refused with a message).

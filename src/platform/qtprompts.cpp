@@ -21,11 +21,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(platform::Prompts)
 };
 
-} // namespace
-
-namespace
-{
-
 // The widest a message box grows before Qt's box wraps its text anywhere
 // (Qt's own rule: the screen's width less 480 pixels, at most 1000, or the
 // whole width of a small screen).

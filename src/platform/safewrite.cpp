@@ -22,11 +22,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(platform::SafeWrite)
 };
 
-} // namespace
-
-namespace
-{
-
 QString ReasonOf(int number)
 {
     switch (number) {

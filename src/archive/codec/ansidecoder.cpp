@@ -28,11 +28,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(archive::AnsiDecoder)
 };
 
-} // namespace
-
-namespace
-{
-
 using editor::ColorValue;
 using editor::CommentDocument;
 
