@@ -8,7 +8,8 @@
 //     start-up benchmark, and of the program without the preview.
 // The program with the preview open is this executable started again with
 // --program-with-preview: the program's own window, services and start-up,
-// then the preview, then exit once both have been painted.
+// then the preview, then exit once both have been painted. With --prepare
+// FOLDER it only writes the comment and its settings there, for profiling.
 
 #include "app/firstpaintwatcher.h"
 #include "app/frmchief.h"
@@ -86,6 +87,13 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && qstrcmp(argv[1], "--program-with-preview") == 0)
         return programWithPreview(argc, argv);
+    // --prepare FOLDER: only writes the comment and the settings that restore
+    // it into FOLDER (for XDG_CONFIG_HOME), to profile the program's start by hand.
+    if (argc > 2 && qstrcmp(argv[1], "--prepare") == 0) {
+        QGuiApplication application(argc, argv);
+        const QString folder = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+        return QDir().mkpath(folder) && prepareComment(folder, folder) ? 0 : 1;
+    }
 
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 9;
     QTemporaryDir work;

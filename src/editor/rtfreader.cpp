@@ -320,6 +320,7 @@ private:
     // --- text
     const Decoder& decoder();
     void textByte(unsigned char byte);
+    void textSpan();
     void flushMultiByte();
     void unicodeUnit(char16_t unit);
     void append(char16_t ch);
@@ -328,6 +329,21 @@ private:
     void flushHighSurrogate();
     void ensureRun();
     RtfCharFormat resolve() const;
+    // The font or colour table or the default font changed: formats resolve anew.
+    void tablesChanged()
+    {
+        m_runOpen = false;
+        m_stateFormats.clear();
+    }
+    // The text is written straight into m_out.text, which is kept longer than
+    // the m_textSize characters written (and cut to them at the end).
+    void put(char16_t ch)
+    {
+        if (m_textSize == m_out.text.size())
+            growText();
+        m_textData[m_textSize++] = ch;
+    }
+    void growText();
 
     // --- tables
     void beginFont(int index);
@@ -388,14 +404,32 @@ private:
     qsizetype m_lineBreaks = 0;
     qsizetype m_lineStart = 0; // where the last line of the text starts
     QHash<RtfCharFormat, int> m_formatIndex;
+    // Index into m_out.formats by the group state's font, colour and size,
+    // while the tables stay as they are.
+    struct StateKey {
+        int font, color, halfPoints;
+        friend bool operator==(const StateKey&, const StateKey&) = default;
+        friend size_t qHash(const StateKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.font, key.color, key.halfPoints);
+        }
+    };
+    QHash<StateKey, int> m_stateFormats;
+    qsizetype m_textSize = 0;
+    char16_t* m_textData = nullptr;
 };
+
+void Parser::growText()
+{
+    m_out.text.resize(std::max<qsizetype>(64, m_out.text.size() * 2));
+    m_textData = reinterpret_cast<char16_t*>(m_out.text.data());
+}
 
 bool Parser::overLimits()
 {
     const int lastPar = m_endsWithPar ? 1 : 0;
-    if (m_out.text.size() - lastPar > m_limits.maxText ||
-        m_lineBreaks - lastPar >= m_limits.maxLines ||
-        m_out.text.size() - m_lineStart > m_limits.maxLineLength ||
+    if (m_textSize - lastPar > m_limits.maxText || m_lineBreaks - lastPar >= m_limits.maxLines ||
+        m_textSize - m_lineStart > m_limits.maxLineLength ||
         m_multiByte.size() > 4 * m_limits.maxText)
         m_out.tooLong = true;
     return m_out.tooLong;
@@ -404,12 +438,16 @@ bool Parser::overLimits()
 void Parser::run()
 {
     m_out = RtfContent();
-    m_out.text.reserve(std::min<qsizetype>((m_end - m_p) / 4, qsizetype(1) << 22));
+    m_out.text.resize(std::min<qsizetype>((m_end - m_p) / 4, qsizetype(1) << 22));
+    m_textData = reinterpret_cast<char16_t*>(m_out.text.data());
+    m_textSize = 0;
     while (m_p < m_end) {
         // The closing \par of the last line is no character of the text;
         // undecoded multi-byte text is at most four bytes a character.
-        if (overLimits())
+        if (overLimits()) {
+            m_out.text.truncate(m_textSize);
             return;
+        }
         const unsigned char c = *m_p++;
         switch (c) {
         case '{':
@@ -423,6 +461,7 @@ void Parser::run()
             break;
         case '\\':
             controlWord();
+            textSpan();
             break;
         case '\r':
         case '\n':
@@ -430,6 +469,7 @@ void Parser::run()
             break;
         default:
             literal(c);
+            textSpan();
             break;
         }
     }
@@ -437,6 +477,7 @@ void Parser::run()
 done:
     flushMultiByte();
     flushHighSurrogate();
+    m_out.text.truncate(m_textSize);
     if (overLimits())
         return;
     if (m_endsWithPar) {
@@ -648,7 +689,7 @@ void Parser::word(std::string_view name, bool hasParam, int param)
     case Word::Deff:
         m_defaultFont = std::max(param, 0);
         m_decoderValid = false;
-        m_runOpen = false;
+        tablesChanged();
         return;
     case Word::Uc:
         m_state.uc = std::clamp(param, 0, MaxUc);
@@ -673,7 +714,7 @@ void Parser::word(std::string_view name, bool hasParam, int param)
         destination = Destination::ColorTable;
         m_colors.clear();
         m_colorSet = false;
-        m_runOpen = false;
+        tablesChanged();
         m_red = m_green = m_blue = 0;
         return;
     case Word::Skip:
@@ -849,7 +890,7 @@ void Parser::endFont()
     m_fonts.try_emplace(m_fontIndex, std::move(entry));
     m_fontName.clear();
     m_decoderValid = false;
-    m_runOpen = false;
+    tablesChanged();
 }
 
 void Parser::endColor()
@@ -860,7 +901,7 @@ void Parser::endColor()
         m_colors.push_back(std::nullopt); // "auto": the default colour
     m_colorSet = false;
     m_red = m_green = m_blue = 0;
-    m_runOpen = false;
+    tablesChanged();
 }
 
 // --- text
@@ -901,6 +942,55 @@ void Parser::textByte(unsigned char byte)
     }
 }
 
+// The plain text bytes (and \'hh escapes) that follow, in a single-byte code
+// page, decoded and written at once, as textByte and append would one by one.
+// It stops at a brace, any other control word or symbol, a control byte, any
+// character append treats specially and where the line would pass its limit,
+// and leaves those to the main loop.
+void Parser::textSpan()
+{
+    if (m_state.destination != Destination::Text || m_optional || m_ucSkip > 0 ||
+        m_highSurrogate != 0 || m_p >= m_end)
+        return;
+    const Decoder& d = decoder();
+    if (d.symbol || d.multiByte)
+        return;
+    const std::array<char16_t, 256>& table = *d.table;
+    const qsizetype room = m_limits.maxLineLength + 1 - (m_textSize - m_lineStart);
+    const unsigned char* end = m_end - m_p > room ? m_p + std::max<qsizetype>(room, 0) : m_end;
+    const unsigned char* p = m_p;
+    bool started = false;
+    while (p < end) {
+        unsigned char byte = *p;
+        int step = 1;
+        if (byte == '\\') {
+            // \'hh: a byte of the text, given in hex
+            const int high = end - p >= 4 && p[1] == '\'' ? hexValue(p[2]) : -1;
+            const int low = high >= 0 ? hexValue(p[3]) : -1;
+            if (low < 0)
+                break;
+            byte = static_cast<unsigned char>(high * 16 + low);
+            step = 4;
+        } else if (byte < 0x20 || byte == '{' || byte == '}') {
+            break;
+        }
+        const char16_t ch = table[byte];
+        if (!((ch >= 0x20 && ch < 0x7F) || (ch >= 0xA0 && ch < 0x2028)))
+            break;
+        if (!started) {
+            ensureRun();
+            started = true;
+        }
+        put(ch);
+        p += step;
+    }
+    if (started) {
+        m_endsWithPar = false;
+        m_afterCr = false;
+    }
+    m_p = p;
+}
+
 void Parser::flushMultiByte()
 {
     if (m_multiByte.isEmpty())
@@ -923,8 +1013,8 @@ void Parser::unicodeUnit(char16_t unit)
             return;
         }
         ensureRun();
-        m_out.text += QChar(m_highSurrogate);
-        m_out.text += QChar(unit);
+        put(m_highSurrogate);
+        put(unit);
         m_highSurrogate = 0;
         m_endsWithPar = false;
         m_afterCr = false;
@@ -990,7 +1080,7 @@ void Parser::append(char16_t ch)
     if (IsForbiddenControl(ch))
         return;
     ensureRun();
-    m_out.text += QChar(ch);
+    put(ch);
     m_endsWithPar = false;
     m_afterCr = false;
 }
@@ -1000,12 +1090,12 @@ void Parser::lineBreak(bool paragraph)
     flushMultiByte();
     flushHighSurrogate();
     // Text still undecoded at the break joins the line before it is measured.
-    if (m_out.text.size() - m_lineStart > m_limits.maxLineLength)
+    if (m_textSize - m_lineStart > m_limits.maxLineLength)
         m_out.tooLong = true;
     ensureRun();
-    m_out.text += QLatin1Char('\n');
+    put(u'\n');
     ++m_lineBreaks;
-    m_lineStart = m_out.text.size();
+    m_lineStart = m_textSize;
     m_endsWithPar = paragraph;
     m_afterCr = false;
 }
@@ -1027,14 +1117,20 @@ void Parser::ensureRun()
     if (m_runOpen && m_runFont == m_state.font && m_runColor == m_state.color &&
         m_runHalfPoints == m_state.halfPoints)
         return;
-    const RtfCharFormat format = resolve();
+    const StateKey key{m_state.font, m_state.color, m_state.halfPoints};
     int index;
-    if (const auto it = m_formatIndex.constFind(format); it != m_formatIndex.constEnd()) {
-        index = it.value();
+    if (const auto known = m_stateFormats.constFind(key); known != m_stateFormats.constEnd()) {
+        index = known.value();
     } else {
-        index = int(m_out.formats.size());
-        m_out.formats.push_back(format);
-        m_formatIndex.insert(format, index);
+        const RtfCharFormat format = resolve();
+        if (const auto it = m_formatIndex.constFind(format); it != m_formatIndex.constEnd()) {
+            index = it.value();
+        } else {
+            index = int(m_out.formats.size());
+            m_out.formats.push_back(format);
+            m_formatIndex.insert(format, index);
+        }
+        m_stateFormats.insert(key, index);
     }
     m_runOpen = true;
     m_runFont = m_state.font;
@@ -1042,10 +1138,10 @@ void Parser::ensureRun()
     m_runHalfPoints = m_state.halfPoints;
     if (!m_out.runs.empty() && m_out.runs.back().format == index)
         return;
-    if (!m_out.runs.empty() && m_out.runs.back().start == m_out.text.size())
+    if (!m_out.runs.empty() && m_out.runs.back().start == m_textSize)
         m_out.runs.back().format = index; // an empty run: take it over
     else
-        m_out.runs.push_back({m_out.text.size(), 0, index});
+        m_out.runs.push_back({m_textSize, 0, index});
 }
 
 } // namespace
@@ -1108,11 +1204,21 @@ void FillDocument(const RtfContent& content, QTextDocument& document)
     document.clear();
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
-    if (!content.runs.empty())
-        cursor.setBlockCharFormat(formats[size_t(content.runs.front().format)]);
-    for (const RtfContent::Run& run : content.runs) {
-        // '\n' in the text becomes a new block that starts with this format.
-        cursor.insertText(content.text.mid(run.start, run.length), formats[size_t(run.format)]);
+    if (!content.runs.empty()) {
+        // The whole text at once in the first run's format, then every other
+        // run's format over its characters: one insertion instead of one a
+        // run. A line break takes the format of the run it is in, and the
+        // line after it starts with that format, as if typed.
+        const QTextCharFormat& first = formats[size_t(content.runs.front().format)];
+        cursor.setBlockCharFormat(first);
+        cursor.insertText(content.text, first);
+        for (const RtfContent::Run& run : content.runs) {
+            if (run.format == content.runs.front().format)
+                continue;
+            cursor.setPosition(int(run.start));
+            cursor.setPosition(int(run.start + run.length), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(formats[size_t(run.format)]);
+        }
     }
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
