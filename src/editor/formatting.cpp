@@ -29,13 +29,15 @@ bool InCommentFont(const QTextDocument& document)
     const QVariant family(QStringList{CommentFontName()});
     const QVariant familyKey(int(qHash(CommentFontName())));
     std::vector<signed char> known; // by format index: -1 unknown, 0 no, 1 yes
-    auto check = [&](int index, const QTextCharFormat& format) {
+    // `format` is read only for a format index not met before.
+    auto check = [&](int index, auto format) {
         if (index >= 0 && std::size_t(index) < known.size() && known[std::size_t(index)] >= 0)
             return known[std::size_t(index)] == 1;
-        const bool inFont = format.property(QTextFormat::FontFamilies) == family &&
-                            format.property(FontFamilyKey) == familyKey &&
-                            format.hasProperty(QTextFormat::FontPointSize) &&
-                            format.doubleProperty(QTextFormat::FontPointSize) == CommentFontSize;
+        const QTextCharFormat f = format();
+        const bool inFont = f.property(QTextFormat::FontFamilies) == family &&
+                            f.property(FontFamilyKey) == familyKey &&
+                            f.hasProperty(QTextFormat::FontPointSize) &&
+                            f.doubleProperty(QTextFormat::FontPointSize) == CommentFontSize;
         if (index >= 0) {
             if (std::size_t(index) >= known.size())
                 known.resize(std::size_t(index) + 1, -1);
@@ -44,11 +46,11 @@ bool InCommentFont(const QTextDocument& document)
         return inFont;
     };
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (!check(block.charFormatIndex(), block.charFormat()))
+        if (!check(block.charFormatIndex(), [&] { return block.charFormat(); }))
             return false;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (!check(fragment.charFormatIndex(), fragment.charFormat()))
+            if (!check(fragment.charFormatIndex(), [&] { return fragment.charFormat(); }))
                 return false;
         }
     }

@@ -438,7 +438,10 @@ bool Parser::overLimits()
 void Parser::run()
 {
     m_out = RtfContent();
-    m_out.text.resize(std::min<qsizetype>((m_end - m_p) / 4, qsizetype(1) << 22));
+    // Room for all the text the limits let through, or one character a byte
+    // of the data if that is less: pages the text does not reach stay untouched.
+    m_out.text.resize(std::min<qsizetype>(m_end - m_p, m_limits.maxText + m_limits.maxLines +
+                                                           m_limits.maxLineLength + 64));
     m_textData = reinterpret_cast<char16_t*>(m_out.text.data());
     m_textSize = 0;
     while (m_p < m_end) {

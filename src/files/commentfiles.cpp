@@ -78,7 +78,9 @@ bool readCommentBytes(const QString& path, QByteArray& bytes, QString* error)
         *error = file.errorString();
         return false;
     }
-    bytes = file.readAll();
+    // The size is known: one buffer of that size, not one grown while reading
+    // (files that tell no size, as some system files, are read to their end).
+    bytes = info.size() > 0 ? file.read(info.size()) : file.readAll();
     if (file.error() != QFileDevice::NoError) {
         *error = file.errorString();
         return false;
@@ -86,10 +88,13 @@ bool readCommentBytes(const QString& path, QByteArray& bytes, QString* error)
     return true;
 }
 
-bool fillFromRtf(QTextDocument& document, QByteArrayView bytes, QString* error)
+// Parses `bytes` and lets them go before the document is filled.
+bool fillFromRtf(QTextDocument& document, QByteArray& bytes, QString* error)
 {
     editor::RtfContent content;
-    if (!editor::ParseRtf(bytes, content, error))
+    const bool parsed = editor::ParseRtf(bytes, content, error);
+    bytes = QByteArray();
+    if (!parsed)
         return false;
     if (content.truncated) {
         *error = Text::tr("Файл поврежден: документ RTF обрывается.");
