@@ -199,7 +199,7 @@ int main(int argc, char** argv)
         });
         // The files at the comment limits must reach the editor quickly.
         const bool atLimit = QByteArray(name) == "lines-32768.rtf" ||
-                             QByteArray(name) == "text-1M.rtf" ||
+                             QByteArray(name) == "line-4096.rtf" ||
                              QByteArray(name) == "colors-40000.rtf";
         std::printf("%-18s %9.1f MiB -> %s: %8.1f ms%s\n", name, bytes.size() / 1048576.0,
                     loaded ? qPrintable(QStringLiteral("in the editor, %1 characters")

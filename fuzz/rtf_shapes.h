@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,22 @@ inline QByteArray ManyLines(int lines, int bytesPerLine = 30)
     return rtf;
 }
 
+// One line of `characters` characters in the seven palette colours, the
+// colour changing every 8 characters, as the editor writes it.
+inline QByteArray LongColoredLine(int characters)
+{
+    QByteArray rtf = Header() + "{\\fonttbl{\\f0\\fnil\\fcharset204 Courier New;}}\r\n{\\colortbl ;"
+                                "\\red255\\green255\\blue255;\\red255\\green0\\blue0;"
+                                "\\red255\\green255\\blue0;\\red0\\green255\\blue0;"
+                                "\\red0\\green0\\blue255;\\red255\\green0\\blue255;"
+                                "\\red0\\green255\\blue255;}\r\n\\viewkind4\\uc1\\pard\\f0\\fs16";
+    for (int i = 0; i < characters; i += 8)
+        rtf += "\\cf" + QByteArray::number(1 + (i / 8) % 7) + ' ' +
+               QByteArray(std::min(8, characters - i), 'x');
+    rtf += "\\par\r\n}\r\n";
+    return rtf;
+}
+
 // One paragraph of `characters` plain letters.
 inline QByteArray HugeText(qsizetype characters)
 {
@@ -91,6 +108,7 @@ inline std::vector<std::pair<const char*, QByteArray>> SlowShapes()
         {"colors-40000.rtf", ManyColors(40000)},
         {"lines-400000.rtf", ManyLines(400000)},
         {"lines-32768.rtf", ManyLines(32768, 40)},
+        {"line-4096.rtf", LongColoredLine(4096)},
         {"text-1M.rtf", HugeText(1024 * 1024 - 1)},
         {"lines-2000000.rtf", ManyLines(2000000, 13)},
         {"text-200MiB.rtf", HugeText(qsizetype(200) * 1024 * 1024)},
