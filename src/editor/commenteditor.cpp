@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -25,11 +26,11 @@ namespace editor
 CommentEditor::CommentEditor(QWidget* parent) : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("rtbChief"));
-    // Lines are not wrapped: a comment's lines are the console's. (Wrapping
-    // would also make Qt look for a word break through the rest of a long
-    // line without spaces for every screen line: minutes for a line of 1 Mi
-    // characters.)
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Lines wrap at the editor's width, as the console wraps them at its own.
+    // Only the screen line the caret is in is laid out again when it blinks,
+    // not the whole of a long line; a line holds at most
+    // MaxCommentLineLength characters, so looking for its word breaks is cheap.
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // The comment runs left to right, as the console shows it. Said once
     // here, it spares the layout a scan of every following line's text for
     // its direction after each keystroke.
@@ -308,6 +309,17 @@ void insertRichText(QTextCursor& cursor, const QTextDocument& pasted)
 }
 
 } // namespace
+
+void CommentEditor::showEvent(QShowEvent* event)
+{
+    QPlainTextEdit::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The caret of a restored comment is at its end: brought into view once
+    // the lines have been wrapped at the width the editor is shown with.
+    QTimer::singleShot(0, this, [this] { ensureCursorVisible(); });
+}
 
 QMimeData* CommentEditor::createMimeDataFromSelection() const
 {

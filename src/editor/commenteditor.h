@@ -40,6 +40,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -58,6 +59,7 @@ private:
 
     CommentDocument* m_model;
     bool m_adopting = false;
+    bool m_shown = false;
 };
 
 } // namespace editor
