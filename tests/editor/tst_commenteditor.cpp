@@ -7,9 +7,12 @@
 #include "editor/rtfwriter.h"
 #include "kit/colors.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -46,6 +49,44 @@ void press(CommentEditor& edit, const QStringList& keys)
     }
 }
 
+// The colour each character of the document (line breaks left out) is drawn
+// in: the shown colour set on its line's layout over its own.
+QList<ColorValue> drawnColors(const QTextDocument& document)
+{
+    QList<ColorValue> colors;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const qsizetype first = colors.size();
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            colors.append(
+                QList<ColorValue>(it.fragment().length(),
+                                  editor::CommentDocument::ColorOf(it.fragment().charFormat())));
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            for (int k = range.start; k < range.start + range.length; ++k)
+                colors[first + k] = editor::FromQColor(range.format.foreground().color());
+    }
+    return colors;
+}
+
+// The colour the console shows each character of the comment (line breaks
+// left out) in, from the comment's colour runs: a palette colour is shown as
+// it is and stays in force, the editor's own colour ends it.
+QList<ColorValue> consoleColors(const editor::CommentDocument& model)
+{
+    QList<ColorValue> colors;
+    const QString text = model.Text();
+    int entry = 0;
+    for (const editor::CommentDocument::ColorRun& run : model.ColorRuns()) {
+        if (const int own = editor::FindPaletteEntry(run.color))
+            entry = own;
+        else if (editor::IsDefaultColor(run.color))
+            entry = 0;
+        for (int k = run.start; k < run.start + run.length; ++k)
+            if (text[k] != u'\r' && text[k] != u'\n')
+                colors.append(editor::ConsoleColor(run.color, entry));
+    }
+    return colors;
+}
+
 } // namespace
 
 class TestCommentEditor : public QObject
@@ -62,6 +103,10 @@ private slots:
     void pasteLeavesOutControlCharacters();
     void shownInTheArchiveColours_data();
     void shownInTheArchiveColours();
+    void shownColoursFollowEdits_data();
+    void shownColoursFollowEdits();
+    void shownColoursAreNoEdit();
+    void composedTextKeepsItsFormats();
     void undoRestoresText();
     void newTextTakesTheCommentFont_data();
     void newTextTakesTheCommentFont();
@@ -314,6 +359,156 @@ void TestCommentEditor::shownInTheArchiveColours()
     QCOMPARE(model.ColorRuns(), runsBefore);
     model.SetSelStart(int(pieces[0].size()));
     QCOMPARE(model.SelColor(), own[0] >= 0 ? own[0] : editor::DefaultTextColor);
+}
+
+void TestCommentEditor::shownColoursFollowEdits_data()
+{
+    // Steps on six lines "ab", "cd", "ef" (red, pink, pink: shown red), "gh"
+    // (green), "ij", "kl" (pink: shown green), every line break in the colour
+    // of the line after it: "select START LENGTH" (in the text, CR LF
+    // counted), "Undo", "Redo", "Delete", "reload" (the comment read again
+    // from its file), or keys as press() takes them. `visited`: the lines
+    // gone through again for the steps.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("visited");
+    QTest::newRow("a colour changed: the lines after it shown in it up to a line's own colour")
+        << QStringList{"select 0 2", "F4"} << 4;
+    QTest::newRow("that change undone") << QStringList{"select 0 2", "F4", "Undo"} << 8;
+    QTest::newRow("and done again") << QStringList{"select 0 2", "F4", "Undo", "Redo"} << 12;
+    QTest::newRow("a colour changed right before a line's own colour")
+        << QStringList{"select 8 2", "F8"} << 2;
+    QTest::newRow("a letter typed: its line alone") << QStringList{"select 5 0", "x"} << 1;
+    QTest::newRow("two lines joined") << QStringList{"select 2 0", "Delete"} << 1;
+    QTest::newRow("a line split") << QStringList{"select 5 0", "Return"} << 2;
+    QTest::newRow("the break before the green line deleted: the rest follows")
+        << QStringList{"select 10 2", "Delete", "select 0 2", "F2"} << 4;
+    QTest::newRow("everything deleted") << QStringList{"select 0 32", "Delete"} << 1;
+    // Clearing the document goes over its one empty line twice.
+    QTest::newRow("the comment read again") << QStringList{"reload"} << 2 + 6;
+}
+
+void TestCommentEditor::shownColoursFollowEdits()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, visited);
+    constexpr ColorValue Pink = 0x8080FF;
+    CommentEditor edit;
+    editor::CommentDocument& model = edit.model();
+    QTextCursor cursor(model.document());
+    const QStringList pieces{"ab", "\ncd", "\nef", "\ngh", "\nij", "\nkl"};
+    const QList<ColorValue> own{Red, Pink, Pink, Green, Pink, Pink};
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        QTextCharFormat format;
+        format.setForeground(editor::ToQColor(own[i]));
+        cursor.insertText(pieces[i], format);
+    }
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    const auto* layer = model.document()->findChild<editor::ConsoleColorHighlighter*>();
+    QVERIFY(layer);
+    QCOMPARE(drawnColors(*model.document()), consoleColors(model));
+
+    const qint64 before = layer->LinesVisited();
+    for (const QString& step : steps) {
+        const QStringList words = step.split(u' ');
+        if (words[0] == u"select") {
+            model.SetSelStart(words[1].toInt());
+            model.SetSelLength(words[2].toInt());
+        } else if (step == u"Undo") {
+            edit.undo();
+        } else if (step == u"Redo") {
+            edit.redo();
+        } else if (step == u"Delete") {
+            QTest::keyClick(&edit, Qt::Key_Delete);
+        } else if (step == u"reload") {
+            QVERIFY(editor::ReadRtf(editor::WriteRtf(*model.document()), *model.document()));
+        } else {
+            press(edit, {step});
+        }
+    }
+    QCOMPARE(layer->LinesVisited() - before, visited);
+    QCOMPARE(drawnColors(*model.document()), consoleColors(model));
+}
+
+void TestCommentEditor::shownColoursAreNoEdit()
+{
+    // Text already in the document is shown at once, as no change of it.
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    QTextCursor cursor(&document);
+    QTextCharFormat red;
+    red.setForeground(editor::ToQColor(Red));
+    cursor.insertText(QStringLiteral("ab"), red);
+    QTextCharFormat pink;
+    pink.setForeground(editor::ToQColor(0x8080FF));
+    cursor.insertText(QStringLiteral("cd\nef"), pink);
+    document.setModified(false);
+    const int undoSteps = document.availableUndoSteps();
+    const qsizetype formats = document.allFormats().size();
+    QSignalSpy changed(&document, &QTextDocument::contentsChanged);
+    QSignalSpy undoAdded(&document, &QTextDocument::undoCommandAdded);
+    editor::CommentDocument model(&document);
+    new editor::ConsoleColorHighlighter(&document);
+    QCOMPARE(drawnColors(document), (QList<ColorValue>{Red, Red, Red, Red, Red, Red}));
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(undoAdded.size(), 0);
+    QVERIFY(!document.isModified());
+    QCOMPARE(document.availableUndoSteps(), undoSteps);
+    QCOMPARE(document.allFormats().size(), formats);
+
+    // An edit and its undo leave the document as it was, unmodified, and
+    // the shown colours with it.
+    model.SetSelStart(0);
+    model.SetSelLength(2);
+    model.SetSelColor(Green);
+    QCOMPARE(drawnColors(document), (QList<ColorValue>{Green, Green, Green, Green, Green, Green}));
+    QCOMPARE(document.availableUndoSteps(), undoSteps + 1);
+    document.undo();
+    QVERIFY(!document.isModified());
+    QCOMPARE(document.availableUndoSteps(), undoSteps);
+    QCOMPARE(drawnColors(document), (QList<ColorValue>{Red, Red, Red, Red, Red, Red}));
+}
+
+void TestCommentEditor::composedTextKeepsItsFormats()
+{
+    // "ab" red, "cd" pink (shown red); an input method composes "xy" between them.
+    CommentEditor edit;
+    editor::CommentDocument& model = edit.model();
+    QTextCursor cursor(model.document());
+    QTextCharFormat red;
+    red.setForeground(editor::ToQColor(Red));
+    cursor.insertText(QStringLiteral("ab"), red);
+    QTextCharFormat pink;
+    pink.setForeground(editor::ToQColor(0x8080FF));
+    cursor.insertText(QStringLiteral("cd"), pink);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    model.SetSelStart(2);
+    QTextCharFormat underlined;
+    underlined.setFontUnderline(true);
+    QInputMethodEvent composing(
+        QStringLiteral("xy"),
+        {{QInputMethodEvent::TextFormat, 0, 2, underlined}, {QInputMethodEvent::Cursor, 2, 1, {}}});
+    QApplication::sendEvent(&edit, &composing);
+
+    const QTextLayout* layout = model.document()->begin().layout();
+    QCOMPARE(layout->preeditAreaText(), QStringLiteral("xy"));
+    const QList<QTextLayout::FormatRange> formats = layout->formats();
+    auto has = [&formats](int start, int length, auto check) {
+        return std::any_of(formats.begin(), formats.end(), [&](const QTextLayout::FormatRange& r) {
+            return r.start == start && r.length == length && check(r.format);
+        });
+    };
+    QVERIFY(has(2, 2, [](const QTextCharFormat& f) { return f.fontUnderline(); }));
+    QVERIFY(has(4, 2, [](const QTextCharFormat& f) {
+        return editor::FromQColor(f.foreground().color()) == Red;
+    }));
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("xy"));
+    QApplication::sendEvent(&edit, &commit);
+    QCOMPARE(model.Text(), QStringLiteral("abxycd"));
+    QCOMPARE(drawnColors(*model.document()), consoleColors(model));
 }
 
 void TestCommentEditor::undoRestoresText()
