@@ -133,7 +133,12 @@ void ConsoleColorHighlighter::recolor(int from, int charsAdded)
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const ColorValue own = colors.of(fragment);
-            end = entryAfter(own, end);
+            if (const int ownEntry = FindPaletteEntry(own)) {
+                end = ownEntry; // shown as it is
+                continue;
+            }
+            if (IsDefaultColor(own))
+                end = 0;
             // Only where the console shows another colour than the text's own.
             const ColorValue shown = ConsoleColor(own, end);
             if (shown == own)
