@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
@@ -69,6 +70,8 @@ CommentEditor::CommentEditor(QWidget* parent) : QPlainTextEdit(parent)
             m_model->SyncFromCursor(textCursor());
     };
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, sync);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this,
+            &CommentEditor::keepCaretLineShaped);
     connect(this, &QPlainTextEdit::selectionChanged, this, sync);
     // Change means the text changed: setting a colour or a font is not one.
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
@@ -309,6 +312,18 @@ void insertRichText(QTextCursor& cursor, const QTextDocument& pasted)
 }
 
 } // namespace
+
+void CommentEditor::keepCaretLineShaped()
+{
+    const QTextBlock line = textCursor().block();
+    if (line == m_shapedLine)
+        return;
+    if (m_shapedLine.isValid() && m_shapedLine.layout())
+        m_shapedLine.layout()->setCacheEnabled(false);
+    if (line.isValid() && line.layout())
+        line.layout()->setCacheEnabled(true);
+    m_shapedLine = line;
+}
 
 void CommentEditor::showEvent(QShowEvent* event)
 {

@@ -3,6 +3,7 @@
 #include "editor/commentdocument.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 namespace editor
 {
@@ -56,10 +57,15 @@ private:
     // a line's start, Delete at its end, either or Cut on a selection over
     // lines); a null cursor for every other key.
     QTextCursor joinedByKey(const QKeyEvent& event) const;
+    // Keeps the shaped glyphs of the caret's line between paints (Qt drops
+    // them after each paint), so that the caret's blink does not shape the
+    // line again every half second; the line the caret left drops them again.
+    void keepCaretLineShaped();
 
     CommentDocument* m_model;
     bool m_adopting = false;
     bool m_shown = false;
+    QTextBlock m_shapedLine;
 };
 
 } // namespace editor

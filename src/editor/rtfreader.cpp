@@ -1208,18 +1208,27 @@ void FillDocument(const RtfContent& content, QTextDocument& document)
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     if (!content.runs.empty()) {
-        // The whole text at once in the first run's format, then every other
-        // run's format over its characters: one insertion instead of one a
-        // run. A line break takes the format of the run it is in, and the
-        // line after it starts with that format, as if typed.
-        const QTextCharFormat& first = formats[size_t(content.runs.front().format)];
-        cursor.setBlockCharFormat(first);
-        cursor.insertText(content.text, first);
+        // The whole text at once in the format most runs have, then each
+        // other run's format over its characters: one insertion instead of
+        // one a run, and a comment mostly in one colour is soon done. A line
+        // break takes the format of the run it is in, and the line after it
+        // starts with that format, as if typed.
+        std::vector<int> runsOf(formats.size(), 0);
+        for (const RtfContent::Run& run : content.runs)
+            ++runsOf[size_t(run.format)];
+        const int base = int(std::max_element(runsOf.begin(), runsOf.end()) - runsOf.begin());
+        cursor.setBlockCharFormat(formats[size_t(content.runs.front().format)]);
+        cursor.insertText(content.text, formats[size_t(base)]);
+        qsizetype at = -1; // where the last run formatted ends, the cursor's position
         for (const RtfContent::Run& run : content.runs) {
-            if (run.format == content.runs.front().format)
+            if (run.format == base)
                 continue;
-            cursor.setPosition(int(run.start));
-            cursor.setPosition(int(run.start + run.length), QTextCursor::KeepAnchor);
+            if (run.start == at)
+                cursor.clearSelection();
+            else
+                cursor.setPosition(int(run.start));
+            at = run.start + run.length;
+            cursor.setPosition(int(at), QTextCursor::KeepAnchor);
             cursor.setCharFormat(formats[size_t(run.format)]);
         }
     }
