@@ -10,7 +10,8 @@ namespace app
 // without ".desktop", which is also its AppStream id and icon name.
 QString DesktopId();
 
-// The program's icon at every size it carries (16 to 256 pixels).
+// The program's icon at every size it carries (16 to 256 pixels), each
+// picture read when it is asked for.
 QIcon ProgramIcon();
 
 // Tells the desktop who the running program is: the icon that every window

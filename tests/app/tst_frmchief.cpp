@@ -32,6 +32,8 @@ private slots:
     void editorHasFocusAtStart();
     void workLabelShowsOnlyWhileEditorHidden();
     void everyWindowCarriesTheProgramIcon();
+    void programIconShowsThePictureOfTheSizeAskedFor_data();
+    void programIconShowsThePictureOfTheSizeAskedFor();
     void tabMovesTheFocusInTabOrder();
     void statusPicturesShowWhole();
     void toolbarButtonsLieInsideTheStrip();
@@ -152,6 +154,42 @@ void TestFrmChief::everyWindowCarriesTheProgramIcon()
     QMessageBox alone;
     for (QWidget* widget : std::initializer_list<QWidget*>{&window, &help, &box, &dialog, &alone})
         QCOMPARE(widget->windowIcon().availableSizes(), sizes);
+}
+
+void TestFrmChief::programIconShowsThePictureOfTheSizeAskedFor_data()
+{
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<int>("picture"); // the file's side
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("16") << QSize(16, 16) << 16 << QSize(16, 16);
+    QTest::newRow("48") << QSize(48, 48) << 48 << QSize(48, 48);
+    QTest::newRow("256") << QSize(256, 256) << 256 << QSize(256, 256);
+    QTest::newRow("20, from 24") << QSize(20, 20) << 24 << QSize(20, 20);
+    QTest::newRow("64 x 40, from 64") << QSize(64, 40) << 64 << QSize(40, 40);
+    QTest::newRow("512, the largest") << QSize(512, 512) << 256 << QSize(256, 256);
+}
+
+void TestFrmChief::programIconShowsThePictureOfTheSizeAskedFor()
+{
+    QFETCH(QSize, asked);
+    QFETCH(int, picture);
+    QFETCH(QSize, shown);
+    const QIcon icon = app::ProgramIcon();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.actualSize(asked), shown);
+    const QImage image =
+        icon.pixmap(asked).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(image.size(), shown);
+    QImage file(QStringLiteral(":/icons/tintnote-%1.png").arg(picture));
+    QVERIFY(!file.isNull());
+    file = file.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (file.size() != shown)
+        file = file.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QCOMPARE(image, file);
+    // The disabled look differs from the normal one but keeps the size.
+    const QImage disabled = icon.pixmap(asked, QIcon::Disabled).toImage();
+    QCOMPARE(disabled.size(), shown);
+    QVERIFY(disabled.convertToFormat(QImage::Format_ARGB32_Premultiplied) != image);
 }
 
 void TestFrmChief::tabMovesTheFocusInTabOrder()
