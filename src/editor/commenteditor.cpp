@@ -8,8 +8,12 @@
 #include "editor/rtfreader.h"
 #include "editor/rtfwriter.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -312,6 +316,48 @@ void insertRichText(QTextCursor& cursor, const QTextDocument& pasted)
 }
 
 } // namespace
+
+QMenu* CommentEditor::CommentContextMenu(const QPoint& position)
+{
+    QMenu* menu = createStandardContextMenu(position);
+    for (QAction* action : menu->actions()) {
+        const QString name = action->objectName();
+        if (name != QLatin1String("edit-cut") && name != QLatin1String("edit-delete"))
+            continue;
+        if (fitsLine(textCursor(), {}))
+            continue;
+        // The lines around the selection would join past the limit.
+        action->disconnect();
+        connect(action, &QAction::triggered, this, [this] { emit Refused(LineTooLongNote()); });
+    }
+    return menu;
+}
+
+void CommentEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu(CommentContextMenu(event->pos()));
+    menu->exec(event->globalPos());
+}
+
+void CommentEditor::dropEvent(QDropEvent* event)
+{
+    // Text dragged within the editor is taken out before it is put in its new
+    // place: refused whole when a line would pass the limit, so that nothing
+    // is taken out and left out.
+    const QTextCursor selection = textCursor();
+    const bool movedHere = (event->source() == viewport() || event->source() == this) &&
+                           event->dropAction() == Qt::MoveAction && selection.hasSelection();
+    if (movedHere) {
+        const int to = cursorForPosition(event->position().toPoint()).position();
+        if (!MoveFitsLineLimit(document()->toPlainText(), selection.selectionStart(),
+                               selection.selectionEnd(), to)) {
+            event->ignore();
+            emit Refused(LineTooLongNote());
+            return;
+        }
+    }
+    QPlainTextEdit::dropEvent(event);
+}
 
 void CommentEditor::keepCaretLineShaped()
 {

@@ -3,6 +3,8 @@
 #include "editor/commentdocument.h"
 
 #include <QPlainTextEdit>
+
+class QMenu;
 #include <QTextBlock>
 
 namespace editor
@@ -27,6 +29,11 @@ public:
     CommentDocument& model() { return *m_model; }
     const CommentDocument& model() const { return *m_model; }
 
+    // The context menu: Qt's standard one, whose Cut and Delete are refused
+    // (with the note) where they would join the lines around the selection
+    // past MaxCommentLineLength, as the keys are. The caller owns it.
+    QMenu* CommentContextMenu(const QPoint& position);
+
 signals:
     void KeyUp();
     void Change();
@@ -38,6 +45,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

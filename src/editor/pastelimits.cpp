@@ -105,6 +105,31 @@ bool FitsLineLimit(qsizetype before, QStringView inserted, qsizetype after)
     return line + after <= MaxCommentLineLength;
 }
 
+bool MoveFitsLineLimit(QStringView text, qsizetype start, qsizetype end, qsizetype to)
+{
+    if (start >= end || (to >= start && to <= end))
+        return true; // nothing moves, or it lands where it was
+    const QStringView moved = text.sliced(start, end - start);
+    QString result;
+    result.reserve(text.size());
+    result += text.first(start);
+    result += text.sliced(end);
+    const qsizetype at = to > end ? to - moved.size() : to;
+    result.insert(at, moved);
+    const qsizetype left = to > end ? start : start + moved.size();
+    auto isBreak = [](QChar c) { return c == u'\n' || c == QChar::ParagraphSeparator; };
+    auto lineFits = [&](qsizetype position) {
+        qsizetype first = position;
+        while (first > 0 && !isBreak(result.at(first - 1)))
+            --first;
+        qsizetype last = position;
+        while (last < result.size() && !isBreak(result.at(last)))
+            ++last;
+        return last - first <= MaxCommentLineLength;
+    };
+    return lineFits(left) && lineFits(at) && lineFits(at + moved.size());
+}
+
 QString LineTooLongNote()
 {
     return Text::tr("Строка комментария не может быть длиннее %L1 символов. Разбейте "

@@ -30,6 +30,13 @@ bool IsPastedHtmlBounded(QStringView html);
 // after it. Typing, pasting and deleting a line break are held to it.
 bool FitsLineLimit(qsizetype before, QStringView inserted, qsizetype after);
 
+// Whether moving the characters [start, end) of `text` to position `to` (a
+// position in `text` before the move, as a drag and drop within the editor
+// gives it) keeps within MaxCommentLineLength the lines it changes: the one
+// the characters leave, joined around them, and the one or two they land in.
+// A line break in `text` is LF or U+2029.
+bool MoveFitsLineLimit(QStringView text, qsizetype start, qsizetype end, qsizetype to);
+
 // What the editor tells the user when it refuses such an edit.
 QString LineTooLongNote();
 

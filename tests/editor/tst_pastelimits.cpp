@@ -2,12 +2,16 @@
 #include "editor/commentlimits.h"
 #include "editor/pastelimits.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+
+#include <memory>
 
 namespace
 {
@@ -37,6 +41,8 @@ private slots:
     void lineLimit();
     void fitsLineLimit_data();
     void fitsLineLimit();
+    void moveFitsLineLimit_data();
+    void moveFitsLineLimit();
 };
 
 void TestPasteLimits::depth_data()
@@ -143,6 +149,15 @@ void TestPasteLimits::lineLimit_data()
         << "" << true;
     QTest::newRow("Delete within a full line") << QStringList{full} << 0 << 3 << "delete"
                                                << "" << true;
+    QTest::newRow("Cut from the context menu joining lines past it")
+        << QStringList{nearly, "", "xyz"} << 0 << -2 << "menu:edit-cut"
+        << "" << false;
+    QTest::newRow("Cut from the context menu joining lines that fit")
+        << QStringList{nearly, "", "xy"} << 0 << -2 << "menu:edit-cut"
+        << "" << true;
+    QTest::newRow("Delete from the context menu joining lines past it")
+        << QStringList{nearly, "", "xyz"} << 0 << -2 << "menu:edit-delete"
+        << "" << false;
 }
 
 void TestPasteLimits::lineLimit()
@@ -179,6 +194,11 @@ void TestPasteLimits::lineLimit()
         QTest::keyClick(&editor, Qt::Key_Delete);
     } else if (action == u"cut") {
         QTest::keySequence(&editor, QKeySequence::Cut);
+    } else if (action.startsWith(u"menu:")) {
+        const std::unique_ptr<QMenu> menu(editor.CommentContextMenu({1, 1}));
+        QAction* item = menu->findChild<QAction*>(action.sliced(5));
+        QVERIFY2(item && item->isEnabled(), qPrintable(action));
+        item->trigger();
     } else if (action == u"comment") {
         // Copied from another comment editor, in its own format.
         editor::CommentEditor source;
@@ -240,6 +260,43 @@ void TestPasteLimits::fitsLineLimit()
     QFETCH(qsizetype, after);
     QFETCH(bool, fits);
     QCOMPARE(editor::FitsLineLimit(before, inserted, after), fits);
+}
+
+void TestPasteLimits::moveFitsLineLimit_data()
+{
+    using editor::MaxCommentLineLength;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("fits");
+    const QString nearly(MaxCommentLineLength - 2, u'a');
+    // "aaa…a\nxyz\nbc": the line break and "xyz" taken out join the first line with "bc".
+    const QString threeLines = nearly + u'\n' + QStringLiteral("xyz\nbc");
+    const int n = int(nearly.size());
+    QTest::newRow("a word onto a nearly full line") << threeLines << n + 1 << n + 4 << n << false;
+    QTest::newRow("two letters onto it") << threeLines << n + 1 << n + 3 << n << true;
+    QTest::newRow("a word onto the start of a nearly full line")
+        << threeLines << n + 1 << n + 4 << 0 << false;
+    QTest::newRow("a word to the last line") << threeLines << n + 1 << n + 4 << n + 7 << true;
+    QTest::newRow("a line break taken out joins the lines past it")
+        << threeLines << n << n + 1 << n + 7 << false;
+    QTest::newRow("a line break and a word taken out, the rest fits")
+        << QString(nearly + u'\n' + QStringLiteral("xy\nbc")) << n + 3 << n + 6 << 0 << true;
+    QTest::newRow("dropped within itself") << threeLines << n << n + 4 << n + 2 << true;
+    QTest::newRow("U+2029 counts as a line break")
+        << QString(nearly + QChar(QChar::ParagraphSeparator) + QStringLiteral("xyz")) << n + 1
+        << n + 4 << n << false;
+}
+
+void TestPasteLimits::moveFitsLineLimit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(int, to);
+    QFETCH(bool, fits);
+    QCOMPARE(editor::MoveFitsLineLimit(text, start, end, to), fits);
 }
 
 QTEST_MAIN(TestPasteLimits)
