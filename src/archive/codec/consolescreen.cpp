@@ -249,22 +249,36 @@ ConsoleScreen::~ConsoleScreen() = default;
 void ConsoleScreen::clear()
 {
     m_engine->reset();
-    m_cells.clear();
-    m_beyondBmp.clear();
+    m_units.clear();
+    m_aside.clear();
+    m_spans.clear();
+    m_rowSpans.clear();
     m_rowStarts.clear();
     m_lineRows.clear();
 }
 
 void ConsoleScreen::appendRow(std::span<const ConsoleCell> cells)
 {
-    m_rowStarts.push_back(qsizetype(m_cells.size()));
-    for (const ConsoleCell& cell : cells) {
-        const bool beyondBmp = cell.character > 0xFFFF;
-        if (beyondBmp)
-            m_beyondBmp.emplace_back(qsizetype(m_cells.size()), cell.character);
-        m_cells.push_back({beyondBmp ? u'\xFFFD' : char16_t(cell.character),
-                           quint8((cell.foreground & 15) | (cell.background << 4)), beyondBmp});
+    m_rowStarts.push_back(qsizetype(m_units.size()));
+    m_rowSpans.push_back(quint32(m_spans.size()));
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+        const ConsoleCell& cell = cells[column];
+        const quint8 colors = quint8((cell.foreground & 15) | ((cell.background & 15) << 4));
+        if (column == 0 || m_spans.back().colors != colors)
+            m_spans.push_back({quint8(column), colors});
+        const char32_t c = cell.character;
+        if (c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            m_aside.emplace_back(qsizetype(m_units.size()), c);
+            m_units.push_back(u'\xD800');
+        } else {
+            m_units.push_back(char16_t(c));
+        }
     }
+}
+
+std::size_t ConsoleScreen::spansEnd(int row) const
+{
+    return row + 1 < RowCount() ? m_rowSpans[std::size_t(row) + 1] : m_spans.size();
 }
 
 void ConsoleScreen::Print(QByteArrayView bytes, int codePage)
@@ -281,7 +295,7 @@ void ConsoleScreen::PrintUtf8(QByteArrayView utf8)
     clear();
     // Room for every cell at once: a character takes at least a byte, and so
     // does a column the indent moves over. Room never written costs nothing.
-    m_cells.reserve(std::size_t(utf8.size()) + 2 * Columns);
+    m_units.reserve(std::size_t(utf8.size()) + 2 * Columns);
     // Fed a line at a time, to note the row every line begins on.
     m_lineRows.push_back(0);
     const char* const data = utf8.data();
@@ -315,7 +329,7 @@ int ConsoleScreen::RowLength(int row) const
     if (row < 0 || row >= RowCount())
         return 0;
     const qsizetype end =
-        row + 1 < RowCount() ? m_rowStarts[std::size_t(row) + 1] : qsizetype(m_cells.size());
+        row + 1 < RowCount() ? m_rowStarts[std::size_t(row) + 1] : qsizetype(m_units.size());
     return int(end - m_rowStarts[std::size_t(row)]);
 }
 
@@ -324,18 +338,24 @@ ConsoleCell ConsoleScreen::Cell(int row, int column) const
     if (column < 0 || column >= RowLength(row))
         return {};
     const qsizetype index = m_rowStarts[std::size_t(row)] + column;
-    const StoredCell& stored = m_cells[std::size_t(index)];
     ConsoleCell cell;
-    cell.character = stored.unit;
-    if (stored.beyondBmp) {
-        const auto found = std::lower_bound(m_beyondBmp.begin(), m_beyondBmp.end(), index,
+    cell.character = m_units[std::size_t(index)];
+    if (cell.character >= 0xD800 && cell.character <= 0xDFFF) {
+        const auto found = std::lower_bound(m_aside.begin(), m_aside.end(), index,
                                             [](const std::pair<qsizetype, char32_t>& entry,
                                                qsizetype at) { return entry.first < at; });
-        if (found != m_beyondBmp.end() && found->first == index)
+        if (found != m_aside.end() && found->first == index)
             cell.character = found->second;
     }
-    cell.foreground = stored.colors & 15;
-    cell.background = stored.colors >> 4;
+    // The last span of the row that starts at or before the column (a row
+    // with cells has a span at column 0).
+    const auto first = m_spans.begin() + std::ptrdiff_t(spansBegin(row));
+    const auto last = m_spans.begin() + std::ptrdiff_t(spansEnd(row));
+    const auto after = std::upper_bound(
+        first, last, column, [](int at, const ColorSpan& span) { return at < span.column; });
+    const quint8 colors = std::prev(after)->colors;
+    cell.foreground = colors & 15;
+    cell.background = colors >> 4;
     return cell;
 }
 

@@ -69,21 +69,29 @@ public:
 
 private:
     struct Engine;
-    // A cell as kept, in four bytes: a character beyond UTF-16's first plane
-    // is kept aside, by the cell's index.
-    struct StoredCell {
-        char16_t unit;  // the character, 0 for the right half of a wide one
-        quint8 colors;  // foreground in the low four bits, background in the high
-        bool beyondBmp; // the character is in m_beyondBmp
+    // A row's colours from one column on, up to the next span's column.
+    struct ColorSpan {
+        quint8 column;
+        quint8 colors; // foreground in the low four bits, background in the high
     };
     void appendRow(std::span<const ConsoleCell> cells);
     void clear();
+    // Index of `row`'s first span in m_spans, and of the one after its last.
+    std::size_t spansBegin(int row) const { return m_rowSpans[std::size_t(row)]; }
+    std::size_t spansEnd(int row) const;
 
     std::unique_ptr<Engine> m_engine;
-    std::vector<StoredCell> m_cells; // every row's cells, one after the other
-    std::vector<std::pair<qsizetype, char32_t>> m_beyondBmp; // by cell index, ascending
-    std::vector<qsizetype> m_rowStarts;                      // index of each row's first cell
-    std::vector<int> m_lineRows;                             // first row of each line
+    // Every row's characters, one after the other: 0 for the right half of a
+    // wide character; a surrogate for a character kept in m_aside (one beyond
+    // UTF-16's first plane, or a lone surrogate).
+    std::vector<char16_t> m_units;
+    std::vector<std::pair<qsizetype, char32_t>> m_aside; // by index in m_units, ascending
+    // The colours, by runs within each row: two bytes a change of colour
+    // rather than a byte every cell.
+    std::vector<ColorSpan> m_spans;
+    std::vector<quint32> m_rowSpans;    // index in m_spans of each row's first span
+    std::vector<qsizetype> m_rowStarts; // index in m_units of each row's first cell
+    std::vector<int> m_lineRows;        // first row of each line
 };
 
 } // namespace archive

@@ -40,6 +40,7 @@ private slots:
     void rows();
     void longCommentKeepsEveryRow();
     void linesMapToRows();
+    void everyCellOfARowReadsBack();
 };
 
 void TestConsoleScreen::cells_data()
@@ -183,6 +184,37 @@ void TestConsoleScreen::linesMapToRows()
     QCOMPARE(screen.LineRow(2), 4);
     QCOMPARE(screen.LineRow(9), 4); // past the end: the last line
     QCOMPARE(screen.RowText(4), QStringLiteral("    c"));
+}
+
+void TestConsoleScreen::everyCellOfARowReadsBack()
+{
+    // The colours change every cell or two, across a wide character and one
+    // beyond the first plane; reverse video gives a background.
+    const QByteArray bytes = Indent + Red + "ab" + Yellow + utf8(QStringLiteral("日")) +
+                             "\x1b[0mc" + "\x1b[7md\x1b[0m" + Red + utf8(QStringLiteral("😀e")) +
+                             "\x1b[0m";
+    struct Expected {
+        QString character; // empty: the right half of a wide one
+        int foreground;
+        int background;
+    };
+    const QList<Expected> row{
+        {" ", Grey, 0},      {" ", Grey, 0},      {" ", Grey, 0},          {" ", Grey, 0},
+        {"a", BrightRed, 0}, {"b", BrightRed, 0}, {"日", BrightYellow, 0}, {"", BrightYellow, 0},
+        {"c", Grey, 0},      {"d", 0, Grey},      {"😀", BrightRed, 0},     {"", BrightRed, 0},
+        {"e", BrightRed, 0}, {" ", Grey, 0}, // beyond the row's end
+    };
+    ConsoleScreen screen;
+    screen.Print(bytes, 65001);
+    QCOMPARE(screen.RowCount(), 1);
+    QCOMPARE(screen.RowLength(0), 13);
+    for (int column = 0; column < row.size(); ++column) {
+        const archive::ConsoleCell cell = screen.Cell(0, column);
+        const QString shown = cell.character ? QString::fromUcs4(&cell.character, 1) : QString();
+        QCOMPARE(shown, row[column].character);
+        QCOMPARE(int(cell.foreground), row[column].foreground);
+        QCOMPARE(int(cell.background), row[column].background);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConsoleScreen)
