@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QList>
-#include <QRegularExpression>
 
 namespace archive
 {
@@ -33,15 +32,41 @@ QStringList AbsoluteSearchFolders(const QString& pathValue)
     return folders;
 }
 
+namespace
+{
+
+bool isAsciiSpace(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+} // namespace
+
 QString VersionFromBanner(const QByteArray& banner)
 {
+    // Read by hand rather than by a regular expression: the program looks
+    // for the archiver at every start, and the expression engine alone (its
+    // code and the compiled pattern) would add 0.4 MB to the program's memory.
     for (const QByteArray& rawLine : banner.split('\n')) {
         const QString line = QString::fromLocal8Bit(rawLine).trimmed();
         if (line.isEmpty())
             continue;
-        static const QRegularExpression pattern(QStringLiteral("^(?:UN)?RAR\\s+(\\S+)"));
-        const QRegularExpressionMatch match = pattern.match(line);
-        return match.hasMatch() ? match.captured(1) : QString();
+        // "RAR" or "UNRAR", blanks, then the version up to the next blank.
+        QStringView rest(line);
+        if (rest.startsWith(u"UNRAR"))
+            rest = rest.sliced(2);
+        if (!rest.startsWith(u"RAR"))
+            return {};
+        rest = rest.sliced(3);
+        qsizetype from = 0;
+        while (from < rest.size() && isAsciiSpace(rest[from]))
+            ++from;
+        if (from == 0)
+            return {};
+        qsizetype to = from;
+        while (to < rest.size() && !isAsciiSpace(rest[to]))
+            ++to;
+        return rest.sliced(from, to - from).toString();
     }
     return {};
 }

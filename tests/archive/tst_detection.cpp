@@ -62,6 +62,13 @@ void TestDetection::versionFromBanner_data()
     QTest::newRow("beta") << QByteArray("RAR 6.20 beta 1   Copyright\n") << "6.20";
     QTest::newRow("not a banner") << QByteArray("bash: rar: oops\nRAR 1.0\n") << "";
     QTest::newRow("nothing") << QByteArray() << "";
+    QTest::newRow("unrar") << QByteArray("UNRAR 6.24 freeware\n") << "6.24";
+    QTest::newRow("tab") << QByteArray("RAR\t5.50\tCopyright\n") << "5.50";
+    QTest::newRow("RAR alone") << QByteArray("RAR\n") << "";
+    QTest::newRow("RAR glued to a word") << QByteArray("RARX 1.0\n") << "";
+    QTest::newRow("UN without RAR") << QByteArray("UNZIP 6.0\n") << "";
+    QTest::newRow("lower case") << QByteArray("rar 7.01\n") << "";
+    QTest::newRow("version up to a CR") << QByteArray("RAR 7.01\r\n") << "7.01";
 }
 
 void TestDetection::versionFromBanner()
