@@ -45,6 +45,36 @@
 namespace app
 {
 
+namespace
+{
+
+// Shows a label exactly while the widget it lies beneath is hidden. Covered,
+// the label would still be painted at every paint of the window, and its
+// large bold font loaded for nothing.
+class ShownWhileHidden final : public QObject
+{
+public:
+    ShownWhileHidden(QWidget* cover, QWidget* label) : QObject(cover), m_label(label)
+    {
+        m_label->setVisible(cover->isHidden());
+        cover->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_label &&
+            (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+            m_label->setVisible(event->type() == QEvent::HideToParent);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_label;
+};
+
+} // namespace
+
 frmChief::frmChief(const Services& services, QWidget* parent)
     : QMainWindow(parent), m_services(services)
 {
@@ -103,7 +133,7 @@ void frmChief::buildControls()
     m_client->setFixedSize(ClientWidth, ClientHeight);
     setCentralWidget(m_client);
 
-    // Beneath the editor: seen only while the editor is hidden.
+    // Beneath the editor: shown only while the editor is hidden.
     m_lblWork = new QLabel(tr("Идет обработка... Пожалуйста подождите..."), m_client);
     m_lblWork->setObjectName(QStringLiteral("lblWork"));
     m_lblWork->setGeometry(4, 136, 593, 29);
@@ -120,6 +150,7 @@ void frmChief::buildControls()
 
     m_rtbChief = new editor::CommentEditor(m_client);
     m_rtbChief->setGeometry(4, 52, 593, 209);
+    new ShownWhileHidden(m_rtbChief, m_lblWork);
 
     m_tlbChief = new QToolBar(m_client);
     m_tlbChief->setObjectName(QStringLiteral("tlbChief"));
