@@ -361,14 +361,17 @@ void CommentEditor::dropEvent(QDropEvent* event)
 
 void CommentEditor::keepCaretLineShaped()
 {
+    // The line is remembered by its number, never by a handle: the line the
+    // caret left may have been deleted since (a number always names a live
+    // line, at worst a neighbour, which merely drops glyphs it did not keep).
     const QTextBlock line = textCursor().block();
-    if (line == m_shapedLine)
-        return;
-    if (m_shapedLine.isValid() && m_shapedLine.layout())
-        m_shapedLine.layout()->setCacheEnabled(false);
-    if (line.isValid() && line.layout())
+    if (m_shapedLine != line.blockNumber()) {
+        if (const QTextBlock left = document()->findBlockByNumber(m_shapedLine); left.isValid())
+            left.layout()->setCacheEnabled(false);
+        m_shapedLine = line.blockNumber();
+    }
+    if (line.isValid())
         line.layout()->setCacheEnabled(true);
-    m_shapedLine = line;
 }
 
 void CommentEditor::showEvent(QShowEvent* event)

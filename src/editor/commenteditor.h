@@ -5,7 +5,6 @@
 #include <QPlainTextEdit>
 
 class QMenu;
-#include <QTextBlock>
 
 namespace editor
 {
@@ -74,7 +73,7 @@ private:
     CommentDocument* m_model;
     bool m_adopting = false;
     bool m_shown = false;
-    QTextBlock m_shapedLine;
+    int m_shapedLine = -1; // the number of the line whose glyphs are kept
 };
 
 } // namespace editor

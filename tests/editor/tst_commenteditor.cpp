@@ -94,6 +94,7 @@ class TestCommentEditor : public QObject
     Q_OBJECT
 private slots:
     void typingGivesCrLfText();
+    void caretLineKeepsItsGlyphs();
     void returnKeepsTheTypingColour_data();
     void returnKeepsTheTypingColour();
     void eventsAreRaised();
@@ -589,6 +590,34 @@ void TestCommentEditor::newTextTakesTheCommentFont()
     }
     QCOMPARE(model.ColorAt(0), color);
     QCOMPARE(model.ColorAt(3), color);
+}
+
+// The caret's line keeps its shaped glyphs between paints, the line the caret
+// left drops them; also when the text it was in has been replaced.
+void TestCommentEditor::caretLineKeepsItsGlyphs()
+{
+    editor::CommentEditor editor;
+    editor.resize(400, 200);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    for (const QString& replacement : {QString(), QStringLiteral("one\ntwo\nthree")}) {
+        editor.setPlainText(QStringLiteral("line\n").repeated(300));
+        editor.moveCursor(QTextCursor::End);
+        editor.repaint();
+        const QTextBlock left = editor.textCursor().block();
+        editor.moveCursor(QTextCursor::Up);
+        QVERIFY(editor.textCursor().block().layout()->cacheEnabled());
+        QVERIFY(!left.layout()->cacheEnabled());
+        // The lines the caret was in are gone.
+        editor.setPlainText(replacement);
+        editor.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&editor, QStringLiteral("x"));
+        editor.moveCursor(QTextCursor::Start);
+        editor.repaint();
+        const QTextDocument& document = *editor.document();
+        for (QTextBlock line = document.begin(); line.isValid(); line = line.next())
+            QCOMPARE(line.layout()->cacheEnabled(), line == editor.textCursor().block());
+    }
 }
 
 QTEST_MAIN(TestCommentEditor)
