@@ -361,17 +361,26 @@ void CommentEditor::dropEvent(QDropEvent* event)
 
 void CommentEditor::keepCaretLineShaped()
 {
-    // The line is remembered by its number, never by a handle: the line the
+    // The lines are remembered by their numbers, never by handles: a line the
     // caret left may have been deleted since (a number always names a live
     // line, at worst a neighbour, which merely drops glyphs it did not keep).
-    const QTextBlock line = textCursor().block();
-    if (m_shapedLine != line.blockNumber()) {
-        if (const QTextBlock left = document()->findBlockByNumber(m_shapedLine); left.isValid())
-            left.layout()->setCacheEnabled(false);
-        m_shapedLine = line.blockNumber();
+    // The blink repaints a pixel beyond the caret, into the lines above and
+    // below it: they keep their glyphs too.
+    const int caretLine = textCursor().block().blockNumber();
+    auto kept = [](int line, int around) { return line >= around - 1 && line <= around + 1; };
+    QTextDocument& document = *this->document();
+    if (m_shapedLine >= 0 && m_shapedLine != caretLine) {
+        for (int line = m_shapedLine - 1; line <= m_shapedLine + 1; ++line) {
+            if (const QTextBlock left = document.findBlockByNumber(line);
+                left.isValid() && !kept(line, caretLine))
+                left.layout()->setCacheEnabled(false);
+        }
     }
-    if (line.isValid())
-        line.layout()->setCacheEnabled(true);
+    m_shapedLine = caretLine;
+    for (int line = caretLine - 1; line <= caretLine + 1; ++line) {
+        if (const QTextBlock shaped = document.findBlockByNumber(line); shaped.isValid())
+            shaped.layout()->setCacheEnabled(true);
+    }
 }
 
 void CommentEditor::showEvent(QShowEvent* event)

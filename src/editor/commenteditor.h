@@ -65,15 +65,16 @@ private:
     // a line's start, Delete at its end, either or Cut on a selection over
     // lines); a null cursor for every other key.
     QTextCursor joinedByKey(const QKeyEvent& event) const;
-    // Keeps the shaped glyphs of the caret's line between paints (Qt drops
-    // them after each paint), so that the caret's blink does not shape the
-    // line again every half second; the line the caret left drops them again.
+    // Keeps the shaped glyphs of the caret's line and the lines next to it
+    // between paints (Qt drops them after each paint), so that the caret's
+    // blink does not shape them again every half second; the lines the caret
+    // left drop them again.
     void keepCaretLineShaped();
 
     CommentDocument* m_model;
     bool m_adopting = false;
     bool m_shown = false;
-    int m_shapedLine = -1; // the number of the line whose glyphs are kept
+    int m_shapedLine = -1; // the number of the caret's line whose glyphs are kept
 };
 
 } // namespace editor

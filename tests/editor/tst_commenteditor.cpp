@@ -592,8 +592,9 @@ void TestCommentEditor::newTextTakesTheCommentFont()
     QCOMPARE(model.ColorAt(3), color);
 }
 
-// The caret's line keeps its shaped glyphs between paints, the line the caret
-// left drops them; also when the text it was in has been replaced.
+// The caret's line and the lines next to it keep their shaped glyphs between
+// paints, the lines the caret left drop them; also when the text they were in
+// has been replaced.
 void TestCommentEditor::caretLineKeepsItsGlyphs()
 {
     editor::CommentEditor editor;
@@ -605,8 +606,10 @@ void TestCommentEditor::caretLineKeepsItsGlyphs()
         editor.moveCursor(QTextCursor::End);
         editor.repaint();
         const QTextBlock left = editor.textCursor().block();
-        editor.moveCursor(QTextCursor::Up);
+        for (int up = 0; up < 3; ++up)
+            editor.moveCursor(QTextCursor::Up);
         QVERIFY(editor.textCursor().block().layout()->cacheEnabled());
+        QVERIFY(editor.textCursor().block().next().layout()->cacheEnabled());
         QVERIFY(!left.layout()->cacheEnabled());
         // The lines the caret was in are gone.
         editor.setPlainText(replacement);
@@ -616,7 +619,7 @@ void TestCommentEditor::caretLineKeepsItsGlyphs()
         editor.repaint();
         const QTextDocument& document = *editor.document();
         for (QTextBlock line = document.begin(); line.isValid(); line = line.next())
-            QCOMPARE(line.layout()->cacheEnabled(), line == editor.textCursor().block());
+            QCOMPARE(line.layout()->cacheEnabled(), line.blockNumber() <= 1);
     }
 }
 
