@@ -351,6 +351,9 @@ void CommentEditor::dropEvent(QDropEvent* event)
         const int to = cursorForPosition(event->position().toPoint()).position();
         if (!MoveFitsLineLimit(document()->toPlainText(), selection.selectionStart(),
                                selection.selectionEnd(), to)) {
+            // The drop marker goes as when the drag leaves the editor.
+            QDragLeaveEvent leave;
+            QPlainTextEdit::dragLeaveEvent(&leave);
             event->ignore();
             emit Refused(LineTooLongNote());
             return;
