@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace editor
@@ -370,12 +371,11 @@ void CommentEditor::keepCaretLineShaped()
     // The blink repaints a pixel beyond the caret, into the lines above and
     // below it: they keep their glyphs too.
     const int caretLine = textCursor().block().blockNumber();
-    auto kept = [](int line, int around) { return line >= around - 1 && line <= around + 1; };
     QTextDocument& document = *this->document();
     if (m_shapedLine >= 0 && m_shapedLine != caretLine) {
         for (int line = m_shapedLine - 1; line <= m_shapedLine + 1; ++line) {
             if (const QTextBlock left = document.findBlockByNumber(line);
-                left.isValid() && !kept(line, caretLine))
+                left.isValid() && std::abs(line - caretLine) > 1)
                 left.layout()->setCacheEnabled(false);
         }
     }

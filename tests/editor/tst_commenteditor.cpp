@@ -87,6 +87,18 @@ QList<ColorValue> consoleColors(const editor::CommentDocument& model)
     return colors;
 }
 
+// Writes "ab" in red, then `pinkText` in a pink outside the palette (the
+// console shows it in the red still in force).
+void insertRedThenPink(QTextCursor& cursor, const QString& pinkText)
+{
+    QTextCharFormat red;
+    red.setForeground(editor::ToQColor(Red));
+    cursor.insertText(QStringLiteral("ab"), red);
+    QTextCharFormat pink;
+    pink.setForeground(editor::ToQColor(0x8080FF));
+    cursor.insertText(pinkText, pink);
+}
+
 } // namespace
 
 class TestCommentEditor : public QObject
@@ -437,12 +449,7 @@ void TestCommentEditor::shownColoursAreNoEdit()
     QTextDocument document;
     document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
     QTextCursor cursor(&document);
-    QTextCharFormat red;
-    red.setForeground(editor::ToQColor(Red));
-    cursor.insertText(QStringLiteral("ab"), red);
-    QTextCharFormat pink;
-    pink.setForeground(editor::ToQColor(0x8080FF));
-    cursor.insertText(QStringLiteral("cd\nef"), pink);
+    insertRedThenPink(cursor, QStringLiteral("cd\nef"));
     document.setModified(false);
     const int undoSteps = document.availableUndoSteps();
     const qsizetype formats = document.allFormats().size();
@@ -476,12 +483,7 @@ void TestCommentEditor::composedTextKeepsItsFormats()
     CommentEditor edit;
     editor::CommentDocument& model = edit.model();
     QTextCursor cursor(model.document());
-    QTextCharFormat red;
-    red.setForeground(editor::ToQColor(Red));
-    cursor.insertText(QStringLiteral("ab"), red);
-    QTextCharFormat pink;
-    pink.setForeground(editor::ToQColor(0x8080FF));
-    cursor.insertText(QStringLiteral("cd"), pink);
+    insertRedThenPink(cursor, QStringLiteral("cd"));
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     model.SetSelStart(2);
