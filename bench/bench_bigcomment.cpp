@@ -6,6 +6,9 @@
 //  2. peak memory (maximum resident set) of the program with that comment
 //     restored and the console preview open, against the bare window of the
 //     start-up benchmark, and of the program without the preview.
+// Beside them, the floor: the same comment and the same rows for the bare
+// window holding nothing but a QPlainTextEdit (bench_plain_editor), which
+// is what Qt's editor alone costs for it, whatever program is around it.
 // The program with the preview open is this executable started again with
 // --program-with-preview: the program's own window, services and start-up,
 // then the preview, then exit once both have been painted. With --prepare
@@ -120,10 +123,13 @@ int main(int argc, char* argv[])
 
     const QString program = QStringLiteral(TINTNOTE_EXE);
     const QString bare = QStringLiteral(BARE_WINDOW_EXE);
+    const QString plain = QStringLiteral(PLAIN_EDITOR_EXE);
+    const QStringList commentFile{work.filePath(QStringLiteral("big.mcw"))};
     runChild(program, {}, commentEnvironment); // warm the file cache
     runChild(program, {}, emptyEnvironment);
 
     std::vector<double> commentTimes, emptyTimes, bareMemory, commentMemory, previewMemory;
+    std::vector<double> plainTimes, plainEmptyTimes, plainMemory, plainEmptyMemory;
     for (int i = 0; i < rounds; ++i) {
         const Run withIt = runChild(program, {}, commentEnvironment);
         const Run without = runChild(program, {}, emptyEnvironment);
@@ -133,6 +139,12 @@ int main(int argc, char* argv[])
         bareMemory.push_back(runChild(bare, {}, environment).peakMb);
         previewMemory.push_back(
             runChild(self, {QStringLiteral("--program-with-preview")}, commentEnvironment).peakMb);
+        const Run plainWith = runChild(plain, commentFile, environment);
+        const Run plainWithout = runChild(plain, {}, environment);
+        plainTimes.push_back(plainWith.ms);
+        plainEmptyTimes.push_back(plainWithout.ms);
+        plainMemory.push_back(plainWith.peakMb);
+        plainEmptyMemory.push_back(plainWithout.peakMb);
     }
     const double c = median(commentTimes), e = median(emptyTimes);
     std::printf("Start-up, exec to first paint, median of %d runs (%s)\n", rounds,
@@ -144,6 +156,12 @@ int main(int argc, char* argv[])
                 *std::min_element(emptyTimes.begin(), emptyTimes.end()),
                 *std::max_element(emptyTimes.begin(), emptyTimes.end()));
     std::printf("  ratio                                       %8.2fx (goal <= 2x)\n", c / e);
+    const double pc = median(plainTimes), pe = median(plainEmptyTimes);
+    std::printf(
+        "  floor: a bare window with a QPlainTextEdit, the same comment %.1f ms, empty %.1f "
+        "ms;\n    what the comment adds: program %.1f ms, floor %.1f ms; program "
+        "with the floor's addition %.2fx\n",
+        pc, pe, c - e, pc - pe, (e + pc - pe) / e);
 
     const double b = median(bareMemory), p = median(previewMemory), m = median(commentMemory);
     std::printf("\nPeak memory (maximum resident set), median of %d runs\n", rounds);
@@ -152,5 +170,9 @@ int main(int argc, char* argv[])
     std::printf("  bare QMainWindow                            %8.1f MB\n", b);
     std::printf("  ratio with the preview                      %8.2fx (goal <= 1.4x)\n", p / b);
     std::printf("  ratio without                               %8.2fx\n", m / b);
+    const double pm = median(plainMemory), pem = median(plainEmptyMemory);
+    std::printf("  floor: a bare window with a QPlainTextEdit, the same comment %.1f MB = %.2fx, "
+                "empty %.1f MB\n",
+                pm, pm / b, pem);
     return 0;
 }

@@ -1,6 +1,8 @@
 // The idle window: the processor time the program takes over 10 s of doing
 // nothing (the caret blinking in the editor) with the largest comment allowed
-// restored, against an empty start. Two comments, each in the comment font,
+// restored, against an empty start, and the same for the floor (a bare window
+// with only a QPlainTextEdit, bench_plain_editor) with the 256 K comment
+// against it empty. Two comments, each in the comment font,
 // its colour changing every 8 characters:
 //  - the longest line allowed (MaxCommentLineLength characters), whose line
 //    the caret blinks in;
@@ -8,7 +10,7 @@
 // Each window is this executable started again with --program-idle: the
 // program's own window, services and start-up; a second after its editor
 // was first painted it measures its own processor time (user and
-// system, all threads) over the idle time. The three run at once, so that the
+// system, all threads) over the idle time. The five run at once, so that the
 // machine's load falls on all of them alike; the figure is processor time, not
 // wall time.
 
@@ -125,6 +127,8 @@ void fillOneLine(QTextDocument& document, const QTextCharFormat& base)
 
 struct Case {
     const char* name;
+    QString program;
+    QStringList arguments;
     QProcessEnvironment environment;
     std::vector<double> cpu;
     int paints = 0;
@@ -175,21 +179,35 @@ int main(int argc, char* argv[])
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), QStringLiteral(FAKE_RAR_DIR ":") +
                                                    environment.value(QStringLiteral("PATH")));
-    std::vector<Case> cases(3);
+    // The program's three windows, then the floor's two: a bare window with
+    // only a QPlainTextEdit, empty and with the same 256 K comment.
+    std::vector<Case> cases(5);
     const QString homes[] = {emptyHome, lineHome, linesHome};
     const char* names[] = {"empty start", "the longest line, 4096 characters",
                            "256 K characters in 4096 lines"};
-    for (std::size_t i = 0; i < cases.size(); ++i) {
+    const QStringList programIdle{QStringLiteral("--program-idle"), QString::number(seconds)};
+    for (std::size_t i = 0; i < 3; ++i) {
         cases[i].name = names[i];
+        cases[i].program = self;
+        cases[i].arguments = programIdle;
         cases[i].environment = environment;
         cases[i].environment.insert(QStringLiteral("XDG_CONFIG_HOME"), homes[i]);
     }
+    const QStringList plainIdle{QStringLiteral("--idle"), QString::number(seconds)};
+    cases[3].name = "floor: QPlainTextEdit alone, empty";
+    cases[4].name = "floor: QPlainTextEdit alone, the 256 K comment";
+    for (std::size_t i = 3; i < 5; ++i) {
+        cases[i].program = QStringLiteral(PLAIN_EDITOR_EXE);
+        cases[i].arguments = plainIdle;
+        cases[i].environment = environment;
+    }
+    cases[4].arguments << work.filePath(QStringLiteral("lines.mcw"));
     for (int round = 0; round < rounds; ++round) {
         std::vector<std::unique_ptr<QProcess>> running;
         for (Case& c : cases) {
             auto process = std::make_unique<QProcess>();
             process->setProcessEnvironment(c.environment);
-            process->start(self, {QStringLiteral("--program-idle"), QString::number(seconds)});
+            process->start(c.program, c.arguments);
             running.push_back(std::move(process));
         }
         for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -214,13 +232,14 @@ int main(int argc, char* argv[])
     std::printf("Idle window, processor time over %d s, median of %d runs (%s)\n", seconds, rounds,
                 qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"),
                                              QStringLiteral("offscreen"))));
-    const double empty = bench::median(cases[0].cpu);
     for (const Case& c : cases) {
+        const bool floor = &c >= &cases[3];
         const double cpu = bench::median(c.cpu);
+        const double empty = bench::median(cases[floor ? 3 : 0].cpu);
         std::printf("  %-46s %8.1f ms  (%d characters, %d paints of the editor%s)", c.name, cpu,
                     c.length, c.paints, c.focused ? "" : ", editor WITHOUT focus");
-        if (&c != &cases[0])
-            std::printf("  %5.2fx (goal <= 1.2x)", cpu / empty);
+        if (&c != &cases[0] && &c != &cases[3])
+            std::printf("  %5.2fx%s", cpu / empty, floor ? "" : " (goal <= 1.2x)");
         std::printf("\n");
     }
     return 0;

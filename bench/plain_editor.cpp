@@ -1,0 +1,135 @@
+// The floor under the editor's figures: the bare window of the start-up
+// benchmark with nothing in it but a QPlainTextEdit in the comment font,
+// wrapping at its width, and, given a comment file, that comment read by the
+// program's own reader (the cheapest way it knows into a document), the caret
+// at its end as after a restore. None of the program's window, services,
+// libraries or colour layer. What this costs is what Qt's editor itself costs
+// for a comment, whatever program is built around it.
+//
+//   bench_plain_editor [FILE]                 quits after its first paint
+//   bench_plain_editor --idle SECONDS [FILE]  prints, as bench_idle's program
+//       does, its processor time over SECONDS from a second after its first
+//       paint, the editor's paints, the comment's length and whether the
+//       editor had the focus
+#include "app/firstpaintwatcher.h"
+#include "editor/formatting.h"
+#include "editor/rtfreader.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+
+double cpuMs()
+{
+    struct rusage usage {
+    };
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+class PaintCounter final : public QObject
+{
+public:
+    using QObject::QObject;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Reads `path` as the program reads a comment file and puts it into `editor`.
+bool load(QPlainTextEdit& editor, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.read(file.size());
+    editor::RtfContent content;
+    QString error;
+    const bool parsed = editor::ParseRtf(bytes, content, &error);
+    bytes = QByteArray();
+    if (!parsed) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
+        return false;
+    }
+    for (editor::RtfCharFormat& format : content.formats) {
+        format.family = editor::CommentFontName();
+        format.halfPoints = int(editor::CommentFontSize * 2);
+    }
+    editor::FillDocument(content, *editor.document());
+    QTextCursor end(editor.document());
+    end.movePosition(QTextCursor::End);
+    editor.setTextCursor(end);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool idle = argc > 2 && qstrcmp(argv[1], "--idle") == 0;
+    const int seconds = idle ? std::max(1, std::atoi(argv[2])) : 0;
+    const int fileArgument = idle ? 3 : 1;
+
+    QApplication application(argc, argv);
+    QMainWindow window;
+    window.resize(610, 333);
+    auto* editor = new QPlainTextEdit(&window);
+    QFont font(editor::CommentFontName());
+    font.setPointSizeF(editor::CommentFontSize);
+    editor->setFont(font);
+    editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    window.setCentralWidget(editor);
+    if (argc > fileArgument && !load(*editor, QFile::decodeName(argv[fileArgument])))
+        return 1;
+    if (!idle)
+        application.installEventFilter(new app::FirstPaintWatcher(&application));
+    window.show();
+    if (!idle)
+        return QApplication::exec();
+
+    window.activateWindow();
+    editor->setFocus();
+    PaintCounter counter;
+    editor->viewport()->installEventFilter(&counter);
+    double before = 0;
+    int paintsBefore = 0;
+    bool focused = false;
+    QTimer firstPaint;
+    firstPaint.setInterval(20);
+    QObject::connect(&firstPaint, &QTimer::timeout, &application, [&] {
+        if (counter.paints == 0)
+            return;
+        firstPaint.stop();
+        QTimer::singleShot(1000, &application, [&] {
+            before = cpuMs();
+            paintsBefore = counter.paints;
+            focused = editor->hasFocus();
+            QTimer::singleShot(seconds * 1000, &application, &QCoreApplication::quit);
+        });
+    });
+    firstPaint.start();
+    const int result = QApplication::exec();
+    const double used = cpuMs() - before;
+    std::printf("%.1f %d %d %d\n", used, counter.paints - paintsBefore,
+                int(editor->document()->characterCount() - 1), focused ? 1 : 0);
+    return result;
+}
