@@ -24,45 +24,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextCursor>
-#include <QTimer>
 
 #include "benchchild.h"
 #include "benchcomment.h"
-
-#include <sys/resource.h>
+#include "idlewatch.h"
 
 #include <cstdio>
 #include <vector>
 
 namespace
 {
-
-double cpuMs()
-{
-    struct rusage usage {
-    };
-    ::getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-// Counts the paints of a widget: the caret's blinks repaint the editor's viewport.
-class PaintCounter final : public QObject
-{
-public:
-    using QObject::QObject;
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // The program's window, idle for `seconds` from a second after its editor's first paint.
 // Prints the processor time of the idle part, the editor's paints and the
@@ -77,32 +51,7 @@ int programIdle(int argc, char* argv[], int seconds)
     if (!window.Load())
         return 1;
     window.show();
-    PaintCounter counter;
-    window.rtbChief()->viewport()->installEventFilter(&counter);
-    double before = 0;
-    int paintsBefore = 0;
-    bool focused = false;
-    // The idle time starts a second after the editor's first paint, when
-    // the restored comment has been laid out and shown.
-    QTimer firstPaint;
-    firstPaint.setInterval(20);
-    QObject::connect(&firstPaint, &QTimer::timeout, &application, [&] {
-        if (counter.paints == 0)
-            return;
-        firstPaint.stop();
-        QTimer::singleShot(1000, &application, [&] {
-            before = cpuMs();
-            paintsBefore = counter.paints;
-            focused = window.rtbChief()->hasFocus();
-            QTimer::singleShot(seconds * 1000, &application, &QCoreApplication::quit);
-        });
-    });
-    firstPaint.start();
-    const int result = QApplication::exec();
-    const double used = cpuMs() - before;
-    std::printf("%.1f %d %d %d\n", used, counter.paints - paintsBefore,
-                window.rtbChief()->model().TextLength(), focused ? 1 : 0);
-    return result;
+    return bench::RunIdle(*window.rtbChief(), seconds, window.rtbChief()->model().TextLength());
 }
 
 // The longest line allowed: MaxCommentLineLength characters.

@@ -16,42 +16,18 @@
 #include "editor/rtfreader.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFile>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTextCursor>
-#include <QTimer>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "idlewatch.h"
+
 namespace
 {
-
-double cpuMs()
-{
-    struct rusage usage {
-    };
-    ::getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-class PaintCounter final : public QObject
-{
-public:
-    using QObject::QObject;
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Reads `path` as the program reads a comment file and puts it into `editor`.
 bool load(QPlainTextEdit& editor, const QString& path)
@@ -108,28 +84,5 @@ int main(int argc, char* argv[])
 
     window.activateWindow();
     editor->setFocus();
-    PaintCounter counter;
-    editor->viewport()->installEventFilter(&counter);
-    double before = 0;
-    int paintsBefore = 0;
-    bool focused = false;
-    QTimer firstPaint;
-    firstPaint.setInterval(20);
-    QObject::connect(&firstPaint, &QTimer::timeout, &application, [&] {
-        if (counter.paints == 0)
-            return;
-        firstPaint.stop();
-        QTimer::singleShot(1000, &application, [&] {
-            before = cpuMs();
-            paintsBefore = counter.paints;
-            focused = editor->hasFocus();
-            QTimer::singleShot(seconds * 1000, &application, &QCoreApplication::quit);
-        });
-    });
-    firstPaint.start();
-    const int result = QApplication::exec();
-    const double used = cpuMs() - before;
-    std::printf("%.1f %d %d %d\n", used, counter.paints - paintsBefore,
-                int(editor->document()->characterCount() - 1), focused ? 1 : 0);
-    return result;
+    return bench::RunIdle(*editor, seconds, int(editor->document()->characterCount() - 1));
 }
