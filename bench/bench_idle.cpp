@@ -79,6 +79,8 @@ struct Case {
     QString program;
     QStringList arguments;
     QProcessEnvironment environment;
+    std::size_t against = 0; // the case its figure is set against, if not itself
+    bool hasGoal = false;
     std::vector<double> cpu;
     int paints = 0;
     int length = -1;
@@ -141,6 +143,7 @@ int main(int argc, char* argv[])
         cases[i].arguments = programIdle;
         cases[i].environment = environment;
         cases[i].environment.insert(QStringLiteral("XDG_CONFIG_HOME"), homes[i]);
+        cases[i].hasGoal = i > 0;
     }
     const QStringList plainIdle{QStringLiteral("--idle"), QString::number(seconds)};
     cases[3].name = "floor: QPlainTextEdit alone, empty";
@@ -149,6 +152,7 @@ int main(int argc, char* argv[])
         cases[i].program = QStringLiteral(PLAIN_EDITOR_EXE);
         cases[i].arguments = plainIdle;
         cases[i].environment = environment;
+        cases[i].against = 3;
     }
     cases[4].arguments << work.filePath(QStringLiteral("lines.mcw"));
     for (int round = 0; round < rounds; ++round) {
@@ -182,13 +186,12 @@ int main(int argc, char* argv[])
                 qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"),
                                              QStringLiteral("offscreen"))));
     for (const Case& c : cases) {
-        const bool floor = &c >= &cases[3];
         const double cpu = bench::median(c.cpu);
-        const double empty = bench::median(cases[floor ? 3 : 0].cpu);
         std::printf("  %-46s %8.1f ms  (%d characters, %d paints of the editor%s)", c.name, cpu,
                     c.length, c.paints, c.focused ? "" : ", editor WITHOUT focus");
-        if (&c != &cases[0] && &c != &cases[3])
-            std::printf("  %5.2fx%s", cpu / empty, floor ? "" : " (goal <= 1.2x)");
+        if (const Case& empty = cases[c.against]; &empty != &c)
+            std::printf("  %5.2fx%s", cpu / bench::median(empty.cpu),
+                        c.hasGoal ? " (goal <= 1.2x)" : "");
         std::printf("\n");
     }
     return 0;

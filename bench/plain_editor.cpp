@@ -29,7 +29,9 @@
 namespace
 {
 
-// Reads `path` as the program reads a comment file and puts it into `editor`.
+// Reads `path` as the program's loader (files::LoadFile) reads a comment file,
+// without linking the rest of the program's files library, and puts it into
+// `editor`.
 bool load(QPlainTextEdit& editor, const QString& path)
 {
     QFile file(path);
@@ -44,10 +46,7 @@ bool load(QPlainTextEdit& editor, const QString& path)
         std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
         return false;
     }
-    for (editor::RtfCharFormat& format : content.formats) {
-        format.family = editor::CommentFontName();
-        format.halfPoints = int(editor::CommentFontSize * 2);
-    }
+    editor::UseCommentFont(content);
     editor::FillDocument(content, *editor.document());
     QTextCursor end(editor.document());
     end.movePosition(QTextCursor::End);

@@ -2,6 +2,7 @@
 
 #include "editor/controlchars.h"
 #include "editor/fontfamily.h"
+#include "editor/formatting.h"
 #include "editor/rtfcodepages.h"
 #include "platform/codepage.h"
 
@@ -1234,6 +1235,14 @@ void FillDocument(const RtfContent& content, QTextDocument& document)
     }
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
+}
+
+void UseCommentFont(RtfContent& content)
+{
+    for (RtfCharFormat& format : content.formats) {
+        format.family = CommentFontName();
+        format.halfPoints = int(CommentFontSize * 2);
+    }
 }
 
 bool ReadRtf(QByteArrayView rtf, QTextDocument& into, QString* error, bool* truncated)

@@ -75,6 +75,11 @@ bool ParseRtf(QByteArrayView rtf, RtfContent& content, QString* error = nullptr,
 // Replaces the whole content of `document` with `content` (no undo step).
 void FillDocument(const RtfContent& content, QTextDocument& document);
 
+// Every comment is shown in the comment font and size (CommentFontName,
+// CommentFontSize): gives them to every format of `content`, whatever fonts
+// the file named, before FillDocument, which then looks up no other font.
+void UseCommentFont(RtfContent& content);
+
 // ParseRtf + FillDocument. On false `into` is left untouched. `truncated`, when
 // given, tells whether the document's closing brace was missing (what was
 // there has been read).

@@ -103,10 +103,7 @@ bool fillFromRtf(QTextDocument& document, QByteArray& bytes, QString* error)
     // Every comment is shown in the comment font (NormalizeFont follows each
     // load); taking it here already spares the editor from looking up each
     // font the file names, which for thousands of fonts took minutes.
-    for (editor::RtfCharFormat& format : content.formats) {
-        format.family = editor::CommentFontName();
-        format.halfPoints = int(editor::CommentFontSize * 2);
-    }
+    editor::UseCommentFont(content);
     editor::FillDocument(content, document);
     return true;
 }
