@@ -8,9 +8,10 @@
 #include "platform/shell.h"
 
 #include <QList>
-
 #include <QString>
 #include <QStringList>
+#include <QTest>
+
 #include <functional>
 
 namespace kit
@@ -29,6 +30,32 @@ inline constexpr int QuestionNoByDefault = Question | 256; // the same, No the d
 inline constexpr int QuestionCancel = 48 | 3 | 0x1000;     // exclamation, Yes, No and Cancel
 } // namespace box
 
+// What a double recorded, in order. Reading an entry that was never recorded
+// (a message box the test expected and the code did not show) fails the test
+// with a message saying so, rather than reading past the end of the list.
+template <typename T> class Recorded : public QList<T>
+{
+public:
+    const T& first() const { return entry(0); }
+    const T& last() const { return entry(this->size() - 1); }
+    const T& at(qsizetype i) const { return entry(i); }
+    const T& operator[](qsizetype i) const { return entry(i); }
+
+private:
+    const T& entry(qsizetype i) const
+    {
+        if (i >= 0 && i < this->size())
+            return QList<T>::at(i);
+        QTest::qFail(qPrintable(QStringLiteral("expected entry %1 of what was recorded, "
+                                               "but only %2 were recorded")
+                                    .arg(i + 1)
+                                    .arg(this->size())),
+                     __FILE__, __LINE__);
+        static const T none{};
+        return none;
+    }
+};
+
 // Answers message boxes from a script and records what was shown.
 class ScriptedPrompts final : public platform::Prompts
 {
@@ -38,7 +65,7 @@ public:
         int style;
         QString title;
     };
-    QList<Shown> shown;
+    Recorded<Shown> shown;
     // Taken from the front; when empty: Ok, No for a yes-no question, Cancel
     // for the question before a changed comment goes.
     QList<int> answers;
