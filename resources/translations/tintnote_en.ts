@@ -448,6 +448,18 @@ by Ctrl+C.
         <source>не удалось записать «%1»: %2</source>
         <translation>could not write &apos;%1&apos;: %2</translation>
     </message>
+    <message>
+        <source>комментарии ZIP записывает сама программа: ждем, пока они допишутся (%1)</source>
+        <translation>ZIP comments are written by the program itself: waiting for them to be finished (%1)</translation>
+    </message>
+    <message>
+        <source>«%1» — это файл комментария «%2»: закодированный комментарий не записывается поверх него</source>
+        <translation>&apos;%1&apos; is the comment file &apos;%2&apos;: the encoded comment is not written over it</translation>
+    </message>
+    <message>
+        <source>«%1» — это архив «%2»: файл комментария не записывается поверх архива, из которого он читается</source>
+        <translation>&apos;%1&apos; is the archive &apos;%2&apos;: a comment file is not written over the archive it is read from</translation>
+    </message>
 </context>
 <context>
     <name>app::frmChief</name>
@@ -623,6 +635,14 @@ Do you want to download rar from its maker&apos;s site?</translation>
         <source>Не все символы комментария есть в кодовой странице 866: в файле &quot;%1&quot; они заменены знаком &quot;?&quot;.</source>
         <translation>Code page 866 lacks some characters of the comment: in the file &quot;%1&quot; they were replaced with &quot;?&quot;.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; — архив %2: комментарий не записывается поверх него.</source>
+        <translation>&quot;%1&quot; is a %2 archive: the comment is not written over it.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; — файл этого комментария: экспорт не записывается поверх него.</source>
+        <translation>&quot;%1&quot; is this comment&apos;s own file: the export is not written over it.</translation>
+    </message>
 </context>
 <context>
     <name>archive::ArchiveFormat</name>
@@ -653,14 +673,6 @@ Do you want to download rar from its maker&apos;s site?</translation>
     <message>
         <source>конец файла не удалось прочитать</source>
         <translation>the end of the file could not be read</translation>
-    </message>
-    <message>
-        <source>длина комментария ZIP выходит за конец файла</source>
-        <translation>the ZIP comment&apos;s length runs past the end of the file</translation>
-    </message>
-    <message>
-        <source>после записи конца каталога ZIP лишние байты</source>
-        <translation>extra bytes after the ZIP end-of-directory record</translation>
     </message>
     <message>
         <source>многотомный архив ZIP (часть %1)</source>
@@ -713,6 +725,26 @@ Do you want to download rar from its maker&apos;s site?</translation>
     <message>
         <source>Архивы (*.rar *.zip)|*.rar;*.zip|Архивы RAR (*.rar)|*.rar|Архивы ZIP (*.zip)|*.zip|Все файлы (*.*)|*.*</source>
         <translation>Archives (*.rar *.zip)|*.rar;*.zip|RAR archives (*.rar)|*.rar|ZIP archives (*.zip)|*.zip|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>центральный каталог ZIP не начинается там, где указывает запись конца каталога (смещение %1)</source>
+        <translation>the ZIP central directory does not start where the end-of-central-directory record says (offset %1)</translation>
+    </message>
+    <message>
+        <source>; перед ней есть другая запись конца каталога ZIP (смещение %1)</source>
+        <translation>; another ZIP end-of-central-directory record comes before it (offset %1)</translation>
+    </message>
+    <message>
+        <source>в конце архива две записи конца каталога ZIP (смещения %1 и %2), и неясно, какая из них настоящая</source>
+        <translation>the archive ends with two ZIP end-of-central-directory records (offsets %1 and %2), and which of them is the real one cannot be told</translation>
+    </message>
+    <message>
+        <source>после записи конца каталога ZIP и её комментария ещё лишние байты: %1</source>
+        <translation>extra bytes follow the ZIP end-of-central-directory record and its comment: %1</translation>
+    </message>
+    <message>
+        <source>записи конца каталога ZIP в конце файла нет</source>
+        <translation>there is no ZIP end-of-central-directory record at the end of the file</translation>
     </message>
 </context>
 <context>
@@ -955,10 +987,6 @@ It can be downloaded from %3</translation>
 <byte value="xd"/>
 Archiver output:<byte value="xd"/>
 </translation>
-    </message>
-    <message>
-        <source>Не удалось прочитать комментарий архива ZIP &quot;%1&quot;: %2.</source>
-        <translation>Could not read the comment of the ZIP archive &quot;%1&quot;: %2.</translation>
     </message>
     <message>
         <source>комментарий архива RAR 4 сжат</source>

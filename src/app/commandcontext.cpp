@@ -8,6 +8,7 @@
 #include "archive/codec/commentchecks.h"
 #include "editor/commentdocument.h"
 #include "files/commentfiles.h"
+#include "platform/mdlregbas.h"
 
 namespace app
 {
@@ -20,7 +21,11 @@ files::CommentFilesContext CommandContext::commentFiles() const
 
 archive::CommentIoContext CommandContext::commentIo() const
 {
-    return {document, services.dialogs, services.prompts, owner};
+    // The value's stand-in when there is none names no file.
+    QString commentFile = mdlRegBas::LastProj(services.settings);
+    if (commentFile == mdlRegBas::FixErr())
+        commentFile.clear();
+    return {document, services.dialogs, services.prompts, owner, commentFile};
 }
 
 archive::AddCommentContext CommandContext::addComment() const

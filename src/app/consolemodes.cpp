@@ -199,10 +199,14 @@ public:
         m_running.removeOne(index);
         updateProgress();
         const archive::BatchAttach::Entry& entry = m_batch.At(index);
-        QString line;
         if (entry.outcome.Succeeded()) {
-            line = Text::tr("готово: %1").arg(shown(entry.archive));
-        } else if (entry.outcome.kind == archive::ArchiverOutcome::Kind::Refused) {
+            m_console.OutText((m_terminal ? ClearLine : QString()) +
+                              Text::tr("готово: %1").arg(shown(entry.archive)) + u'\n' +
+                              (m_terminal ? m_progress : QString()));
+            return;
+        }
+        QString line;
+        if (entry.outcome.kind == archive::ArchiverOutcome::Kind::Refused) {
             // The message names the archive itself.
             line = Text::tr("ошибка: %1")
                        .arg(QString(entry.outcome.error)
@@ -213,8 +217,13 @@ public:
             if (!entry.outcome.lastLines.isEmpty())
                 line += QStringLiteral(" (%1)").arg(entry.outcome.lastLines.last());
         }
-        m_console.OutText((m_terminal ? ClearLine : QString()) + line + u'\n' +
-                          (m_terminal ? m_progress : QString()));
+        // What failed goes to standard error, what was done to standard
+        // output; the progress line stays on the terminal's standard output.
+        if (m_terminal)
+            m_console.OutText(ClearLine);
+        m_console.Error(line + u'\n');
+        if (m_terminal)
+            m_console.OutText(m_progress);
     }
 
     void Interrupted()
@@ -243,11 +252,21 @@ public:
     {
         if (m_terminal)
             m_console.OutText(ClearLine);
-        m_console.Error(message(Text::tr("ожидание прекращено: архиваторы (%1) "
-                                         "заканчивают работу сами; их результат не "
-                                         "известен, а временный файл комментария будет "
-                                         "удален при следующем запуске программы")
-                                    .arg(m_batch.Abandoned())));
+        if (m_batch.Abandoned() > 0)
+            m_console.Error(message(Text::tr("ожидание прекращено: архиваторы (%1) "
+                                             "заканчивают работу сами; их результат не "
+                                             "известен, а временный файл комментария будет "
+                                             "удален при следующем запуске программы")
+                                        .arg(m_batch.Abandoned())));
+        // The ZIP comments are written by the program itself: it cannot end
+        // before them without leaving them half done.
+        if (m_batch.Running() > 0) {
+            m_console.Error(message(Text::tr("комментарии ZIP записывает сама программа: ждем, "
+                                             "пока они допишутся (%1)")
+                                        .arg(m_batch.Running())));
+            if (m_terminal)
+                m_console.OutText(m_progress);
+        }
     }
 
     void Summary()
@@ -357,6 +376,14 @@ int RunConsoleMode(const CommandLine& commandLine, Console& console)
 
 int RunEncode(const CommandLine& commandLine, Console& console)
 {
+    // The same file under another name (a link, "..", a hard link) too.
+    if (!commandLine.output.isEmpty() &&
+        platform::IsSameFile(commandLine.output, commandLine.commentFile)) {
+        console.Error(message(Text::tr("«%1» — это файл комментария «%2»: закодированный "
+                                       "комментарий не записывается поверх него")
+                                  .arg(shown(commandLine.output), shown(commandLine.commentFile))));
+        return ExitUsage;
+    }
     QTextDocument document;
     if (!loadComment(commandLine.commentFile, document, console))
         return ExitFailure;
@@ -608,6 +635,13 @@ int RunShow(const CommandLine& commandLine, Console& console)
 
 int RunExtract(const CommandLine& commandLine, Console& console)
 {
+    // The same file under another name (a link, "..", a hard link) too.
+    if (platform::IsSameFile(commandLine.output, commandLine.archive)) {
+        console.Error(message(Text::tr("«%1» — это архив «%2»: файл комментария не "
+                                       "записывается поверх архива, из которого он читается")
+                                  .arg(shown(commandLine.output), shown(commandLine.archive))));
+        return ExitUsage;
+    }
     QByteArray bytes;
     if (const int status = readArchiveComment(commandLine, console, bytes); status != ExitSuccess)
         return status;

@@ -1,5 +1,7 @@
 #include "archive/ansiimport.h"
 
+#include "archive/archiveformat.h"
+
 #include "archive/codec/commentencoder.h"
 #include "archive/commentreadback.h"
 #include "editor/colorvalue.h"
@@ -218,6 +220,21 @@ void ExportComment(CommentIoContext& context)
     // A name without an extension is an ANSI comment's.
     if (QFileInfo(path).suffix().isEmpty() && !path.endsWith(u'.'))
         path += QStringLiteral(".ans");
+    // Never over what the comment comes from: its own comment file, or an
+    // archive, whose comment the window reads (links, ".." and hard links
+    // are the same file).
+    if (const Recognition target = RecogniseArchive(path);
+        target.IsArchive() || platform::IsSameFile(path, context.commentFile)) {
+        context.prompts.AppMsgBox(
+            target.IsArchive()
+                ? Text::tr("\"%1\" — архив %2: комментарий не записывается поверх него.")
+                      .arg(shown(path), Traits(target.format).name)
+                : Text::tr("\"%1\" — файл этого комментария: экспорт не записывается поверх "
+                           "него.")
+                      .arg(shown(path)),
+            platform::MsgError);
+        return;
+    }
     // The dialog does not ask before replacing a file.
     if (QFileInfo::exists(path) &&
         context.prompts.AppMsgBox(

@@ -56,6 +56,9 @@ struct CommentIoContext {
     mdlDlgBox::DlgBox& dialogs;
     platform::Prompts& prompts;
     QObject* owner; // the window the dialogs belong to
+    // The comment file the window's comment was saved to last (and opens
+    // at the next start); empty when there is none.
+    QString commentFile = {};
 };
 
 // Filter of the ANSI import dialog (the archive dialogs' is
@@ -74,7 +77,9 @@ bool ShowReadBack(CommentIoContext& context, const ReadBack& result, const QStri
 // the comment to a file the user names (.txt or .ans; a name without an
 // extension gets ".ans"), replacing it in one step. Where the archiver's
 // comment text is not the OEM code page (UTF-8), the user may choose code page
-// 866 instead, for older viewers, or cancel.
+// 866 instead, for older viewers, or cancel. The comment's own file and
+// archives (the comments the window reads) are never written over, under
+// any name of theirs.
 void ExportComment(CommentIoContext& context);
 
 // The bytes of an exported comment: the encoded comment in the archiver's

@@ -31,6 +31,7 @@ constexpr char EndSignature[] = "PK\x05\x06";
 constexpr char Zip64LocatorSignature[] = "PK\x06\x07";
 constexpr char Zip64EndSignature[] = "PK\x06\x06";
 constexpr char LocalHeaderSignature[] = "PK\x03\x04";
+constexpr char CentralHeaderSignature[] = "PK\x01\x02";
 constexpr qint64 EndSize = 22;
 constexpr qint64 Zip64LocatorSize = 20;
 constexpr qint64 Zip64EndSize = 56;
@@ -86,12 +87,13 @@ bool readZip64(ByteSource& source, qint64 recordOffset, ZipEnd& end, QString* pr
         *problem = Text::tr("многотомный архив ZIP64");
         return false;
     }
-    // The record lies before its locator, at its own offset or shifted by a
-    // prefix: it is looked for where the locator says, then just before it.
+    // The record lies before its locator: readers look for it just before
+    // the locator (where it is unless the record carries extensible data),
+    // then where the locator says.
     QByteArray record;
     qint64 found = -1;
-    for (const quint64 at : {recordAt, quint64(locatorAt - Zip64EndSize)}) {
-        if (at > quint64(locatorAt - Zip64EndSize))
+    for (const quint64 at : {quint64(locatorAt - Zip64EndSize), recordAt}) {
+        if (locatorAt < Zip64EndSize || at > quint64(locatorAt - Zip64EndSize))
             continue;
         record = source.Read(qint64(at), Zip64EndSize);
         if (record.size() == Zip64EndSize && startsWith(record, 0, Zip64EndSignature, 4)) {
@@ -115,10 +117,69 @@ bool readZip64(ByteSource& source, qint64 recordOffset, ZipEnd& end, QString* pr
     end.entries = entries;
     end.directorySize = qint64(size);
     end.directoryOffset = qint64(offset);
-    end.recordOffset = recordOffset;
     // Where the directory must end: at the ZIP64 record.
     end.prefix = found - qint64(offset + size);
     return true;
+}
+
+// The end record at `at` in `tail` (the file's last bytes, from `tailStart`),
+// the ZIP64 records it points to, and the central directory's bounds: that
+// it ends where the records begin and starts with an entry's signature.
+// Nothing, with `problem` set, when they do not hold together.
+std::optional<ZipEnd> readEndRecord(ByteSource& source, const QByteArray& tail, qint64 tailStart,
+                                    qsizetype at, QString* problem)
+{
+    ZipEnd end;
+    end.recordOffset = tailStart + at;
+    end.commentLength = u16(tail, at + 20);
+    end.comment = tail.mid(at + EndSize, end.commentLength);
+    end.record = tail.mid(at, EndSize);
+    const quint16 disk = u16(tail, at + 4);
+    const quint16 directoryDisk = u16(tail, at + 6);
+    const quint16 entriesHere = u16(tail, at + 8);
+    const quint16 entries = u16(tail, at + 10);
+    const quint32 directorySize = u32(tail, at + 12);
+    const quint32 directoryOffset = u32(tail, at + 16);
+    // The ZIP64 records are there when a locator comes just before the end
+    // record, and must be when a field of it is saturated.
+    const bool zip64 = entries == 0xFFFF || entriesHere == 0xFFFF || directorySize == 0xFFFFFFFF ||
+                       directoryOffset == 0xFFFFFFFF ||
+                       (end.recordOffset >= Zip64LocatorSize &&
+                        source.Read(end.recordOffset - Zip64LocatorSize, 4) ==
+                            QByteArrayView(Zip64LocatorSignature, 4));
+    if (zip64) {
+        if (!readZip64(source, end.recordOffset, end, problem))
+            return std::nullopt;
+    } else {
+        end.entries = entries;
+        end.directorySize = directorySize;
+        end.directoryOffset = directoryOffset;
+        end.prefix = end.recordOffset - qint64(directoryOffset) - qint64(directorySize);
+    }
+    if (end.prefix < 0) {
+        *problem = Text::tr("центральный каталог ZIP выходит за пределы файла");
+        return std::nullopt;
+    }
+    if (end.entries > quint64(end.directorySize / CentralHeaderSize)) {
+        *problem = Text::tr("центральный каталог ZIP называет %1 файлов, а вмещает не "
+                            "больше %2")
+                       .arg(end.entries)
+                       .arg(end.directorySize / CentralHeaderSize);
+        return std::nullopt;
+    }
+    // The directory ends where the records begin (the prefix is counted so
+    // that it does); it must start with an entry's header too.
+    const qint64 directoryStart = end.directoryOffset + end.prefix;
+    if (end.directorySize > 0 &&
+        source.Read(directoryStart, 4) != QByteArrayView(CentralHeaderSignature, 4)) {
+        *problem = Text::tr("центральный каталог ZIP не начинается там, где указывает запись "
+                            "конца каталога (смещение %1)")
+                       .arg(directoryStart);
+        return std::nullopt;
+    }
+    if (!zip64 && (disk != 0 || directoryDisk != 0))
+        end.refuseWriting = Text::tr("многотомный архив ZIP (часть %1)").arg(disk + 1);
+    return end;
 }
 
 } // namespace
@@ -175,71 +236,74 @@ std::optional<ZipEnd> FindZipEnd(ByteSource& source, QString* problem)
     const qint64 size = source.Size();
     if (size < EndSize)
         return std::nullopt;
-    const qint64 tailStart = std::max<qint64>(0, size - (EndSize + ZipCommentLimit));
+    // Readers look for the record among the file's last bytes, as far back as
+    // a comment can be long; an earlier record that could be meant is as far
+    // back again before it.
+    constexpr qint64 Reach = EndSize + ZipCommentLimit;
+    const qint64 tailStart = std::max<qint64>(0, size - 2 * Reach - 1);
     const QByteArray tail = source.Read(tailStart, size - tailStart);
     if (tail.size() != size - tailStart) {
         *problem = Text::tr("конец файла не удалось прочитать");
         return std::nullopt;
     }
-    // From the end backwards: the record whose comment ends where the file
-    // does. A comment may hold the signature too; it is never taken for a
-    // record unless its own length field fits the end of the file exactly.
-    QString found;
-    for (qsizetype at = tail.size() - EndSize; at >= 0; --at) {
-        if (tail[at] != 'P' || !startsWith(tail, at, EndSignature, 4))
-            continue;
-        const qint64 commentLength = u16(tail, at + 20);
-        const qint64 recordEnd = at + EndSize + commentLength;
-        if (recordEnd != tail.size()) {
-            if (found.isEmpty())
-                found = recordEnd > tail.size()
-                            ? Text::tr("длина комментария ZIP выходит за конец файла")
-                            : Text::tr("после записи конца каталога ZIP лишние байты");
-            continue;
-        }
-        ZipEnd end;
-        end.recordOffset = tailStart + at;
-        end.comment = tail.mid(at + EndSize, commentLength);
-        const quint16 disk = u16(tail, at + 4);
-        const quint16 directoryDisk = u16(tail, at + 6);
-        const quint16 entriesHere = u16(tail, at + 8);
-        const quint16 entries = u16(tail, at + 10);
-        const quint32 directorySize = u32(tail, at + 12);
-        const quint32 directoryOffset = u32(tail, at + 16);
-        const bool zip64 = entries == 0xFFFF || entriesHere == 0xFFFF ||
-                           directorySize == 0xFFFFFFFF || directoryOffset == 0xFFFFFFFF ||
-                           (end.recordOffset >= Zip64LocatorSize &&
-                            source.Read(end.recordOffset - Zip64LocatorSize, 4) ==
-                                QByteArrayView(Zip64LocatorSignature, 4));
-        if (zip64) {
-            if (!readZip64(source, end.recordOffset, end, problem))
-                return std::nullopt;
-        } else {
-            if ((disk != 0 && disk != 0xFFFF) || (directoryDisk != 0 && directoryDisk != 0xFFFF) ||
-                entriesHere != entries) {
-                *problem = Text::tr("многотомный архив ZIP (часть %1)").arg(disk + 1);
-                return std::nullopt;
-            }
-            end.entries = entries;
-            end.directorySize = directorySize;
-            end.directoryOffset = directoryOffset;
-            end.prefix = end.recordOffset - qint64(directoryOffset) - qint64(directorySize);
-        }
-        if (end.prefix < 0) {
-            *problem = Text::tr("центральный каталог ZIP выходит за пределы файла");
-            return std::nullopt;
-        }
-        if (end.entries > quint64(end.directorySize / CentralHeaderSize)) {
-            *problem = Text::tr("центральный каталог ZIP называет %1 файлов, а вмещает не "
-                                "больше %2")
-                           .arg(end.entries)
-                           .arg(end.directorySize / CentralHeaderSize);
-            return std::nullopt;
-        }
-        return end;
+    auto previous = [&tail](qsizetype from, qsizetype until) {
+        for (qsizetype at = std::min(from, tail.size() - EndSize); at >= until; --at)
+            if (tail[at] == 'P' && startsWith(tail, at, EndSignature, 4))
+                return at;
+        return qsizetype(-1);
+    };
+    // Readers of ZIP archives take the last whole end record, whether its
+    // comment ends the file or not, and so does the program: a comment
+    // holding the signature is taken for a record, as they take it.
+    const qsizetype last =
+        previous(tail.size() - EndSize, std::max<qsizetype>(0, tail.size() - Reach - 1));
+    if (last < 0)
+        return std::nullopt;
+    // An earlier record whose comment reaches the last one could be meant as
+    // well (the last one sits in its comment, or right after it): when it
+    // holds together too, which one is the archive's is a guess.
+    qint64 rival = -1;
+    const qsizetype reachFrom = std::max<qsizetype>(0, last - Reach);
+    for (qsizetype at = previous(last - 1, reachFrom); at >= 0 && rival < 0;
+         at = previous(at - 1, reachFrom)) {
+        QString ignored;
+        if (at + EndSize + u16(tail, at + 20) >= last &&
+            readEndRecord(source, tail, tailStart, at, &ignored))
+            rival = tailStart + at;
     }
-    *problem = found;
-    return std::nullopt;
+    std::optional<ZipEnd> end = readEndRecord(source, tail, tailStart, last, problem);
+    if (!end) {
+        if (rival >= 0)
+            *problem += Text::tr("; перед ней есть другая запись конца каталога ZIP (смещение "
+                                 "%1)")
+                            .arg(rival);
+        return std::nullopt;
+    }
+    const qint64 recordEnd = last + EndSize + end->commentLength;
+    if (rival >= 0) {
+        end->ambiguous = true;
+        end->refuseWriting = Text::tr("в конце архива две записи конца каталога ZIP (смещения "
+                                      "%1 и %2), и неясно, какая из них настоящая")
+                                 .arg(rival)
+                                 .arg(end->recordOffset);
+    } else if (recordEnd < tail.size()) {
+        end->refuseWriting = Text::tr("после записи конца каталога ZIP и её комментария ещё "
+                                      "лишние байты: %1")
+                                 .arg(tail.size() - recordEnd);
+    }
+    return end;
+}
+
+bool CommentKeepsZipEnd(const ZipEnd& end, QByteArrayView comment)
+{
+    // Without a comment the record ends the file: readers take it whatever
+    // its own bytes hold.
+    if (comment.isEmpty())
+        return true;
+    QByteArray spliced = end.record.left(EndSize - 2);
+    spliced.append(char(comment.size() & 0xFF)).append(char(comment.size() >> 8 & 0xFF));
+    spliced.append(comment);
+    return spliced.indexOf(QByteArrayView(EndSignature, 4), 1) < 0;
 }
 
 Recognition Recognise(ByteSource& source)
@@ -335,6 +399,31 @@ QString Recognition::Message(const QString& path) const
         return Text::tr("Архив %1 \"%2\" повреждён: %3.").arg(Traits(format).name, shown, detail);
     }
     return {};
+}
+
+DirectComment ReadZipComment(const QString& path)
+{
+    DirectComment result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.detail = file.errorString();
+        return result;
+    }
+    FileSource source(file);
+    QString problem;
+    const std::optional<ZipEnd> end = FindZipEnd(source, &problem);
+    if (!source.Error().isEmpty()) {
+        result.detail = source.Error();
+    } else if (!end) {
+        result.detail = !problem.isEmpty() ? problem
+                                           : Text::tr("записи конца каталога ZIP в конце файла "
+                                                      "нет");
+    } else {
+        result.bytes = end->comment;
+        result.status = result.bytes.isEmpty() ? DirectComment::Status::NoComment
+                                               : DirectComment::Status::Comment;
+    }
+    return result;
 }
 
 QString ArchiveDialogFilter()

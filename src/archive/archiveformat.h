@@ -79,20 +79,43 @@ private:
 // Where a ZIP archive's end-of-central-directory record says things are.
 struct ZipEnd {
     qint64 recordOffset = 0;    // of the end-of-central-directory record
-    qint64 directoryOffset = 0; // of the central directory, in the file
+    qint64 directoryOffset = 0; // of the central directory, as the record says
     qint64 directorySize = 0;
     quint64 entries = 0;
     qint64 prefix = 0; // bytes before the archive (a self-extractor's program)
     bool zip64 = false;
+    // The comment's bytes in the file; fewer than `commentLength` when the
+    // file ends before the comment does (readers show what is there).
     QByteArray comment;
+    quint16 commentLength = 0; // as the record says
+    QByteArray record;         // the record's own 22 bytes, up to its comment
+    // More than one end record could be meant: the last one, which readers
+    // of ZIP archives take and whose comment `comment` is, and an earlier
+    // one whose comment reaches it and which holds together as well.
+    bool ambiguous = false;
+    // Why no new comment may be written in place of this one (`ambiguous`,
+    // bytes after the comment that writing would drop, a part of a
+    // multi-volume archive), as a reason for a message; empty when it may.
+    QString refuseWriting;
 };
 
-// Finds the end-of-central-directory record among the last 64 KiB of a
-// file (and the ZIP64 records it points to) and checks that the central
-// directory it names lies inside the file. Nothing, with `problem` set to
-// what was found, when there is no such record or it does not hold together
-// (`problem` stays empty when there is no trace of one at all).
+// Finds the end-of-central-directory record among the last 64 KiB of a file
+// as readers of ZIP archives do (the last whole record there), the ZIP64
+// records it points to, and checks that the central directory it names lies
+// inside the file, ending where the records begin and starting with an
+// entry's header; the entries themselves are not read, so the cost does not
+// grow with their number. Nothing, with `problem` set to what was found, when
+// the record does not hold together (`problem` stays empty when there is no
+// trace of one at all).
 std::optional<ZipEnd> FindZipEnd(ByteSource& source, QString* problem);
+
+// Whether the archive whose end `end` is would still be read from the same
+// record with `comment` in place of its comment (the record's bytes up to its
+// comment length kept, the new length, the new comment, nothing after): false
+// when the new bytes would hold the record's signature after its start,
+// which readers would take for the end instead. A writer refuses such a
+// comment, as it refuses to write where `end.refuseWriting` says why not.
+bool CommentKeepsZipEnd(const ZipEnd& end, QByteArrayView comment);
 
 // What a file turned out to be.
 struct Recognition {
@@ -131,6 +154,11 @@ struct DirectComment {
     QByteArray bytes;
     QString detail;
 };
+
+// Reads a ZIP archive's comment from its end record (FindZipEnd): the
+// bytes as they are. Comment or NoComment; Damaged, with `detail`, when the
+// file cannot be read or its end does not hold together.
+DirectComment ReadZipComment(const QString& path);
 
 // The filters of the archive dialogs: both formats, each alone, every file.
 QString ArchiveDialogFilter();

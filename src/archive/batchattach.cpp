@@ -64,12 +64,17 @@ void BatchAttach::Stop()
 void BatchAttach::Abandon()
 {
     m_stopped = true;
+    // Only the archivers are let go: a ZIP comment is written inside this
+    // process, which cannot end before it, so it is waited for and counted.
+    int abandoned = 0;
     for (ArchiverRun* run : findChildren<ArchiverRun*>(Qt::FindDirectChildrenOnly))
-        if (!run->IsFinished())
+        if (!run->IsFinished()) {
             run->Abandon();
-    m_abandoned = m_running;
-    m_running = 0;
-    if (m_started)
+            ++abandoned;
+        }
+    m_abandoned += abandoned;
+    m_running -= abandoned;
+    if (m_started && m_running == 0)
         finish();
 }
 

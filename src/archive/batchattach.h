@@ -46,6 +46,8 @@ public:
     void Stop();
     // Stops and waits no longer for the running archivers: they finish on
     // their own (never killed), and the batch reports nothing more of them.
+    // ZIP comments being written (inside this process) are still waited for,
+    // and finished() follows them.
     void Abandon();
 
     bool IsFinished() const { return m_finished; }
@@ -56,7 +58,7 @@ public:
     int Running() const { return m_running; }
     int Succeeded() const { return m_succeeded; }
     int Failed() const { return m_failed; }
-    // Archivers left running by Abandon().
+    // Archivers left running by Abandon() (never a ZIP comment's writing).
     int Abandoned() const { return m_abandoned; }
     int NotStartedCount() const;
 

@@ -5,7 +5,6 @@
 #include "archive/codec/ansidecoder.h"
 #include "archive/rar5comment.h"
 #include "archive/runfiles.h"
-#include "archive/zipcomment.h"
 #include "platform/filenames.h"
 
 #include <QCoreApplication>
@@ -102,11 +101,10 @@ bool CommentReadBack::readHere()
     }
     DirectComment direct;
     if (recognition.format == ArchiveFormat::Zip) {
-        direct = ReadZipComment(m_archive);
-        if (direct.status == DirectComment::Status::Damaged)
-            direct.detail = Text::tr("Не удалось прочитать комментарий архива ZIP \"%1\": "
-                                     "%2.")
-                                .arg(platform::ShownName(m_archive), direct.detail);
+        // Read with the archive's end record when its format was told.
+        direct.bytes = recognition.zipEnd->comment;
+        direct.status = direct.bytes.isEmpty() ? DirectComment::Status::NoComment
+                                               : DirectComment::Status::Comment;
     } else if (recognition.format == ArchiveFormat::Rar5) {
         QFile file(m_archive);
         if (!file.open(QIODevice::ReadOnly)) {

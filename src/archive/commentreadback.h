@@ -39,9 +39,9 @@ struct ReadBack {
 
 // Reads an archive's comment. The archive's format is told first (a missing
 // file, one that is no archive, or a damaged one ends there); a ZIP comment
-// is read through libzip and a stored RAR 5 comment from the archive's
-// headers, without the archiver. The others (RAR 4, a compressed comment, a
-// later volume) are read through the console archiver, when there is one
+// is read from its end record (the last bytes of the file) and a stored RAR 5 comment from the
+// archive's headers, without the archiver. The others (RAR 4, a compressed comment, a later volume)
+// are read through the console archiver, when there is one
 // (`archiver` empty: there is none): its write-comment command into a new
 // private file in `folder`, which is read and removed once the archiver has
 // ended. Works like ArchiverRun: finished() once, after Start() has returned,

@@ -320,27 +320,6 @@ struct ZipCloser {
 
 } // namespace
 
-DirectComment ReadZipComment(const QString& path)
-{
-    DirectComment result;
-    int code = 0;
-    std::unique_ptr<zip_t, ZipCloser> archive(
-        zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code));
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        result.detail = zipReason(error);
-        zip_error_fini(&error);
-        return result;
-    }
-    int length = 0;
-    const char* comment = zip_get_archive_comment(archive.get(), &length, ZIP_FL_ENC_RAW);
-    result.bytes = QByteArray(comment, comment ? length : 0);
-    result.status =
-        result.bytes.isEmpty() ? DirectComment::Status::NoComment : DirectComment::Status::Comment;
-    return result;
-}
-
 bool WriteZipComment(const QString& path, QByteArrayView comment, QString* error,
                      const std::function<void()>& beforeReplace)
 {

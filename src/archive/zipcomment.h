@@ -10,11 +10,6 @@
 namespace archive
 {
 
-// Reads a ZIP archive's comment through libzip: the bytes as they are.
-// Comment or NoComment; Damaged, with `detail`, when libzip cannot open the
-// archive.
-DirectComment ReadZipComment(const QString& path);
-
 // Writes `comment` as the comment of the ZIP archive at `path` through
 // libzip. The comment is UTF-8 (a ZIP archive's comment carries no code page
 // of its own; libzip accepts no other): bytes that are not valid UTF-8 and

@@ -1,5 +1,7 @@
 #include "platform/filenames.h"
 
+#include "platform/filestamp.h"
+
 #include <QDir>
 
 namespace platform
@@ -119,6 +121,13 @@ QString ShownBytes(QByteArrayView bytes)
     }
     out += ShownName(QString::fromUtf8(bytes.sliced(from)));
     return out;
+}
+
+bool IsSameFile(const QString& first, const QString& second)
+{
+    const FileStamp one = StampOf(first);
+    const FileStamp other = StampOf(second);
+    return one.valid && other.valid && one.device == other.device && one.node == other.node;
 }
 
 } // namespace platform

@@ -35,6 +35,11 @@ QString PathAsGiven(const QString& path);
 // not exist yet, its folder's resolved path and its name.
 QString SameFileKey(const QString& path);
 
+// Whether two names reach one and the same file by the system's identity of
+// it (device and file number): through links, "..", and hard links. False
+// when either does not name an existing file.
+bool IsSameFile(const QString& first, const QString& second);
+
 // Whether `path` (as a file dialog gives it) names exactly one file for the
 // system. A name read from the disk that is not valid in the system's
 // encoding comes with U+FFFD in place of its bytes and would reach another

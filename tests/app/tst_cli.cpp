@@ -121,6 +121,9 @@ private slots:
     void progressLine();
     void languages_data();
     void languages();
+    void failuresGoToStandardError();
+    void neverOverItsOwnInput_data();
+    void neverOverItsOwnInput();
 
 private:
     // A run of the program with its arguments as bytes, in the test's folder.
@@ -247,11 +250,8 @@ void TestCli::commandLines_data()
     const auto done = [](int count) {
         return QStringLiteral("(готово: [^\\n]*\\n){%1}").arg(count);
     };
-    // A missing archive and a file that is no archive are named before any
-    // archiver starts.
-    const auto failed = [](int number) {
-        return QStringLiteral("ошибка: [^\\n]*/том %1\\.rar[^\\n]*\\n").arg(number);
-    };
+    // A missing archive and a file that is no archive fail on standard error
+    // (failuresGoToStandardError), before any archiver starts.
     const auto allDone = [](int count) {
         return QStringLiteral("Готово: комментарий добавлен ко всем архивам \\(%1\\)\\.\\n")
             .arg(count);
@@ -289,7 +289,7 @@ void TestCli::commandLines_data()
     // Batches.
     QTest::newRow("batch of 50, two failing")
         << QStringList{"--attach", "{root}/comment.mcw", "{archives 1-50}"} << plain << 1
-        << done(16) + failed(17) + done(15) + failed(33) + done(17) +
+        << done(16) + done(15) + done(17) +
                "Готово с ошибками: комментарий добавлен к 48 из 50 архивов, ошибок: 2\\.\\n"
         << none << none << 48 << "comment.mcw" << 48 << 1;
     QTest::newRow("jobs 4") << QStringList{"--jobs", "4", "--attach", "{root}/comment.mcw",
@@ -312,14 +312,11 @@ void TestCli::commandLines_data()
     QTest::newRow("no archiver")
         << QStringList{"--attach", "{root}/comment.mcw", "{archives 1-3}"}
         << QStringList{"PATH=/nonexistent"} << 1
-        << "(ошибка: Комментарий в архив RAR 4 [^\\n]* добавляет только архиватор RAR, а он не "
-           "найден[^\\n]*\\n){3}Готово с ошибками: комментарий добавлен к 0 из 3 архивов, "
-           "ошибок: 3\\.\\n"
+        << "Готово с ошибками: комментарий добавлен к 0 из 3 архивов, ошибок: 3\\.\\n"
         << none << none << 0 << "comment.mcw" << 0 << 0;
     QTest::newRow("a name that does not exist")
         << QStringList{"--attach", "{root}/comment.mcw", "{root}/нет.rar"} << plain << 1
-        << "ошибка: Архив \"[^\\n]*/нет\\.rar\" не найден\\.\\nГотово с ошибками: комментарий "
-           "добавлен к 0 из 1 архива, ошибок: 1\\.\\n"
+        << "Готово с ошибками: комментарий добавлен к 0 из 1 архива, ошибок: 1\\.\\n"
         << none << none << 0 << none << 0 << 0;
 
     // An archive's comment read back.
@@ -368,6 +365,8 @@ void TestCli::commandLines()
                                          QRegularExpression::DotMatchesEverythingOption);
         QVERIFY2(pattern.match(QString::fromUtf8(out)).hasMatch(), out.constData());
     }
+    // What failed is told on standard error only.
+    QVERIFY2(!out.contains("ошибка: "), out.constData());
     if (fileHolds == "bytes 866") {
         QCOMPARE(kit::readFile(m_root->filePath(file)), encodedFile(commentFile, 866));
         QVERIFY(encodedFile(commentFile, 866) != encoded);
@@ -1006,6 +1005,80 @@ void TestCli::languages()
         static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
         QVERIFY2(!text.contains(cyrillic), qPrintable(text));
     }
+}
+
+// Each archive that failed gets its line on standard error; what was done,
+// and the summary, on standard output.
+void TestCli::failuresGoToStandardError()
+{
+    QProcess* process =
+        start({"--attach", "{root}/comment.mcw", "{archives 16-17}", "{archives 33-34}"});
+    QVERIFY(process->waitForFinished(60000));
+    QCOMPARE(process->exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process->readAllStandardOutput()),
+             "готово: " + m_archives[15] + "\nготово: " + m_archives[33] +
+                 "\nГотово с ошибками: комментарий добавлен к 2 из 4 архивов, ошибок: 2.\n");
+    const QStringList errors =
+        QString::fromUtf8(process->readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(errors.size(), 2);
+    QVERIFY2(errors[0].startsWith("ошибка: Архив \"" + m_archives[16] + "\" не найден"),
+             qPrintable(errors[0]));
+    QVERIFY2(errors[1].startsWith("ошибка: Файл \"" + m_archives[32] + "\" не архив"),
+             qPrintable(errors[1]));
+}
+
+// --extract and --encode -o never write over the file they read, under any
+// of its names: refused as a wrong command line, the file as it was.
+void TestCli::neverOverItsOwnInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("input");
+
+    const QString archive = "{root}/commented.rar";
+    const QString comment = "{root}/comment.mcw";
+    QTest::newRow("extract, the same name")
+        << QStringList{"--extract", archive, "-o", archive} << "commented.rar";
+    QTest::newRow("extract, through a link")
+        << QStringList{"--extract", archive, "-o", "{root}/link.rar"} << "commented.rar";
+    QTest::newRow("extract, through a folder link and ..")
+        << QStringList{"--extract", "{root}/archives/commented.rar", "-o",
+                       "{root}/deep/../commented.rar"}
+        << "archives/commented.rar";
+    QTest::newRow("extract, a hard link")
+        << QStringList{"--extract", archive, "-o", "{root}/hard.rar"} << "commented.rar";
+    QTest::newRow("encode, the same name")
+        << QStringList{"--encode", comment, "-o", comment} << "comment.mcw";
+    QTest::newRow("encode, through a link")
+        << QStringList{"--encode", comment, "-o", "{root}/link.mcw"} << "comment.mcw";
+}
+
+void TestCli::neverOverItsOwnInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, input);
+    const QString root = m_root->path();
+    QVERIFY(QFile::link(root + "/commented.rar", root + "/link.rar"));
+    QVERIFY(QFile::link(root + "/comment.mcw", root + "/link.mcw"));
+    QVERIFY(::link(QFile::encodeName(root + "/commented.rar").constData(),
+                   QFile::encodeName(root + "/hard.rar").constData()) == 0);
+    // "deep" leads two folders down: the system's ".." after it is
+    // "archives", where the text's would be the root.
+    QVERIFY(QDir(root).mkpath("archives/sub"));
+    QVERIFY(QFile::link(root + "/archives/sub", root + "/deep"));
+    QVERIFY(QFile::copy(root + "/commented.rar", root + "/archives/commented.rar"));
+    const QString path = root + "/" + input;
+    const QByteArray before = kit::readFile(path);
+
+    QProcess* process = start(arguments);
+    QVERIFY(process->waitForFinished(60000));
+    const QByteArray err = process->readAllStandardError();
+    QCOMPARE(process->exitCode(), 2);
+    QVERIFY2(err.startsWith("tintnote: «") && err.contains("не записывается поверх"),
+             err.constData());
+    QCOMPARE(process->readAllStandardOutput(), QByteArray());
+    QCOMPARE(kit::readFile(path), before);
+    // Nothing was read: the archiver never ran.
+    QCOMPARE(readLog(m_root->filePath("log")).size(), 0);
 }
 
 QTEST_MAIN(TestCli)

@@ -186,9 +186,9 @@ void TestArchiveFormat::recognition_data()
         << "bytes:Rar!\x1a\x07" << S::Damaged << ArchiveFormat::Rar5 << "обрывается на подписи RAR";
     QTest::newRow("zip cut in half")
         << "half:stored" << S::Damaged << ArchiveFormat::Zip << "записи конца каталога";
+    // Read as readers of ZIP archives read it: the comment's bytes that are there.
     QTest::newRow("zip comment past end")
-        << "shape:zip-comment-past-end" << S::Damaged << ArchiveFormat::Zip
-        << "длина комментария ZIP выходит за конец файла";
+        << "shape:zip-comment-past-end" << S::Archive << ArchiveFormat::Zip << "";
     QTest::newRow("zip directory bomb") << "shape:zip-directory-bomb" << S::Damaged
                                         << ArchiveFormat::Zip << "называет 65000 файлов";
     QTest::newRow("zip directory past end") << "shape:zip-directory-past-end" << S::Damaged

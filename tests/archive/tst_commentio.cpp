@@ -4,6 +4,7 @@
 #include "archive/codec/ansidecoder.h"
 #include "archive/codec/commentencoder.h"
 #include "archive/commentreadback.h"
+#include "archive_shapes.h"
 #include "editor/commentdocument.h"
 #include "editor/commentlimits.h"
 #include "editor/palette.h"
@@ -13,6 +14,7 @@
 #include "kit/files.h"
 #include "platform/codepage.h"
 #include "platform/mdldlgbox.h"
+#include "platform/mdlregbas.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,8 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <unistd.h>
 
 using archive::DecodedComment;
 using editor::CommentDocument;
@@ -61,6 +65,8 @@ private slots:
     void exportWritesWhatTheArchiverGets_data();
     void exportWritesWhatTheArchiverGets();
     void exportRefusals();
+    void exportNeverOverItsSource_data();
+    void exportNeverOverItsSource();
 };
 
 // Decoded text and colours reach the document as they are, line breaks in
@@ -322,6 +328,66 @@ void TestCommentIo::exportRefusals()
     archive::ExportComment(f.io);
     QCOMPARE(f.prompts.shown.last().style, kit::box::Error);
     QVERIFY(f.prompts.shown.last().prompt.contains(folder));
+}
+
+// The export never writes over what the comment comes from: an archive
+// (whose comment the window reads) or the comment file saved last, under any
+// name of theirs. Nothing is asked; the file stays as it was.
+void TestCommentIo::exportNeverOverItsSource_data()
+{
+    QTest::addColumn<QString>("target");  // as the dialog gives it
+    QTest::addColumn<QString>("changed"); // the file that must stay
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("an archive") << "archive.zip"
+                                << "archive.zip"
+                                << "архив ZIP";
+    QTest::newRow("an archive through a link") << "link.ans"
+                                               << "archive.zip"
+                                               << "архив ZIP";
+    QTest::newRow("the comment file") << "saved.mcw"
+                                      << "saved.mcw"
+                                      << "файл этого комментария";
+    QTest::newRow("the comment file, hard linked") << "hard.txt"
+                                                   << "saved.mcw"
+                                                   << "файл этого комментария";
+    QTest::newRow("the comment file through a folder link and ..") << "deep/../saved.mcw"
+                                                                   << "sub/saved.mcw"
+                                                                   << "файл этого комментария";
+}
+
+void TestCommentIo::exportNeverOverItsSource()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, changed);
+    QFETCH(QString, reason);
+    Fixture f;
+    QTextCursor(&f.text).insertText(QStringLiteral("x"));
+    const QDir root(f.root.path());
+    f.write(QStringLiteral("archive.zip"), archiveshapes::Zip("old"));
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("archive.zip")),
+                        root.filePath(QStringLiteral("link.ans"))));
+    // "deep" is sub/inner: the system's ".." after it is "sub".
+    QVERIFY(root.mkpath(QStringLiteral("sub/inner")));
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("sub/inner")),
+                        root.filePath(QStringLiteral("deep"))));
+    const QString savedName =
+        changed == QLatin1String("sub/saved.mcw") ? changed : QStringLiteral("saved.mcw");
+    const QString saved = f.write(savedName, "{\\rtf1 saved}");
+    QVERIFY(::link(QFile::encodeName(saved).constData(),
+                   QFile::encodeName(root.filePath(QStringLiteral("hard.txt"))).constData()) == 0);
+    mdlRegBas::SetLastProj(f.settings, saved);
+    archive::CommentIoContext io = f.context.commentIo();
+    const QByteArray before = kit::readFile(root.filePath(changed));
+
+    f.fileDialogs.answers = {root.filePath(target)};
+    f.prompts.answers = {platform::AnswerYes, platform::AnswerYes};
+    archive::ExportComment(io);
+    QCOMPARE(f.prompts.shown.size(), 1);
+    QCOMPARE(f.prompts.shown.last().style, kit::box::Error);
+    QVERIFY2(f.prompts.shown.last().prompt.contains(reason),
+             qPrintable(f.prompts.shown.last().prompt));
+    QCOMPARE(kit::readFile(root.filePath(changed)), before);
 }
 
 QTEST_MAIN(TestCommentIo)
