@@ -128,23 +128,17 @@ QByteArray build(const QString& shape, const Made& made)
     }
     if (shape == QLatin1String("zeroed second end record"))
         return body + end.Bytes() + End().Bytes();
-    if (shape == QLatin1String("second directory in the comment")) {
-        // The comment holds a directory of A and C and its own end record.
+    if (shape.startsWith(QLatin1String("second directory"))) {
+        // The comment holds a directory of A and C and its own end record,
+        // and more after it.
         const QByteArray second = firstAndLast(made);
         End inner;
         inner.entries = inner.entriesHere = 2;
         inner.size = quint32(second.size());
         inner.offset = quint32(body.size() + 22);
         end.comment = second + inner.Bytes();
-        return body + end.Bytes();
-    }
-    if (shape == QLatin1String("second directory and more")) {
-        const QByteArray second = firstAndLast(made);
-        End inner;
-        inner.entries = inner.entriesHere = 2;
-        inner.size = quint32(second.size());
-        inner.offset = quint32(body.size() + 22);
-        end.comment = second + inner.Bytes() + "more";
+        if (shape.endsWith(QLatin1String("and more")))
+            end.comment += "more";
         return body + end.Bytes();
     }
     if (shape == QLatin1String("empty end record in the comment")) {
