@@ -1110,76 +1110,12 @@ Do you want to download rar from its maker&apos;s site?</translation>
 <context>
     <name>archive::ZipComment</name>
     <message>
-        <source>на диске не хватает места</source>
-        <translation>the disk is full</translation>
-    </message>
-    <message>
-        <source>исчерпана дисковая квота</source>
-        <translation>the disk quota is used up</translation>
-    </message>
-    <message>
-        <source>нет прав на запись в папку архива</source>
-        <translation>no permission to write to the archive&apos;s folder</translation>
-    </message>
-    <message>
-        <source>диск доступен только для чтения</source>
-        <translation>the disk is read-only</translation>
-    </message>
-    <message>
-        <source>ошибка ввода-вывода</source>
-        <translation>input/output error</translation>
-    </message>
-    <message>
-        <source>libzip не признаёт его архивом ZIP</source>
-        <translation>libzip does not take it for a ZIP archive</translation>
-    </message>
-    <message>
         <source>его каталог не согласуется с содержимым (архив повреждён)</source>
         <translation>its directory does not agree with its content (the archive is damaged)</translation>
     </message>
     <message>
-        <source>это многотомный архив ZIP</source>
-        <translation>it is a multi-volume ZIP archive</translation>
-    </message>
-    <message>
-        <source>его каталог зашифрован</source>
-        <translation>its directory is encrypted</translation>
-    </message>
-    <message>
-        <source>не хватило памяти</source>
-        <translation>out of memory</translation>
-    </message>
-    <message>
-        <source>ошибка чтения: архив обрывается или повреждён</source>
-        <translation>read error: the archive is cut short or damaged</translation>
-    </message>
-    <message>
-        <source>не удалось создать новый файл рядом с ним: %1</source>
-        <translation>could not create a new file beside it: %1</translation>
-    </message>
-    <message>
-        <source>не удалось записать новый файл: %1</source>
-        <translation>could not write the new file: %1</translation>
-    </message>
-    <message>
-        <source>libzip записал конец архива не так, как ожидалось</source>
-        <translation>libzip wrote the end of the archive other than expected</translation>
-    </message>
-    <message>
         <source>архив изменился, пока в него писался комментарий; комментарий не добавлен</source>
         <translation>the archive changed while the comment was being written; the comment was not added</translation>
-    </message>
-    <message>
-        <source>новый файл не удалось поставить на место архива: %1</source>
-        <translation>the new file could not replace the archive: %1</translation>
-    </message>
-    <message>
-        <source>ошибка записи</source>
-        <translation>write error</translation>
-    </message>
-    <message>
-        <source>в архиве не осталось бы файлов</source>
-        <translation>the archive would be left without files</translation>
     </message>
     <message>
         <source>Не удалось добавить комментарий в архив &quot;%1&quot;: %2.</source>
@@ -1202,8 +1138,20 @@ Do you want to download rar from its maker&apos;s site?</translation>
         <translation> The archive is unchanged.</translation>
     </message>
     <message>
-        <source>libzip не записал архив</source>
-        <translation>libzip did not write the archive</translation>
+        <source>архив доступен только для чтения (его права не разрешают запись)</source>
+        <translation>the archive is read-only (its permissions do not allow writing)</translation>
+    </message>
+    <message>
+        <source>Не удалось добавить комментарий в архив &quot;%1&quot;. %2</source>
+        <translation>Could not add the comment to the archive &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>в комментарии есть подпись записи конца каталога ZIP (PK 05 06), по которой программы чтения приняли бы его за конец архива</source>
+        <translation>the comment holds the signature of a ZIP end-of-central-directory record (PK 05 06), by which programs reading the archive would take it for the archive&apos;s end</translation>
+    </message>
+    <message>
+        <source>записи конца каталога ZIP в нём нет</source>
+        <translation>it has no ZIP end-of-central-directory record</translation>
     </message>
 </context>
 <context>
@@ -1663,6 +1611,37 @@ Check the path and try again.</translation>
     <message>
         <source>не обычный файл</source>
         <translation>special file</translation>
+    </message>
+</context>
+<context>
+    <name>platform::SpliceWrite</name>
+    <message>
+        <source>Часть нового файла лежит за концом старого; запись отменена.</source>
+        <translation>A part of the new file lies past the end of the old one; the write was cancelled.</translation>
+    </message>
+    <message>
+        <source>Файл изменила другая программа, пока писался новый; он оставлен таким, каким она его оставила.</source>
+        <translation>Another program changed the file while the new one was being written; it is left as that program left it.</translation>
+    </message>
+    <message>
+        <source>Файл доступен только для чтения: его права не разрешают запись.</source>
+        <translation>The file is read-only: its permissions do not allow writing.</translation>
+    </message>
+    <message>
+        <source>Нельзя создать новый файл в папке &quot;%1&quot;: %2</source>
+        <translation>A new file cannot be created in the folder &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Система не даёт новому файлу права старого (%1, получилось %2); файл не заменён.</source>
+        <translation>The system does not give the new file the old one&apos;s permissions (%1, got %2); the file was not replaced.</translation>
+    </message>
+    <message>
+        <source>%1 Файл мог остаться повреждённым; полный новый файл сохранён рядом: &quot;%2&quot;.</source>
+        <translation>%1 The file may be left damaged; the complete new file is kept beside it: &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>У файла есть другие имена (жёсткие ссылки), а часть, которую пришлось бы переписать на месте (%1), больше допустимой (%2).</source>
+        <translation>The file has other names (hard links), and the part that would have to be rewritten in place (%1) is larger than allowed (%2).</translation>
     </message>
 </context>
 </TS>

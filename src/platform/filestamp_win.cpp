@@ -59,9 +59,4 @@ FileStamp StampOf(const QString& path)
     return stamp;
 }
 
-bool CopyRange(QFileDevice& from, qint64 offset, qint64 length, QFileDevice& to, int* number)
-{
-    return CopyRangeInBlocks(from, offset, length, to, number);
-}
-
 } // namespace platform

@@ -22,7 +22,9 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(platform::SafeWrite)
 };
 
-QString ReasonOf(int number)
+} // namespace
+
+QString WriteErrorReason(int number)
 {
     switch (number) {
     case ENOSPC:
@@ -49,12 +51,15 @@ QString ReasonOf(int number)
     }
 }
 
+namespace
+{
+
 bool Fail(WriteError* error, const QString& path, int number, const QString& reason = QString())
 {
     if (error) {
         error->number = number;
         error->path = path;
-        error->reason = reason.isEmpty() ? ReasonOf(number) : reason;
+        error->reason = reason.isEmpty() ? WriteErrorReason(number) : reason;
     }
     return false;
 }

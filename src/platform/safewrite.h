@@ -21,6 +21,11 @@ struct WriteError {
     QString Message() const;
 };
 
+// What the system's error number means for a write, as a sentence ("На
+// диске не хватает места."): the one wording of system errors for every
+// write of the program (this file's and the splice writer's).
+QString WriteErrorReason(int number);
+
 // The low-level steps, so that tests can make them fail. Each returns what
 // the system call does: bytes written or -1, 0 or -1; `errno` tells why.
 class WriteSteps

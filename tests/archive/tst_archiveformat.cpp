@@ -1,6 +1,6 @@
 // The archive formats: recognition by signature, the RAR 5 comment read from
 // its headers (against the archives the archiver made and the RAR library),
-// and the ZIP comment written and read through libzip (against Info-ZIP's
+// and the ZIP comment written by the program and read back (against Info-ZIP's
 // zip and unzip and Python's zipfile), with the faults that must leave an
 // archive as it was.
 #include "archive/archiveformat.h"
@@ -8,6 +8,7 @@
 #include "archive/zipcomment.h"
 #include "archive_shapes.h"
 #include "kit/archives.h"
+#include "kit/asuser.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,46 @@ QString makeZip(const QDir& dir, const QString& kind)
         options << QStringLiteral("-fz");
     else if (kind == QLatin1String("encrypted"))
         options << QStringLiteral("-P") << QStringLiteral("secret");
+    if (kind == QLatin1String("streamed")) {
+        // zip writing to a pipe, the first entry read from one: data
+        // descriptors after each entry (a ZIP64 one after the first).
+        const kit::Ran streamed =
+            kit::run(QStringLiteral("zip"),
+                     {QStringLiteral("-q"), QStringLiteral("-"), QStringLiteral("-"),
+                      QStringLiteral("random.bin")},
+                     kit::readFile(dir.filePath(QStringLiteral("text.txt"))), dir.path());
+        return streamed.ok() && kit::writeFile(out, streamed.out) ? out : QString();
+    }
+    if (kind == QLatin1String("unicode path") || kind == QLatin1String("zipfile64")) {
+        // Names in the OEM code page with Info-ZIP's Unicode Path extra field
+        // (0x7075), as zip and WinZip write them on Windows; or zipfile's
+        // ZIP64 records for small entries.
+        const QString script =
+            QStringLiteral("import sys, zipfile, struct, zlib\n"
+                           "oem = 'Привет.txt'.encode('cp866')\n"
+                           "placeholder = b'A' * len(oem)\n"
+                           "utf8 = 'Привет.txt'.encode('utf-8')\n"
+                           "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                           "    if sys.argv[2] == 'zipfile64':\n"
+                           "        with z.open('text.txt', 'w', force_zip64=True) as f:\n"
+                           "            f.write(open('text.txt', 'rb').read())\n"
+                           "        z.write('random.bin')\n"
+                           "        sys.exit(0)\n"
+                           "    info = zipfile.ZipInfo(placeholder.decode('ascii'))\n"
+                           "    info.extra = struct.pack('<HHBI', 0x7075, 5 + len(utf8), 1, "
+                           "zlib.crc32(oem)) + utf8\n"
+                           "    info.create_system = 0\n"
+                           "    z.writestr(info, open('text.txt', 'rb').read(), "
+                           "compress_type=zipfile.ZIP_DEFLATED)\n"
+                           "    z.write('random.bin')\n"
+                           "data = open(sys.argv[1], 'rb').read()\n"
+                           "assert data.count(placeholder) == 2\n"
+                           "open(sys.argv[1], 'wb').write(data.replace(placeholder, oem))\n");
+        return kit::run(kit::python(), {QStringLiteral("-c"), script, out, kind}, {}, dir.path())
+                       .ok()
+                   ? out
+                   : QString();
+    }
     if (kind == QLatin1String("zipfile")) {
         const QString script =
             QStringLiteral("import sys, zipfile\n"
@@ -154,6 +195,8 @@ private slots:
     void hostileShapes();
     void zipWrite_data();
     void zipWrite();
+    void zipWriteKeeps_data();
+    void zipWriteKeeps();
     void zipCommentLimits();
     void zipFaults_data();
     void zipFaults();
@@ -415,8 +458,8 @@ void TestArchiveFormat::zipWrite_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("comment");
 
-    for (const char* kind :
-         {"stored", "deflated", "zip64", "encrypted", "zipfile", "commented", "prefixed"})
+    for (const char* kind : {"stored", "deflated", "zip64", "encrypted", "zipfile", "commented",
+                             "prefixed", "streamed", "unicode path", "zipfile64"})
         QTest::newRow(kind) << QString::fromLatin1(kind) << AnsiComment;
     QByteArray limit;
     while (limit.size() < archive::ZipCommentLimit)
@@ -435,16 +478,34 @@ void TestArchiveFormat::zipWrite()
     const QString path = makeZip(QDir(dir.path()), kind);
     QVERIFY(!path.isEmpty());
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    const QJsonArray before = entriesOf(path);
+    const QJsonObject described = kit::zipEntries(path);
+    const QJsonArray before = described.value(QStringLiteral("entries")).toArray();
     QVERIFY(!before.isEmpty());
+    // Real readers accept it before.
+    QVERIFY(kit::run(QStringLiteral("unzip"),
+                     {QStringLiteral("-tqq"), QStringLiteral("-P"), QStringLiteral("secret"), path})
+                .ok());
+    const QByteArray original = kit::readFile(path);
+    const QByteArray oldComment =
+        QByteArray::fromHex(described.value(QStringLiteral("comment")).toString().toLatin1());
 
     QString error;
     QVERIFY2(archive::WriteZipComment(path, comment, &error), qPrintable(error));
 
+    // Nothing but the comment changed: every byte up to the end record's
+    // comment length as it was, then the new length and the comment.
+    QByteArray length(2, '\0');
+    qToLittleEndian(quint16(comment.size()), length.data());
+    QCOMPARE(kit::readFile(path),
+             original.left(original.size() - oldComment.size() - 2) + length + comment);
     // Python's zipfile reads the comment's bytes exactly, and every entry with
-    // the same data and CRC.
+    // the same name, data, CRC and unpacked content; testzip() finds nothing.
+    const QJsonObject after = kit::zipEntries(path);
     QCOMPARE(zipfileComment(path), comment);
-    QCOMPARE(entriesOf(path), before);
+    QCOMPARE(after.value(QStringLiteral("entries")).toArray(), before);
+    QCOMPARE(after.value(QStringLiteral("tested")).toString(), kind == QLatin1String("encrypted")
+                                                                   ? QStringLiteral("encrypted")
+                                                                   : QStringLiteral("ok"));
     // Info-ZIP: the comment as unzip -z prints it (ESC made visible as "^[",
     // line ends as the system's), the archive tests clean.
     const kit::Ran shownComment = kit::run(QStringLiteral("unzip"), {QStringLiteral("-zq"), path});
@@ -466,12 +527,76 @@ void TestArchiveFormat::zipWrite()
     };
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QCOMPARE(st.st_mode & 07777, 0640u);
-    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.zip*")}, QDir::Files),
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.zip*")}, QDir::Files | QDir::Hidden),
              QStringList{QFileInfo(path).fileName()});
     // And the program reads back what it wrote.
     const DirectComment read = archive::ReadZipComment(path);
     QCOMPARE(read.status, comment.isEmpty() ? Status::NoComment : Status::Comment);
     QCOMPARE(read.bytes, comment);
+}
+
+void TestArchiveFormat::zipWriteKeeps_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::newRow("read-only 0444, written by root") << "0444";
+    QTest::newRow("setgid 2640") << "2640";
+    QTest::newRow("through a link and ..") << "link";
+    QTest::newRow("hard link") << "hard link";
+}
+
+// The archive keeps what zip -z keeps: its permission bits, its other names,
+// and its place when named through a link.
+void TestArchiveFormat::zipWriteKeeps()
+{
+    QFETCH(QString, shape);
+    if (!kit::haveZipTools())
+        QSKIP(kit::NoZipTools);
+    if (shape == QLatin1String("0444") && ::geteuid() != 0)
+        QSKIP("only root writes into a read-only archive");
+    QTemporaryDir dir;
+    QString path = makeZip(QDir(dir.path()), QStringLiteral("deflated"));
+    QVERIFY(!path.isEmpty());
+    QString named = path;
+    const QString second = dir.filePath(QStringLiteral("second.zip"));
+    const QString real = dir.filePath(QStringLiteral("real"));
+    if (shape == QLatin1String("0444") || shape == QLatin1String("2640")) {
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), shape.toUInt(nullptr, 8)), 0);
+    } else if (shape == QLatin1String("link")) {
+        // other/link/../a.zip is real/a.zip; other/a.zip does not exist.
+        QVERIFY(QDir().mkpath(real + QStringLiteral("/inner")));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("other"))));
+        QVERIFY(QFile::link(real + QStringLiteral("/inner"),
+                            dir.filePath(QStringLiteral("other/link"))));
+        QVERIFY(QFile::rename(path, real + QStringLiteral("/a.zip")));
+        path = real + QStringLiteral("/a.zip");
+        named = dir.filePath(QStringLiteral("other/link/../a.zip"));
+    } else {
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()),
+                 0);
+    }
+    struct stat before {
+    };
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+    const QJsonArray entries = entriesOf(path);
+    QString error;
+    QVERIFY2(archive::WriteZipComment(named, AnsiComment, &error), qPrintable(error));
+    QCOMPARE(zipfileComment(path), AnsiComment);
+    QCOMPARE(entriesOf(path), entries);
+    QVERIFY(kit::run(QStringLiteral("unzip"), {QStringLiteral("-tqq"), path}).ok());
+    struct stat after {
+    };
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    if (shape == QLatin1String("hard link")) {
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_nlink, nlink_t(2));
+        QCOMPARE(kit::readFile(second), kit::readFile(path));
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.zip*")}, QDir::Files | QDir::Hidden).size(),
+             shape == QLatin1String("hard link") ? 2 : 1);
 }
 
 void TestArchiveFormat::zipCommentLimits()
@@ -487,6 +612,9 @@ void TestArchiveFormat::zipCommentLimits()
     // A comment in another code page than UTF-8 (here CP866) is refused.
     QVERIFY(!archive::WriteZipComment(path, "\x8f\xe0\xa8\xa2\xa5\xe2", &error));
     QVERIFY2(error.contains(QStringLiteral("UTF-8")), qPrintable(error));
+    // An end record's signature in the comment: readers would stop there.
+    QVERIFY(!archive::WriteZipComment(path, "text PK\x05\x06 more", &error));
+    QVERIFY2(error.contains(QStringLiteral("PK 05 06")), qPrintable(error));
     QCOMPARE(kit::readFile(path), original);
 }
 
@@ -507,6 +635,8 @@ void TestArchiveFormat::zipFaults_data()
                                        << "изменился";
     QTest::newRow("replaced meanwhile") << "replaced"
                                         << "изменился";
+    QTest::newRow("read-only archive, written by a user") << "readonly archive"
+                                                          << "только для чтения";
 }
 
 void TestArchiveFormat::zipFaults()
@@ -568,8 +698,22 @@ void TestArchiveFormat::zipFaults()
                              QFile::encodeName(path).constData()) == 0);
         };
     }
+    std::unique_ptr<kit::AsUser> user;
+    if (fault == QLatin1String("readonly archive")) {
+        // In a folder the user may write to.
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        if (::geteuid() == 0) {
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), kit::Nobody, kit::Nobody), 0);
+            user = std::make_unique<kit::AsUser>(kit::Nobody);
+            QVERIFY(user->ok());
+        }
+    }
     QString error;
-    QVERIFY(!archive::WriteZipComment(path, AnsiComment, &error, meanwhile));
+    const bool written = archive::WriteZipComment(path, AnsiComment, &error, meanwhile);
+    user.reset();
+    QVERIFY(!written);
     QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
     QVERIFY2(error.contains(reason), qPrintable(error));
     // The archive is as it was, byte for byte, and nothing is left beside it.

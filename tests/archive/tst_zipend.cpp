@@ -5,6 +5,7 @@
 // (recognition and the read-back --show uses) and by zipfile and unzip -z.
 #include "archive/archiveformat.h"
 #include "archive/commentreadback.h"
+#include "archive/zipcomment.h"
 #include "kit/archives.h"
 
 #include <QDir>
@@ -298,6 +299,33 @@ void TestZipEnd::readers()
         const kit::Ran tested = kit::run(QStringLiteral("unzip"), {QStringLiteral("-tq"), path});
         QVERIFY(zipfile.isEmpty() || !tested.ok());
     }
+
+    // Writing a comment: refused, the archive untouched, where the record is
+    // not certain; elsewhere the readers read the new comment from it.
+    if (!found.IsArchive())
+        return;
+    const QByteArray before = kit::readFile(path);
+    QString error;
+    const bool written = archive::WriteZipComment(path, "new", &error);
+    QCOMPARE(written, detail.isEmpty());
+    if (!written) {
+        QVERIFY2(error.contains(detail), qPrintable(error));
+        QCOMPARE(kit::readFile(path), before);
+        return;
+    }
+    const archive::Recognition again = archive::RecogniseArchive(path);
+    QVERIFY(again.IsArchive());
+    QCOMPARE(again.zipEnd->comment, QByteArray("new"));
+    const QJsonObject zipfileAfter = kit::zipEntries(path);
+    if (!zipfile.isEmpty()) {
+        QCOMPARE(zipfileAfter.value(QStringLiteral("comment")).toString(),
+                 QStringLiteral("6e6577"));
+        QCOMPARE(zipfileAfter.value(QStringLiteral("entries")),
+                 zipfile.value(QStringLiteral("entries")));
+    }
+    if (unzip.ok())
+        QCOMPARE(kit::run(QStringLiteral("unzip"), {QStringLiteral("-zq"), path}).out.trimmed(),
+                 QByteArray("new"));
 }
 
 // The read costs the same whatever the number of entries: only the file's
