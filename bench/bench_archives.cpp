@@ -5,7 +5,8 @@
 //     headers before the data, never the whole archive;
 //   - the same for ZIP (goal <= 1.2x): the end record is found from the end;
 //   - `tintnote --attach` to a 1 GiB ZIP against Info-ZIP's `zip -z` on a copy
-//     of the same archive (goal <= 1.0x) and against `cp` of it;
+//     of the same archive followed by `sync -d` of it, the same durability
+//     (goal <= 1.0x), and against `cp` of it;
 //   - `tintnote --attach` to 1 000 ZIPs of 100 KiB, --jobs 2 against
 //     --jobs 1 (goal <= 0.65x).
 // The archives are made here: the RAR 5 ones as the RAR 5 format lays them
@@ -301,9 +302,10 @@ int main(int argc, char* argv[])
                     median(zipz) / median(cp));
         std::printf("  %-44s %9.3f s  %5.2fx cp\n", "zip -z on a copy, then sync -d of it",
                     median(zipzFlushed), median(zipzFlushed) / median(cp));
-        report("tintnote --attach", median(ours), median(zipz), "zip -z", 1.0);
-        std::printf("  %-44s %9s    %5.2fx zip -z and sync -d\n", "", "",
-                    median(ours) / median(zipzFlushed));
+        // The same durability: the program's new archive is on the disk when
+        // it ends, zip -z's only after the sync.
+        report("tintnote --attach", median(ours), median(zipzFlushed), "zip -z and sync -d", 1.0);
+        std::printf("  %-44s %9s    %5.2fx zip -z alone\n", "", "", median(ours) / median(zipz));
         std::printf("  %-44s %9s    %5.2fx cp\n", "", "", median(ours) / median(cp));
         QFile::remove(copy);
         QFile::remove(cpTarget);
