@@ -5,7 +5,7 @@ namespace app
 
 Services SystemServices::services()
 {
-    return {m_prompts, m_shell, m_archiverLocator, m_fileSystem, *m_settings, m_dialogs};
+    return {m_prompts, m_reportingShell, m_archiverLocator, m_fileSystem, *m_settings, m_dialogs};
 }
 
 void SystemServices::SetParentWidget(QWidget* window)

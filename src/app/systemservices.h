@@ -8,6 +8,7 @@
 #include "platform/qtfiledialogs.h"
 #include "platform/qtprompts.h"
 #include "platform/qtshell.h"
+#include "platform/shell.h"
 
 #include <memory>
 
@@ -34,6 +35,8 @@ public:
 private:
     platform::QtPrompts m_prompts;
     platform::QtShell m_shell;
+    // What the program hands out: an address that cannot be opened is shown.
+    platform::ReportingShell m_reportingShell{m_shell, m_prompts};
     archive::SystemArchiverLocator m_archiverLocator;
     mdlFileSystemObjects::FileSystemObjects m_fileSystem{m_prompts};
     std::unique_ptr<mdlRegBas::Store> m_settings = mdlRegBas::CreateSystemStore();

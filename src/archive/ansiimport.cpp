@@ -246,11 +246,11 @@ void ExportComment(CommentIoContext& context)
     }
     bool cp866 = false;
     if (platform::codepage::CommentCodePage() == 65001) {
-        const int answer = context.prompts.AppMsgBox(
-            Text::tr("Записать комментарий в кодировке UTF-8, как его получит "
-                     "архиватор?\r\n- [Да]: UTF-8\r\n- [Нет]: кодовая страница 866 "
-                     "для старых программ просмотра"),
-            platform::MsgQuestionCancel);
+        const int answer =
+            context.prompts.Choose(Text::tr("В какой кодировке записать комментарий?\r\n"
+                                            "UTF-8: так его получит архиватор.\r\n"
+                                            "Кодовая страница 866: для старых программ просмотра."),
+                                   Text::tr("&UTF-8"), Text::tr("&Кодовая страница 866"));
         if (answer != platform::AnswerYes && answer != platform::AnswerNo) {
             context.prompts.AppMsgBox(Text::tr("Сохранение данных отменено пользователем!"),
                                       platform::MsgNotice);

@@ -40,6 +40,17 @@ public:
     // and title and returns the answer (one of MsgAnswer).
     virtual int MsgBox(const QString& prompt, int style, const QString& title) = 0;
 
+    // A question under the program's own title whose first two buttons say
+    // what they do (`yes`, `no`), with Cancel after them; Escape and the
+    // close box cancel. Gives AnswerYes, AnswerNo or AnswerCancel. Without a
+    // way to name buttons, it is the MsgQuestionCancel box.
+    virtual int Choose(const QString& prompt, const QString& yes, const QString& no)
+    {
+        Q_UNUSED(yes);
+        Q_UNUSED(no);
+        return MsgBox(prompt, MsgQuestionCancel, AppTitle());
+    }
+
     // A message box under the program's own title, as nearly all of them are.
     int AppMsgBox(const QString& prompt, int style) { return MsgBox(prompt, style, AppTitle()); }
 };

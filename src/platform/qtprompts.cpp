@@ -62,11 +62,25 @@ void keepLinesWhole(QMessageBox& box, const QString& text)
 
 int QtPrompts::MsgBox(const QString& prompt, int style, const QString& title)
 {
+    return show(prompt, style, title, QString(), QString());
+}
+
+int QtPrompts::Choose(const QString& prompt, const QString& yes, const QString& no)
+{
+    return show(prompt, MsgQuestionCancel, AppTitle(), yes, no);
+}
+
+int QtPrompts::show(const QString& prompt, int style, const QString& title, const QString& yes,
+                    const QString& no)
+{
     QMessageBox box(m_parent);
     box.setWindowTitle(title);
     QString text = prompt;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box.setText(text);
+    // What a message says can be selected and copied: a file name, an
+    // address to open by hand, an archiver's output.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     switch (style & 0x70) {
     case MsgCritical:
         box.setIcon(QMessageBox::Critical);
@@ -90,8 +104,8 @@ int QtPrompts::MsgBox(const QString& prompt, int style, const QString& title)
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
-        box.button(QMessageBox::Yes)->setText(Text::tr("Да"));
-        box.button(QMessageBox::No)->setText(Text::tr("Нет"));
+        box.button(QMessageBox::Yes)->setText(yes.isEmpty() ? Text::tr("Да") : yes);
+        box.button(QMessageBox::No)->setText(no.isEmpty() ? Text::tr("Нет") : no);
         box.button(QMessageBox::Cancel)->setText(Text::tr("Отмена"));
     } else if (buttons == MsgYesNoCancel) {
         // The question before a changed comment goes: its buttons say what

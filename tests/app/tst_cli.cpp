@@ -283,6 +283,10 @@ void TestCli::commandLines_data()
         << QStringList{"--encode", "{root}/comment.mcw", "--charset", "866", "-o", "{root}/out"}
         << plain << 0 << none << "out"
         << "bytes 866" << 0 << none << 0 << 0;
+    // Without a runtime folder (cron, sudo) nothing but the bytes.
+    QTest::newRow("encode without XDG_RUNTIME_DIR")
+        << QStringList{"--encode", "{root}/comment.mcw"} << QStringList{"XDG_RUNTIME_DIR="} << 0
+        << "{encoded}" << none << none << 0 << none << 0 << 0;
     QTest::newRow("encode unreadable") << QStringList{"--encode", "{root}/nothing.mcw"} << plain
                                        << 1 << none << none << none << 0 << none << 0 << 0;
 
@@ -325,6 +329,9 @@ void TestCli::commandLines_data()
     QTest::newRow("show plain") << QStringList{"--show", "--plain", "{root}/commented.rar"} << plain
                                 << 0 << "Ирис b\\nd\\n"
                                 << none << none << 1 << none << 0 << 0;
+    QTest::newRow("show without XDG_RUNTIME_DIR")
+        << QStringList{"--show", "{root}/commented.rar"} << QStringList{"XDG_RUNTIME_DIR="} << 0
+        << "{encoded}" << none << none << 1 << none << 0 << 0;
     QTest::newRow("show, no comment") << QStringList{"--show", "{archives 1-1}"} << plain << 1
                                       << none << none << none << 1 << none << 0 << 0;
     QTest::newRow("extract") << QStringList{"--extract", "{root}/commented.rar", "-o",
@@ -352,6 +359,8 @@ void TestCli::commandLines()
     const QByteArray err = process->readAllStandardError();
     QCOMPARE(process->exitStatus(), QProcess::NormalExit);
     QVERIFY2(process->exitCode() == exitCode, err.constData());
+    // Qt's warning about a missing runtime folder is not the program's to pass on.
+    QVERIFY2(!err.contains("XDG_RUNTIME_DIR"), err.constData());
     if (exitCode == 2) // wrong usage: the message and the way to help, nothing else
         QVERIFY2(err.startsWith("tintnote: ") && err.endsWith("Справка: tintnote --help\n"),
                  err.constData());

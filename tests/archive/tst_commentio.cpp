@@ -281,6 +281,9 @@ void TestCommentIo::exportWritesWhatTheArchiverGets()
     QCOMPARE(f.prompts.shown.size(), answer == platform::AnswerCancel ? 3 : 2);
     QVERIFY(f.prompts.shown[0].prompt.contains(path));
     QCOMPARE(f.prompts.shown[1].style, kit::box::QuestionCancel);
+    // Its buttons say what they write.
+    QCOMPARE(f.prompts.shown[1].buttons,
+             QStringList({QStringLiteral("&UTF-8"), QStringLiteral("&Кодовая страница 866")}));
     QVERIFY(!QFileInfo::exists(f.root.filePath(QStringLiteral("out"))));
     if (answer == platform::AnswerCancel) {
         QCOMPARE(kit::readFile(path), QByteArray("an older export"));

@@ -64,6 +64,7 @@ public:
         QString prompt;
         int style;
         QString title;
+        QStringList buttons = {}; // a choice's own names of Yes and No
     };
     Recorded<Shown> shown;
     // Taken from the front; when empty: Ok, No for a yes-no question, Cancel
@@ -88,6 +89,13 @@ public:
             return platform::AnswerOk;
         }
     }
+    int Choose(const QString& prompt, const QString& yes, const QString& no) override
+    {
+        shown.append({prompt, platform::MsgQuestionCancel, platform::AppTitle(), {yes, no}});
+        if (onShown)
+            onShown(shown.last());
+        return answers.isEmpty() ? int(platform::AnswerCancel) : answers.takeFirst();
+    }
     QStringList prompts() const
     {
         QStringList texts;
@@ -104,11 +112,12 @@ public:
     QStringList urls;
     QList<QStringList> started; // program followed by its arguments
     bool startSucceeds = true;
+    bool opens = true; // false: as a desktop without a browser
 
     bool OpenUrl(const QString& url) override
     {
         urls << url;
-        return true;
+        return opens;
     }
     bool StartDetached(const QString& program, const QStringList& arguments) override
     {

@@ -1,4 +1,6 @@
+#include "kit/doubles.h"
 #include "platform/qtprompts.h"
+#include "platform/shell.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,6 +20,10 @@ private slots:
     void wholeTextShows();
     void saveQuestionButtons_data();
     void saveQuestionButtons();
+    void choiceButtonsSayWhatTheyDo_data();
+    void choiceButtonsSayWhatTheyDo();
+    void addressNotOpenedIsShown_data();
+    void addressNotOpenedIsShown();
 };
 
 void TestQtPrompts::linesAreNotWrapped()
@@ -158,3 +164,80 @@ void TestQtPrompts::saveQuestionButtons()
 
 QTEST_MAIN(TestQtPrompts)
 #include "tst_qtprompts.moc"
+
+void TestQtPrompts::choiceButtonsSayWhatTheyDo_data()
+{
+    QTest::addColumn<int>("button"); // QMessageBox::StandardButton; 0: Escape
+    QTest::addColumn<int>("answer");
+    QTest::newRow("the first choice") << int(QMessageBox::Yes) << int(platform::AnswerYes);
+    QTest::newRow("the second choice") << int(QMessageBox::No) << int(platform::AnswerNo);
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << int(platform::AnswerCancel);
+    QTest::newRow("Escape") << 0 << int(platform::AnswerCancel);
+}
+
+// A choice's buttons carry the names given, Cancel its own; Escape cancels.
+void TestQtPrompts::choiceButtonsSayWhatTheyDo()
+{
+    QFETCH(int, button);
+    QFETCH(int, answer);
+    QStringList captions;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (const QMessageBox::StandardButton which :
+             {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            captions << (box->button(which) ? box->button(which)->text() : QString());
+        if (button == 0)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(QMessageBox::StandardButton(button))->click();
+    });
+    platform::QtPrompts prompts;
+    QCOMPARE(prompts.Choose(QStringLiteral("В какой кодировке?"), QStringLiteral("&UTF-8"),
+                            QStringLiteral("&Кодовая страница 866")),
+             answer);
+    QCOMPARE(captions,
+             QStringList({QStringLiteral("&UTF-8"), QStringLiteral("&Кодовая страница 866"),
+                          QStringLiteral("Отмена")}));
+}
+
+void TestQtPrompts::addressNotOpenedIsShown_data()
+{
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("a browser opens it") << true;
+    QTest::newRow("no browser") << false;
+}
+
+// An address the desktop could not open is shown in a notice whose text can
+// be selected and copied; one that opened is not mentioned.
+void TestQtPrompts::addressNotOpenedIsShown()
+{
+    QFETCH(bool, opens);
+    const QString url = QStringLiteral("https://example.invalid/download.htm");
+    QString shownText;
+    Qt::TextInteractionFlags flags;
+    QTimer answer;
+    answer.setSingleShot(true);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        shownText = label->text();
+        flags = label->textInteractionFlags();
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start(0);
+    kit::RecordingShell system;
+    system.opens = opens;
+    platform::QtPrompts prompts;
+    platform::ReportingShell shell(system, prompts);
+    QCOMPARE(shell.OpenUrl(url), opens);
+    QCOMPARE(system.urls, QStringList{url});
+    if (opens) {
+        QVERIFY(shownText.isEmpty()); // no box: the answer never came
+        return;
+    }
+    QVERIFY2(shownText.contains(url), qPrintable(shownText));
+    QVERIFY(flags.testFlag(Qt::TextSelectableByMouse));
+}
