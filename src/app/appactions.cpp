@@ -12,6 +12,7 @@
 #include "editor/palette.h"
 #include "extras/about.h"
 #include "files/commentfiles.h"
+#include "files/recentfiles.h"
 #include "platform/filenames.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
@@ -74,22 +75,11 @@ bool confirmDiscard(CommandContext& context)
     return files::ConfirmDiscard(comments);
 }
 
-// An archive's comment, read back by the archiver in the background,
+// The comment of the archive at `archivePath`, read back in the background,
 // replaces the comment.
-void OpenArchiveComment(CommandContext& context, const AppAction&)
+void readBackComment(CommandContext& context, const QString& archivePath)
 {
     const Services& services = context.services;
-    mdlDlgBox::DlgBox& dialogs = services.dialogs;
-    dialogs.PrepareFileDialog(context.owner, archive::ArchiveDialogFilter(), QString(), QString());
-    dialogs.ShowOpenDialog();
-    const QString chosen = dialogs.DialogFile();
-    dialogs.ClearDialogFile();
-    if (chosen.isEmpty()) {
-        services.prompts.AppMsgBox(dialogs.NoFileText(Text::tr("Загрузка отменена пользователем!")),
-                                   platform::MsgNotice);
-        return;
-    }
-    const QString archivePath = platform::PathAsGiven(chosen);
     const QString folder = services.fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
     if (folder.isEmpty())
         return;
@@ -107,6 +97,42 @@ void OpenArchiveComment(CommandContext& context, const AppAction&)
                                if (archive::ShowReadBack(io, result, archivePath))
                                    takeNewComment(context);
                            });
+}
+
+// An archive's comment, read back by the archiver in the background,
+// replaces the comment.
+void OpenArchiveComment(CommandContext& context, const AppAction&)
+{
+    const Services& services = context.services;
+    mdlDlgBox::DlgBox& dialogs = services.dialogs;
+    dialogs.PrepareFileDialog(context.owner, archive::ArchiveDialogFilter(), QString(), QString());
+    dialogs.ShowOpenDialog();
+    const QString chosen = dialogs.DialogFile();
+    dialogs.ClearDialogFile();
+    if (chosen.isEmpty()) {
+        services.prompts.AppMsgBox(dialogs.NoFileText(Text::tr("Загрузка отменена пользователем!")),
+                                   platform::MsgNotice);
+        return;
+    }
+    readBackComment(context, platform::PathAsGiven(chosen));
+}
+
+// The file an entry of the Recent list or a drop names (context.file), told
+// by its content: an archive's comment is read back, as the read-back
+// command does; a comment file or ANSI text replaces the comment, as opening
+// and importing do.
+void OpenNamedFile(CommandContext& context, const AppAction&)
+{
+    const QString path = platform::PathAsGiven(context.file);
+    const archive::Recognition recognition = archive::RecogniseArchive(path);
+    using Status = archive::Recognition::Status;
+    if (recognition.status == Status::Archive || recognition.status == Status::Damaged) {
+        readBackComment(context, path);
+        return;
+    }
+    files::CommentFilesContext comments = context.commentFiles();
+    if (files::OpenCommentFile(comments, path))
+        takeNewComment(context);
 }
 
 void ImportAnsi(CommandContext& context, const AppAction&)
@@ -166,6 +192,22 @@ void OpenMenuBar(CommandContext& context, const AppAction&)
 void Redo(CommandContext& context, const AppAction&)
 {
     context.editor.Redo();
+}
+
+// The editor's view larger, smaller, or at the comment's own size.
+void ZoomIn(CommandContext& context, const AppAction&)
+{
+    context.editor.ZoomEditor(1);
+}
+
+void ZoomOut(CommandContext& context, const AppAction&)
+{
+    context.editor.ZoomEditor(-1);
+}
+
+void ZoomReset(CommandContext& context, const AppAction&)
+{
+    context.editor.ZoomEditor(0);
 }
 
 // --- the table
@@ -241,6 +283,13 @@ constexpr std::array Actions{
               .menuItem = "mnuFile_ExportComment",
               .caption = QT_TRANSLATE_NOOP("app::AppActions", "Экспорт комментария..."),
               .lineAfter = "mnuFile_Line4"},
+    AppAction{.command = OpenNamedFile,
+              .menu = Menu::File,
+              .menuItem = "mnuFile_Recent",
+              .caption = QT_TRANSLATE_NOOP("app::AppActions", "П&оследние файлы"),
+              .lineAfter = "mnuFile_Line6",
+              .recentList = true},
+    AppAction{.command = OpenNamedFile, .fileDrop = true},
     AppAction{.command = Exit,
               .menu = Menu::File,
               .menuItem = "mnuFile_Exit",
@@ -262,6 +311,11 @@ constexpr std::array Actions{
     // Keys of the window alone: redo also answers Ctrl+Y; F10 opens the menu bar.
     AppAction{.command = Redo, .shortcut = Qt::CTRL | Qt::Key_Y},
     AppAction{.command = OpenMenuBar, .shortcut = Qt::Key_F10},
+    // The editor's zoom: Ctrl++ (also without Shift, Ctrl+=), Ctrl+- and Ctrl+0.
+    AppAction{.command = ZoomIn, .shortcut = Qt::CTRL | Qt::Key_Plus},
+    AppAction{.command = ZoomIn, .shortcut = Qt::CTRL | Qt::Key_Equal},
+    AppAction{.command = ZoomOut, .shortcut = Qt::CTRL | Qt::Key_Minus},
+    AppAction{.command = ZoomReset, .shortcut = Qt::CTRL | Qt::Key_0},
 
     AppAction{.command = Help,
               .menu = Menu::Help,

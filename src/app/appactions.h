@@ -71,6 +71,13 @@ struct AppAction {
     const char* caption = nullptr;   // source text; a colour row's is the palette's
     QKeyCombination shortcut = {};   // Qt::Key_unknown: none
     const char* lineAfter = nullptr; // object name of a separator after the item
+    // The item opens the list of the comment files used last; each of its
+    // entries runs the row with CommandContext::file naming its file.
+    bool recentList = false;
+
+    // The row a file dropped on the window runs, CommandContext::file naming
+    // the file.
+    bool fileDrop = false;
 
     // Toolbar button (0: none): its Index, picture ("": none) and tooltip.
     int button = 0;

@@ -42,6 +42,9 @@ struct CommandContext {
     EditorHost& editor;       // focus, hiding while encoding, redo
     WindowHost& window;       // preview, help, status bar, closing
     QObject* owner = nullptr; // the window the dialogs belong to
+    // The file an entry of the Recent list or a drop on the window names,
+    // while the command run from it runs; empty otherwise.
+    QString file;
 
     // The contexts of the commands of the other folders, each built here
     // alone.

@@ -19,6 +19,9 @@ public:
     virtual void WhileEditorHidden(const std::function<void()>& work) = 0;
     // The editor's redo, which keeps its caret in view.
     virtual void Redo() = 0;
+    // Zooms the editor's view `steps` steps larger (negative: smaller); 0
+    // back to its own size. The comment itself does not change.
+    virtual void ZoomEditor(int steps) = 0;
 };
 
 // What only the main window can do for a command.

@@ -18,14 +18,20 @@
 #include "extras/bannerlabel.h"
 #include "extras/help.h"
 #include "files/commentfiles.h"
+#include "files/recentfiles.h"
 #include "platform/appinfo.h"
+#include "platform/filenames.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
+#include "platform/mdlregbas.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,11 +39,15 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
 #include <utility>
@@ -81,6 +91,8 @@ frmChief::frmChief(const Services& services, QWidget* parent)
     setObjectName(QStringLiteral("frmChief"));
     setWindowTitle(platform::AppTitle());
     setWindowIcon(ProgramIcon());
+    // A comment file, ANSI text or an archive dropped on the window is opened.
+    setAcceptDrops(true);
     // A fixed-size window: minimise and close, no maximise; the border cannot
     // be dragged.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -111,6 +123,9 @@ frmChief::frmChief(const Services& services, QWidget* parent)
     connect(m_rtbChief, &editor::CommentEditor::KeyUp, this, [this] { m_router.EditorKeyUp(); });
     connect(m_rtbChief, &editor::CommentEditor::Change, this, [this] { m_router.EditorChange(); });
     connect(m_rtbChief, &editor::CommentEditor::Click, this, [this] { m_router.EditorClick(); });
+    // The view's zoom is kept for the next start.
+    connect(m_rtbChief, &editor::CommentEditor::ZoomChanged, this,
+            [this](int percent) { mdlRegBas::SetEditorZoom(m_services.settings, percent); });
     // An edit the editor refused (a line past its limit) is told as a notice.
     connect(m_rtbChief, &editor::CommentEditor::Refused, this, [this](const QString& note) {
         m_services.prompts.AppMsgBox(note, platform::MsgNotice);
@@ -244,14 +259,24 @@ void frmChief::buildMenus()
             const AppAction& action = actions[row];
             if (!action.menuItem || action.menu != entry.menu)
                 continue;
-            QAction* item = menu->addAction(ActionCaption(action));
+            QAction* item = nullptr;
+            if (action.recentList) {
+                m_recentList = menu->addMenu(ActionCaption(action));
+                m_recentList->setObjectName(QLatin1String(action.menuItem));
+                connect(m_recentList, &QMenu::aboutToShow, this,
+                        [this, &action] { fillRecentList(*m_recentList, action); });
+                item = m_recentList->menuAction();
+            } else {
+                item = menu->addAction(ActionCaption(action));
+            }
             item->setObjectName(QLatin1String(action.menuItem));
             if (action.hasShortcut()) {
                 item->setShortcut(QKeySequence(action.shortcut));
                 item->setShortcutContext(Qt::WindowShortcut);
             }
-            connect(item, &QAction::triggered, this,
-                    [this, &action] { m_router.MenuClick(action); });
+            if (!action.recentList)
+                connect(item, &QAction::triggered, this,
+                        [this, &action] { m_router.MenuClick(action); });
             m_built[row].menuItem = item;
             if (action.lineAfter) {
                 QAction* line = menu->addSeparator();
@@ -355,6 +380,77 @@ void frmChief::RunCommand(const AppAction& action)
     action.command(*m_context, action);
 }
 
+void frmChief::runWithFile(const AppAction& action, const QString& file)
+{
+    m_context->file = file;
+    m_router.MenuClick(action);
+    m_context->file.clear();
+}
+
+void frmChief::fillRecentList(QMenu& list, const AppAction& action)
+{
+    list.clear();
+    const QStringList recent = files::RecentFiles(m_services.settings, [this](const QString& path) {
+        mdlFileSystemObjects::FileSystem* fso = m_services.fso.Fso();
+        return fso && fso->FileExists(path);
+    });
+    if (recent.isEmpty()) {
+        list.addAction(tr("(список пуст)"))->setEnabled(false);
+        return;
+    }
+    for (qsizetype number = 1; number <= recent.size(); ++number) {
+        const QString& path = recent.at(number - 1);
+        QString shown = platform::ShownName(QDir::toNativeSeparators(path));
+        shown.replace(u'&', QStringLiteral("&&"));
+        QAction* entry = list.addAction(QStringLiteral("&%1 %2").arg(number).arg(shown));
+        entry->setObjectName(QStringLiteral("mnuFile_Recent%1").arg(number));
+        connect(entry, &QAction::triggered, this,
+                [this, &action, path] { runWithFile(action, path); });
+    }
+}
+
+namespace
+{
+
+// The first local file of a drag, if it carries one.
+QString draggedFile(const QMimeData* data)
+{
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return QString();
+}
+
+} // namespace
+
+void frmChief::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!draggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmChief::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!draggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmChief::dropEvent(QDropEvent* event)
+{
+    const QString file = draggedFile(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    const auto actions = AppActions();
+    const auto row = std::find_if(actions.begin(), actions.end(),
+                                  [](const AppAction& action) { return action.fileDrop; });
+    if (row == actions.end())
+        return;
+    // Once the drop is over: a question asked inside it would keep the
+    // program the file came from waiting.
+    QTimer::singleShot(0, this, [this, action = &*row, file] { runWithFile(*action, file); });
+}
+
 bool frmChief::EditorHasFocus() const
 {
     return m_rtbChief->hasFocus();
@@ -374,6 +470,11 @@ void frmChief::WhileEditorHidden(const std::function<void()>& work)
 void frmChief::Redo()
 {
     m_rtbChief->redo();
+}
+
+void frmChief::ZoomEditor(int steps)
+{
+    m_rtbChief->ZoomBy(steps);
 }
 
 bool frmChief::IsShown() const
@@ -461,6 +562,11 @@ bool frmChief::Load(const QString& commentFile)
             m_services.fso.Fso()->GetSpecialFolder(mdlFileSystemObjects::TemporaryFolder, nullptr))
         archive::RemoveLeftoverRunFiles(*folder);
     DetectArchiver();
+    {
+        // The zoom of the last run, before the comment is laid out.
+        const QSignalBlocker unchanged(m_rtbChief);
+        m_rtbChief->SetZoom(mdlRegBas::EditorZoom(m_services.settings));
+    }
     m_startNote = LoadStartComment(*m_context, commentFile);
     editor::NormalizeFont(m_rtbChief->model());
     files::MarkCommentUnchanged(m_rtbChief->model());

@@ -81,6 +81,8 @@ public:
     QAction* button(int index) const;
     QToolButton* colorButton() const { return m_colorButton; }
     QMenu* colorDropDown() const { return m_colorMenu; }
+    // The File menu's list of the comment files used last.
+    QMenu* recentList() const { return m_recentList; }
 
     // --- operations of the window
     void DetectArchiver();
@@ -104,6 +106,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -111,11 +116,16 @@ private:
     void buildMenus();
     void buildToolbar();
     void RunCommand(const AppAction& action) override;
+    // Runs `action` with `file` as the context's file (a Recent entry, a drop).
+    void runWithFile(const AppAction& action, const QString& file);
+    // The Recent list, filled anew each time it opens.
+    void fillRecentList(QMenu& list, const AppAction& action);
     // What the commands ask of the editor and the window.
     bool EditorHasFocus() const override;
     void ReturnFocus(bool editorHadFocus) override;
     void WhileEditorHidden(const std::function<void()>& work) override;
     void Redo() override;
+    void ZoomEditor(int steps) override;
     bool IsShown() const override;
     void ShowHelp() override;
     void OpenMenuBar() override;
@@ -135,6 +145,7 @@ private:
     std::unique_ptr<extras::Help> m_help;
     QToolButton* m_colorButton = nullptr;
     QMenu* m_colorMenu = nullptr;
+    QMenu* m_recentList = nullptr;
     QList<QAction*> m_buttons; // by Index - 1
     // What was built from each row of the action table, by row.
     struct BuiltAction {

@@ -7,7 +7,9 @@
 #include "editor/pastelimits.h"
 #include "editor/rtfreader.h"
 #include "editor/rtfwriter.h"
+#include "editor/viewzoom.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -21,6 +23,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdlib>
@@ -340,8 +343,43 @@ void CommentEditor::contextMenuEvent(QContextMenuEvent* event)
     menu->exec(event->globalPos());
 }
 
+namespace
+{
+
+// Files dragged from a file manager are the window's to open, not text to
+// insert (their names come as text too).
+bool carriesFiles(const QMimeData* data)
+{
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+} // namespace
+
+void CommentEditor::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (carriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(event);
+}
+
+void CommentEditor::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (carriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dragMoveEvent(event);
+}
+
 void CommentEditor::dropEvent(QDropEvent* event)
 {
+    if (carriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
     // Text dragged within the editor is taken out before it is put in its new
     // place: refused whole when a line would pass the limit, so that nothing
     // is taken out and left out.
@@ -384,6 +422,55 @@ void CommentEditor::keepCaretLineShaped()
         if (const QTextBlock shaped = document.findBlockByNumber(line); shaped.isValid())
             shaped.layout()->setCacheEnabled(true);
     }
+}
+
+void CommentEditor::SetZoom(int percent)
+{
+    percent = ValidZoom(percent);
+    if (percent == m_zoom)
+        return;
+    m_zoom = percent;
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    if (percent == DefaultZoom) {
+        layout->setPaintDevice(nullptr);
+    } else {
+        // Point sizes become pixels at the device's resolution: the screen's
+        // times the zoom.
+        const double dotsPerMeter = logicalDpiY() * percent / 100.0 / 0.0254;
+        m_zoomDevice = QImage(1, 1, QImage::Format_RGB32);
+        m_zoomDevice.setDotsPerMeterX(qRound(dotsPerMeter));
+        m_zoomDevice.setDotsPerMeterY(qRound(dotsPerMeter));
+        layout->setPaintDevice(&m_zoomDevice);
+    }
+    // Every line measured again; the text, its formats and the undo steps
+    // stay as they were, and no change is reported.
+    document()->markContentsDirty(0, document()->characterCount());
+    ensureCursorVisible();
+    viewport()->update();
+    emit ZoomChanged(m_zoom);
+}
+
+void CommentEditor::ZoomBy(int steps)
+{
+    SetZoom(steps == 0 ? DefaultZoom : ZoomStep(m_zoom, steps));
+}
+
+void CommentEditor::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        m_wheelTurn = 0;
+        QPlainTextEdit::wheelEvent(event);
+        return;
+    }
+    // Ctrl+wheel zooms the view, a step for every notch (120 eighths of a
+    // degree); the editor's own zoom would change its font, which no
+    // character of the comment uses.
+    m_wheelTurn += event->angleDelta().y();
+    const int steps = m_wheelTurn / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelTurn -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        ZoomBy(steps);
+    event->accept();
 }
 
 void CommentEditor::showEvent(QShowEvent* event)

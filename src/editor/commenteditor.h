@@ -2,6 +2,7 @@
 
 #include "editor/commentdocument.h"
 
+#include <QImage>
 #include <QPlainTextEdit>
 
 class QMenu;
@@ -33,6 +34,13 @@ public:
     // past MaxCommentLineLength, as the keys are. The caller owns it.
     QMenu* CommentContextMenu(const QPoint& position);
 
+    // The zoom of the view, in percent (viewzoom.h): the comment is drawn
+    // larger or smaller; its characters keep their font and size.
+    int Zoom() const { return m_zoom; }
+    void SetZoom(int percent);
+    // `steps` steps larger (negative: smaller); 0 back to 100 %.
+    void ZoomBy(int steps);
+
 signals:
     void KeyUp();
     void Change();
@@ -41,15 +49,20 @@ signals:
     // tells the user why (LineTooLongNote()); a key held down is refused
     // without a note after the first.
     void Refused(const QString& note);
+    // The view's zoom changed (SetZoom, ZoomBy, Ctrl+wheel).
+    void ZoomChanged(int percent);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -75,6 +88,12 @@ private:
     bool m_adopting = false;
     bool m_shown = false;
     int m_shapedLine = -1; // the number of the caret's line whose glyphs are kept
+    int m_zoom = 100;
+    int m_wheelTurn = 0; // a part of a wheel step, from fine-grained wheels
+    // What the layout measures the text for while zoomed: a device whose
+    // resolution is the screen's times the zoom, so that the characters'
+    // point sizes come out larger or smaller in pixels.
+    QImage m_zoomDevice;
 };
 
 } // namespace editor

@@ -5,6 +5,7 @@
 #include "editor/formatting.h"
 #include "editor/rtfreader.h"
 #include "editor/rtfwriter.h"
+#include "files/recentfiles.h"
 #include "platform/filenames.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
@@ -198,6 +199,27 @@ void OpenComment(CommentFilesContext& context)
     }
     editor::NormalizeFont(context.document);
     MarkCommentUnchanged(context.document);
+    AddRecentFile(context.settings, dialogs.DialogFile());
+}
+
+bool OpenCommentFile(CommentFilesContext& context, const QString& path)
+{
+    if (!ConfirmDiscard(context))
+        return false;
+    QString error;
+    QString notice;
+    if (!LoadCommentFile(*context.document.document(), path, &error, &notice)) {
+        context.prompts.AppMsgBox(
+            Text::tr("Не удалось открыть файл комментария \"%1\".\r\n%2").arg(shown(path), error),
+            platform::MsgNotice);
+        return false;
+    }
+    editor::NormalizeFont(context.document);
+    MarkCommentUnchanged(context.document);
+    AddRecentFile(context.settings, path);
+    if (!notice.isEmpty())
+        context.prompts.AppMsgBox(notice, platform::MsgNotice);
+    return true;
 }
 
 bool SaveComment(CommentFilesContext& context)
@@ -228,6 +250,7 @@ bool SaveComment(CommentFilesContext& context)
     if (!SaveCommentFile(context))
         return false;
     mdlRegBas::SetLastProj(context.settings, path);
+    AddRecentFile(context.settings, path);
     return true;
 }
 
@@ -280,6 +303,7 @@ Note OpenCommentAtStart(CommentFilesContext& context, const QString& path)
         return {
             Text::tr("Не удалось открыть файл комментария \"%1\".\r\n%2").arg(shown(path), error),
             platform::MsgNotice};
+    AddRecentFile(context.settings, path);
     return {notice, platform::MsgNotice};
 }
 

@@ -87,8 +87,15 @@ void MarkCommentUnchanged(editor::CommentDocument& document);
 bool ConfirmDiscard(CommentFilesContext& context);
 
 // The Open command: after ConfirmDiscard(), a comment file chosen by the
-// user replaces the comment.
+// user replaces the comment and becomes the latest of the Recent list.
 void OpenComment(CommentFilesContext& context);
+
+// A file named by the Recent list or dropped on the window: after
+// ConfirmDiscard(), the comment file or ANSI text at `path` replaces the
+// comment and becomes the latest of the Recent list; what the reading of ANSI
+// text dropped or changed, or why the file could not be read, is told. True
+// when the comment was replaced.
+bool OpenCommentFile(CommentFilesContext& context, const QString& path);
 
 // The Save command: the comment goes to a file the user names, proposed as
 // the next numbered default name; the number is remembered, and the file as

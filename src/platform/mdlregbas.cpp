@@ -59,6 +59,16 @@ void SetLanguage(Store& store, const QString& code)
     store.RegWriteString(RootCurrentUser, SettingsKey(), LanguageValue(), code);
 }
 
+qint32 EditorZoom(Store& store)
+{
+    return store.RegReadDword(RootCurrentUser, SettingsKey(), EditorZoomValue());
+}
+
+void SetEditorZoom(Store& store, qint32 percent)
+{
+    store.RegWriteDword(RootCurrentUser, SettingsKey(), EditorZoomValue(), percent);
+}
+
 // ---------------------------------------------------------------------------
 // Settings files
 

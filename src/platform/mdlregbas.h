@@ -50,6 +50,14 @@ inline QString LanguageValue()
 {
     return QStringLiteral("Language");
 } // string: "ru" or "en"; absent or anything else: the system's language
+inline QString EditorZoomValue()
+{
+    return QStringLiteral("EditorZoom");
+} // DWORD: the editor's zoom in percent; absent: 100
+inline QString RecentFileValue(int number)
+{
+    return QStringLiteral("Recent%1").arg(number);
+} // strings Recent1, Recent2, ...: the comment files used last, the latest first
 
 // The archiver's uninstall entry under RootLocalMachine (read only).
 inline QString ArchiverKey()
@@ -87,6 +95,9 @@ void SetLastProj(Store& store, const QString& path);
 // The interface's language as stored ("ru", "en"); read at start only.
 QString Language(Store& store);
 void SetLanguage(Store& store, const QString& code);
+// The zoom of the editor's view in percent; -1 when none is stored.
+qint32 EditorZoom(Store& store);
+void SetEditorZoom(Store& store, qint32 percent);
 
 // Turns the text of a string value as stored (without its terminating NUL)
 // into what RegReadString gives: FixErr() when it is longer than

@@ -56,6 +56,8 @@ void TestCommands::menuBar_data()
                                          "mnuFile_ImportAnsi|Импорт ANSI...|",
                                          "mnuFile_ExportComment|Экспорт комментария...|",
                                          "mnuFile_Line4||",
+                                         "mnuFile_Recent|П&оследние файлы|",
+                                         "mnuFile_Line6||",
                                          "mnuFile_Exit|&Выход|Ctrl+Q"};
     QTest::newRow("colours") << "&Цвета"
                              << QStringList{

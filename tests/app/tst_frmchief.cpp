@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -41,6 +42,7 @@ private slots:
     void menuKeysInEitherLayout_data();
     void menuKeysInEitherLayout();
     void menuItemKeysInEitherLayout();
+    void zoomKeysAndTheNextStart();
 };
 
 void TestFrmChief::controlsSitAtTheirPlaces_data()
@@ -335,6 +337,38 @@ void TestFrmChief::menuItemKeysInEitherLayout()
     QTest::sendKeyEvent(QTest::Click, file, Qt::Key_G, QStringLiteral("g"), Qt::NoModifier);
     QTRY_VERIFY(window.preview() && window.preview()->isVisible());
     QVERIFY(!file->isVisible());
+}
+
+// Ctrl++, Ctrl+- and Ctrl+0 zoom the editor's view; the next start comes
+// back at the zoom the last one left.
+void TestFrmChief::zoomKeysAndTheNextStart()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    {
+        kit::Window harness(home.path());
+        QVERIFY(harness.start());
+        editor::CommentEditor* edit = harness->rtbChief();
+        QCOMPARE(edit->Zoom(), 100);
+        QTest::keyClick(edit, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(edit->Zoom(), 110);
+        QTest::keyClick(edit, Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(edit->Zoom(), 125);
+        QTest::keyClick(edit, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(edit->Zoom(), 110);
+        QVERIFY(harness.model().Text().isEmpty()); // no key typed into the comment
+    }
+    {
+        kit::Window harness(home.path());
+        QVERIFY(harness.start());
+        editor::CommentEditor* edit = harness->rtbChief();
+        QCOMPARE(edit->Zoom(), 110);
+        QTest::keyClick(edit, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(edit->Zoom(), 100);
+    }
+    kit::Window harness(home.path());
+    QVERIFY(harness.start());
+    QCOMPARE(harness->rtbChief()->Zoom(), 100);
 }
 
 QTEST_MAIN(TestFrmChief)

@@ -77,7 +77,7 @@ void TestInterfaceLanguage::everyText_data()
                                        "1\u00A0234"};
     QTest::newRow("en") << "en"
                         << QStringList{"&File",
-                                       "&Open Comment",
+                                       "&Open Comment...",
                                        "Information panel",
                                        "An empty comment cannot be saved!",
                                        "Comment Preview",

@@ -161,9 +161,9 @@ void TestLanguage::translations_data()
                         << "Show this help."
                         << "&Yes"
                         << "1,234,567"
-                        << QStringList{"widest line: 1 column", "widest line: 3 columns",
-                                       "widest line: 5 columns", "widest line: 21 columns",
-                                       "widest line: 1,234 columns"};
+                        << QStringList{"longest line: 1 column", "longest line: 3 columns",
+                                       "longest line: 5 columns", "longest line: 21 columns",
+                                       "longest line: 1,234 columns"};
 }
 
 void TestLanguage::translations()

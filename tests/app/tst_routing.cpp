@@ -216,7 +216,11 @@ void TestRouting::everyEntryPointHasOneRow()
     QSet<int> keys;
     QSet<int> buttons;
     QSet<int> dropDowns;
+    int recentLists = 0;
+    int fileDrops = 0;
     for (const AppAction& action : AppActions()) {
+        recentLists += action.recentList;
+        fileDrops += action.fileDrop;
         for (const char* name : {action.menuItem, action.lineAfter}) {
             if (!name)
                 continue;
@@ -236,6 +240,8 @@ void TestRouting::everyEntryPointHasOneRow()
             dropDowns.insert(action.dropDown);
         }
     }
+    QCOMPARE(recentLists, 1);
+    QCOMPARE(fileDrops, 1);
     // The toolbar has a separator between groups of buttons, never two in a
     // row, and none at either end.
     const int lastButton = lastIndex(&AppAction::button);
@@ -270,7 +276,13 @@ void TestRouting::everyRowHasACommand()
                             QStringLiteral(" button %1").arg(action.button);
         // Exactly one of a command and the colour cycle, reached from somewhere.
         QVERIFY2((action.command != nullptr) != action.colorCycle, qPrintable(row));
-        QVERIFY2(action.menuItem || action.button || action.dropDown || action.hasShortcut(),
+        QVERIFY2(action.menuItem || action.button || action.dropDown || action.hasShortcut() ||
+                     action.fileDrop,
+                 qPrintable(row));
+        // The Recent list is a menu item's; a drop has no other entry point.
+        QVERIFY2(!action.recentList || action.menuItem, qPrintable(row));
+        QVERIFY2(!action.fileDrop || (!action.menuItem && !action.button && !action.dropDown &&
+                                      !action.hasShortcut()),
                  qPrintable(row));
         cycles += action.colorCycle;
         if (action.menuItem) {

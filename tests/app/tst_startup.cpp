@@ -116,11 +116,12 @@ void TestStartup::archiverMissing()
             visibleFileItems << action->objectName();
     // Without the archiver ZIP archives take comments, and ZIP and RAR 5
     // archives give theirs: every command stays.
-    QCOMPARE(visibleFileItems,
-             QStringList({"mnuFile_Open", "mnuFile_Line1", "mnuFile_Save", "mnuFile_Line2",
-                          "mnuFile_Preview", "mnuFile_Line5", "mnuFile_AddComments",
-                          "mnuFile_Line3", "mnuFile_OpenArchiveComment", "mnuFile_ImportAnsi",
-                          "mnuFile_ExportComment", "mnuFile_Line4", "mnuFile_Exit"}));
+    QCOMPARE(
+        visibleFileItems,
+        QStringList({"mnuFile_Open", "mnuFile_Line1", "mnuFile_Save", "mnuFile_Line2",
+                     "mnuFile_Preview", "mnuFile_Line5", "mnuFile_AddComments", "mnuFile_Line3",
+                     "mnuFile_OpenArchiveComment", "mnuFile_ImportAnsi", "mnuFile_ExportComment",
+                     "mnuFile_Line4", "mnuFile_Recent", "mnuFile_Line6", "mnuFile_Exit"}));
     QVERIFY(window.button(3)->isVisible());
 
     // Ctrl+W runs the command: the empty comment is refused.

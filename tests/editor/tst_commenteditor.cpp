@@ -5,6 +5,7 @@
 #include "editor/palette.h"
 #include "editor/rtfreader.h"
 #include "editor/rtfwriter.h"
+#include "editor/viewzoom.h"
 #include "kit/colors.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -105,6 +107,10 @@ class TestCommentEditor : public QObject
 {
     Q_OBJECT
 private slots:
+    void zoomSteps_data();
+    void zoomSteps();
+    void zoomChangesTheViewOnly();
+    void controlWheelZooms();
     void typingGivesCrLfText();
     void caretLineKeepsItsGlyphs();
     void returnKeepsTheTypingColour_data();
@@ -623,6 +629,99 @@ void TestCommentEditor::caretLineKeepsItsGlyphs()
         for (QTextBlock line = document.begin(); line.isValid(); line = line.next())
             QCOMPARE(line.layout()->cacheEnabled(), line.blockNumber() <= 1);
     }
+}
+
+void TestCommentEditor::zoomSteps_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("to");
+    QTest::newRow("one larger") << 100 << 1 << 110;
+    QTest::newRow("one smaller") << 100 << -1 << 90;
+    QTest::newRow("three larger") << 100 << 3 << 150;
+    QTest::newRow("stops at the largest") << 300 << 5 << 400;
+    QTest::newRow("stops at the smallest") << 67 << -4 << 50;
+    QTest::newRow("between steps, larger") << 105 << 1 << 110;
+    QTest::newRow("between steps, smaller") << 105 << -1 << 100;
+    QTest::newRow("no steps keeps a step") << 175 << 0 << 175;
+    QTest::newRow("no steps from a stored oddity") << 123 << 0 << 100;
+    QTest::newRow("nothing stored") << -1 << 0 << 100;
+}
+
+void TestCommentEditor::zoomSteps()
+{
+    QFETCH(int, from);
+    QFETCH(int, steps);
+    QFETCH(int, to);
+    QCOMPARE(editor::ZoomStep(from, steps), to);
+}
+
+// Zoomed, the comment is drawn larger; its text, formats, comment file and
+// undo steps stay exactly as they were, and no change is reported.
+void TestCommentEditor::zoomChangesTheViewOnly()
+{
+    CommentEditor edit;
+    edit.resize(593, 209);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QTest::keyClicks(&edit, QStringLiteral("zoom"));
+    editor::ApplyColor(edit.model(), 2);
+    QTest::keyClicks(&edit, QStringLiteral(" me"));
+    editor::NormalizeFont(edit.model());
+    const QByteArray file = editor::WriteRtf(*edit.document());
+    const int lineHeight = edit.cursorRect().height();
+    const bool undoable = edit.document()->isUndoAvailable();
+    QSignalSpy changes(&edit, &CommentEditor::Change);
+    QSignalSpy zooms(&edit, &CommentEditor::ZoomChanged);
+
+    edit.ZoomBy(3); // 150 %
+    QCOMPARE(edit.Zoom(), 150);
+    QCOMPARE(zooms.count(), 1);
+    QCOMPARE(zooms.first().first().toInt(), 150);
+    const int zoomedHeight = edit.cursorRect().height();
+    QVERIFY2(zoomedHeight * 10 >= lineHeight * 14 && zoomedHeight * 10 <= lineHeight * 16,
+             qPrintable(
+                 QStringLiteral("%1 px at 100 %, %2 at 150 %").arg(lineHeight).arg(zoomedHeight)));
+    QCOMPARE(editor::WriteRtf(*edit.document()), file);
+    QCOMPARE(edit.document()->isUndoAvailable(), undoable);
+    QCOMPARE(changes.count(), 0);
+
+    // What is typed while zoomed is in the comment's own size too.
+    QTest::keyClicks(&edit, QStringLiteral("!"));
+    QTextCursor last(edit.document());
+    last.movePosition(QTextCursor::End);
+    QCOMPARE(last.charFormat().fontPointSize(), editor::CommentFontSize);
+
+    edit.ZoomBy(0);
+    QCOMPARE(edit.Zoom(), 100);
+    QCOMPARE(edit.cursorRect().height(), lineHeight);
+    edit.ZoomBy(0); // no change, no signal
+    QCOMPARE(zooms.count(), 2);
+}
+
+// Ctrl with the wheel zooms a step a notch; the wheel alone scrolls.
+void TestCommentEditor::controlWheelZooms()
+{
+    CommentEditor edit;
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    const QPointF at = edit.viewport()->rect().center();
+    const auto turn = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent wheel(at, edit.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(edit.viewport(), &wheel);
+    };
+    turn(120, Qt::ControlModifier);
+    QCOMPARE(edit.Zoom(), 110);
+    turn(-240, Qt::ControlModifier);
+    QCOMPARE(edit.Zoom(), 90);
+    // A fine wheel's half notches add up to one step.
+    turn(60, Qt::ControlModifier);
+    QCOMPARE(edit.Zoom(), 90);
+    turn(60, Qt::ControlModifier);
+    QCOMPARE(edit.Zoom(), 100);
+    turn(120, Qt::NoModifier);
+    QCOMPARE(edit.Zoom(), 100);
 }
 
 QTEST_MAIN(TestCommentEditor)

@@ -7,6 +7,8 @@
 #include "editor/commenteditor.h"
 #include "editor/palette.h"
 #include "files/commentfiles.h"
+#include "files/recentfiles.h"
+#include "kit/archives.h"
 #include "kit/commands.h"
 #include "kit/files.h"
 #include "kit/rawfiles.h"
@@ -16,12 +18,18 @@
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/mdlregbas.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -111,6 +119,12 @@ private slots:
     void dialogNames_data();
     void dialogNames();
     void startNoteComesOverTheWindow();
+    void recentFilesKeepTheLatest();
+    void openingANamedFile_data();
+    void openingANamedFile();
+    void recentListOpensItsFiles();
+    void droppedFiles_data();
+    void droppedFiles();
 };
 
 void TestCommentFiles::defaultNames_data()
@@ -716,6 +730,182 @@ void TestCommentFiles::startNoteComesOverTheWindow()
     QVERIFY(windowVisible);
     QVERIFY(run.prompts.shown[0].prompt.contains("missing.mcw"));
     QCOMPARE(run.prompts.shown[0].style, 48);
+}
+
+// Opened and saved comment files make the Recent list, the latest first,
+// each once, at most MaxRecentFiles; a file gone is left out of the list but
+// not forgotten.
+void TestCommentFiles::recentFilesKeepTheLatest()
+{
+    QTemporaryDir home;
+    Session run(home.path());
+    QVERIFY(run.load());
+    const auto exists = [](const QString& path) { return QFileInfo::exists(path); };
+    QCOMPARE(files::RecentFiles(run.settings, exists), QStringList());
+    run.type("x");
+    const auto named = [&](int number) {
+        return home.filePath(QStringLiteral("n%1.mcw").arg(number));
+    };
+    for (int number = 1; number <= files::MaxRecentFiles + 1; ++number) {
+        run.fileDialogs.answers << named(number);
+        run.save();
+    }
+    QCOMPARE(files::RecentFiles(run.settings, exists),
+             QStringList({named(7), named(6), named(5), named(4), named(3), named(2)}));
+    // Opening one makes it the latest, once.
+    run.fileDialogs.answers << named(4);
+    run.open();
+    QCOMPARE(files::RecentFiles(run.settings, exists),
+             QStringList({named(4), named(7), named(6), named(5), named(3), named(2)}));
+    QVERIFY(run.prompts.shown.isEmpty());
+    // A file gone is not shown; back, it is.
+    QVERIFY(QFile::rename(named(6), named(6) + ".away"));
+    QCOMPARE(files::RecentFiles(run.settings, exists),
+             QStringList({named(4), named(7), named(5), named(3), named(2)}));
+    QVERIFY(QFile::rename(named(6) + ".away", named(6)));
+    QCOMPARE(files::RecentFiles(run.settings, exists).size(), files::MaxRecentFiles);
+    // A cancelled save changes nothing.
+    run.fileDialogs.answers << QString();
+    run.save();
+    QCOMPARE(files::RecentFiles(run.settings, exists).first(), named(4));
+}
+
+void TestCommentFiles::openingANamedFile_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no such file
+    QTest::addColumn<bool>("changed");       // the comment was typed in and not saved
+    QTest::addColumn<int>("answer");         // to the save-changes question
+    QTest::addColumn<QString>("text");       // the comment afterwards
+    QTest::addColumn<bool>("remembered");    // in the Recent list
+    QTest::addColumn<QString>("told");       // the start of a message shown, if any
+    const QByteArray rtf = "{\\rtf1\\ansi{\\colortbl ;\\red255\\green0\\blue0;}\\cf1 red\\par}";
+    const QByteArray ansi = "\x1b[1;31mred\x1b[0m\r\nline";
+    QTest::newRow("a comment file") << rtf << false << 0 << "red\r\n" << true << "";
+    QTest::newRow("ANSI text") << ansi << false << 0 << "red\r\nline" << true << "";
+    QTest::newRow("ANSI text with what was left out")
+        << QByteArray("\x1b[5mblink") << false << 0 << "blink" << true << "Часть оформления";
+    QTest::newRow("no such file") << QByteArray() << false << 0 << "typed" << false
+                                  << "Не удалось открыть файл комментария";
+    QTest::newRow("a changed comment given up")
+        << rtf << true << int(platform::AnswerNo) << "red\r\n"
+        << true << "Сохранить изменения";
+    QTest::newRow("a changed comment kept: Cancel")
+        << rtf << true << int(platform::AnswerCancel) << "typed" << false << "Сохранить изменения";
+}
+
+// A file named by the Recent list or a drop replaces the comment as Open does.
+void TestCommentFiles::openingANamedFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(QString, text);
+    QFETCH(bool, remembered);
+    QFETCH(QString, told);
+    QTemporaryDir home;
+    Session run(home.path());
+    QVERIFY(run.load());
+    run.type("typed");
+    if (!changed)
+        files::MarkCommentUnchanged(run.model());
+    const QString path = home.filePath(QStringLiteral("named.file"));
+    if (!content.isEmpty())
+        kit::writeFile(path, content);
+    if (answer)
+        run.prompts.answers << answer;
+    QCOMPARE(files::OpenCommentFile(run.comments, path), text != u"typed");
+    QCOMPARE(run.model().Text(), text);
+    QCOMPARE(files::RecentFiles(run.settings, [](const QString&) { return true; }),
+             remembered ? QStringList{path} : QStringList());
+    if (told.isEmpty())
+        QCOMPARE(run.prompts.prompts(), QStringList());
+    else
+        QVERIFY2(run.prompts.prompts().first().startsWith(told),
+                 qPrintable(run.prompts.prompts().join(u'|')));
+}
+
+// The File menu's Recent list names the files, latest first, with a number to
+// press, and opens the one picked.
+void TestCommentFiles::recentListOpensItsFiles()
+{
+    QTemporaryDir home;
+    Run run(home.path());
+    QVERIFY(run.start());
+    QMenu* list = run.window->recentList();
+    QVERIFY(list);
+    QCOMPARE(run.window->menuItem(QStringLiteral("mnuFile_Recent"))->menu(), list);
+    emit list->aboutToShow();
+    QCOMPARE(list->actions().size(), 1);
+    QVERIFY(!list->actions().first()->isEnabled()); // the list is empty
+    const QString first = home.filePath(QStringLiteral("first & one.mcw"));
+    const QString second = home.filePath(QStringLiteral("second.mcw"));
+    run.type("first");
+    run.fileDialogs.answers << first;
+    run.menu(QStringLiteral("mnuFile_Save"));
+    run.type(" and second");
+    run.fileDialogs.answers << second;
+    run.menu(QStringLiteral("mnuFile_Save"));
+    emit list->aboutToShow();
+    QStringList captions;
+    for (const QAction* entry : list->actions())
+        captions << entry->text();
+    QCOMPARE(captions, QStringList({QStringLiteral("&1 ") + second,
+                                    QStringLiteral("&2 ") + QString(first).replace(u'&', "&&")}));
+    list->actions().at(1)->trigger();
+    QCOMPARE(run.model().Text(), QStringLiteral("first"));
+    QVERIFY(run.prompts.shown.isEmpty());
+    emit list->aboutToShow();
+    QCOMPARE(list->actions().at(0)->text(),
+             QStringLiteral("&1 ") + QString(first).replace(u'&', "&&"));
+}
+
+void TestCommentFiles::droppedFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // "zip": a ZIP archive with the comment "zipped"
+    QTest::addColumn<QString>("text");       // the comment afterwards
+    QTest::newRow("a comment file")
+        << "dropped.mcw" << QByteArray("{\\rtf1\\ansi comment\\par}") << "comment\r\n";
+    QTest::newRow("ANSI text") << "dropped.ans" << QByteArray("\x1b[1;32mgreen") << "green";
+    QTest::newRow("an archive, whatever its name")
+        << "dropped.mcw" << QByteArray("zip") << "zipped";
+}
+
+// A file dropped on the editor is opened by the window, as its kind asks:
+// never inserted as text.
+void TestCommentFiles::droppedFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+    QTemporaryDir home;
+    const QString path = home.filePath(name);
+    if (content == "zip") {
+        const kit::Ran made =
+            kit::run(kit::python(), {QStringLiteral("-c"),
+                                     QStringLiteral("import sys, zipfile\n"
+                                                    "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                                    "    z.writestr('a.txt', 'a')\n"
+                                                    "    z.comment = b'zipped'\n"),
+                                     path});
+        QVERIFY2(made.ok(), made.err.constData());
+    } else {
+        kit::writeFile(path, content);
+    }
+    Run run(home.path());
+    QVERIFY(run.start());
+    QWidget* target = run.window->rtbChief()->viewport();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    data.setText(path);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QTRY_COMPARE(run.model().Text(), text);
+    QCOMPARE(run.prompts.prompts(), QStringList());
 }
 
 QTEST_MAIN(TestCommentFiles)

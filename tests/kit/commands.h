@@ -38,6 +38,7 @@ public:
         work();
     }
     void Redo() override { asked << QStringLiteral("redo"); }
+    void ZoomEditor(int steps) override { asked << QStringLiteral("zoom %1").arg(steps); }
     bool IsShown() const override { return shown; }
     void ShowPreview() override { asked << QStringLiteral("preview"); }
     void ShowHelp() override { asked << QStringLiteral("help"); }
