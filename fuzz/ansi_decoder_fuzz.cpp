@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         fail("text changed through encode and decode");
     }
-    if (second.dropped != 0 || second.changed != 0 || second.cutAtEnd || second.linesCut != 0 ||
+    if (second.dropped != 0 || second.changed != 0 || second.cutAtEnd || second.linesBroken != 0 ||
         second.cutAtLimit || second.replaced != 0)
         fail("the encoder's own bytes decode with a notice");
     const std::vector<ColorValue> secondColors = colorsPerCharacter(second);

@@ -31,8 +31,12 @@ struct Text {
 using editor::ColorValue;
 using editor::CommentDocument;
 
-// A cursor move never goes past the right edge of an 80-column console.
-constexpr int MaxCursorForward = 80;
+// The console's width: where it wraps a line, and the farthest a cursor move
+// goes.
+constexpr int ConsoleWidth = 80;
+constexpr int MaxCursorForward = ConsoleWidth;
+// The console's tab stops.
+constexpr int TabColumns = 8;
 // The indent the encoder writes at the start of every line.
 constexpr int IndentColumns = 4;
 
@@ -63,6 +67,8 @@ public:
         EscapeParser parser(*this);
         parser.Feed(text);
         parser.Finish();
+        if (m_lineBroken && !m_stopped)
+            breakLine();
     }
 
     void Text(QStringView characters) override
@@ -137,9 +143,6 @@ private:
             count = MaxCursorForward;
             ++m_out.dropped;
         }
-        // Spaces past the end of the line are not even made: one is, to be
-        // counted as cut.
-        count = int(std::min<qsizetype>(count, editor::MaxCommentLineLength - m_lineLength + 1));
         for (int k = 0; k < count && !m_stopped; ++k)
             append(u' ');
     }
@@ -217,16 +220,20 @@ private:
             m_out.runs.push_back({position, 1, value});
     }
 
-    // One character, or a surrogate pair, within the limits.
+    // One character, or a surrogate pair, within the limits. A line that
+    // would pass the editor's limit is broken into the rows the console
+    // shows it in.
     void append(QStringView c)
     {
         m_lineStart = false;
         m_afterCr = false;
         if (m_lineLength + c.size() > editor::MaxCommentLineLength) {
-            if (!m_lineCut)
-                ++m_out.linesCut;
-            m_lineCut = true;
-            return;
+            if (!m_lineBroken)
+                ++m_out.linesBroken;
+            m_lineBroken = true;
+            breakLine();
+            if (m_stopped)
+                return;
         }
         if (m_length + c.size() > editor::MaxCommentTextLength) {
             stop();
@@ -242,18 +249,95 @@ private:
 
     void lineBreak()
     {
+        if (m_lineBroken) {
+            breakLine(); // the rest of a broken line in rows too
+            if (m_stopped)
+                return;
+        }
+        if (!putLineBreak(color()))
+            return;
+        m_lineStart = true;
+        m_lineBroken = false;
+    }
+
+    // A line break in `value` within the limits; false (and the comment
+    // stopped) when it would pass them.
+    bool putLineBreak(ColorValue value)
+    {
         if (m_lines == editor::MaxCommentLines || m_length == editor::MaxCommentTextLength) {
             stop();
-            return;
+            return false;
         }
-        const ColorValue value = color();
         put(u'\r', value);
         put(u'\n', value);
-        m_lineStart = true;
         ++m_lines;
         ++m_length; // one character in the editor
         m_lineLength = 0;
-        m_lineCut = false;
+        m_lineStartPosition = m_out.text.size();
+        return true;
+    }
+
+    // The current line as the console shows it: rows of ConsoleWidth
+    // columns (a tab reaching the next tab stop, a surrogate pair one
+    // character), each row but the last a line of its own, with a line
+    // break in the colour of the character before it; the last row stays the
+    // current line. Nothing is left out, unless the text's limits are reached.
+    void breakLine()
+    {
+        const qsizetype from = m_lineStartPosition;
+        const QString line = m_out.text.sliced(from);
+        const std::vector<ColorValue> colors = takeBack(from);
+        m_length -= line.size();
+        m_lineLength = 0;
+        int column = 0;
+        for (qsizetype i = 0; i < line.size();) {
+            const qsizetype units =
+                line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()
+                    ? 2
+                    : 1;
+            const int width =
+                line[i] == u'\t'
+                    ? std::min(ConsoleWidth, (column / TabColumns + 1) * TabColumns) - column
+                    : 1;
+            if (column + width > ConsoleWidth || (column == ConsoleWidth && width == 0)) {
+                if (!putLineBreak(colors[std::size_t(i - 1)]))
+                    return;
+                column = 0;
+                continue;
+            }
+            if (m_length + units > editor::MaxCommentTextLength) {
+                stop();
+                return;
+            }
+            for (qsizetype k = i; k < i + units; ++k)
+                put(line[k], colors[std::size_t(k)]);
+            m_length += units;
+            m_lineLength += units;
+            column += std::max(width, 1);
+            i += units;
+        }
+    }
+
+    // The colour of every character from `from` on, taken out of the text
+    // and its runs.
+    std::vector<ColorValue> takeBack(qsizetype from)
+    {
+        std::vector<CommentDocument::ColorRun>& runs = m_out.runs;
+        std::vector<ColorValue> colors(std::size_t(m_out.text.size() - from));
+        while (!runs.empty() && runs.back().start + runs.back().length > from) {
+            CommentDocument::ColorRun& run = runs.back();
+            for (qsizetype k = std::max<qsizetype>(run.start, from); k < run.start + run.length;
+                 ++k)
+                colors[std::size_t(k - from)] = run.color;
+            if (run.start >= from) {
+                runs.pop_back();
+            } else {
+                run.length = int(from - run.start);
+                break;
+            }
+        }
+        m_out.text.truncate(from);
+        return colors;
     }
 
     // The comment is as long as it may be: the rest is left out.
@@ -270,12 +354,14 @@ private:
     bool m_lineStart = true; // nothing written on this line yet: an indent may come
     bool m_afterCr = false;  // an LF now belongs to the CR before it
     // The limits: the text's length (a line break one character), its lines,
-    // the length of the current line, whether that line was cut, and
-    // whether the comment is full.
+    // the length of the current line and where it starts in the text,
+    // whether that line is broken into console rows, and whether the comment
+    // is full.
     qsizetype m_length = 0;
     qsizetype m_lines = 1;
     qsizetype m_lineLength = 0;
-    bool m_lineCut = false;
+    qsizetype m_lineStartPosition = 0;
+    bool m_lineBroken = false;
     bool m_stopped = false;
 };
 
@@ -554,10 +640,12 @@ QString DecodedComment::Notice() const
         parts << Text::tr("байтов, которых нет в кодировке, заменено знаком \"%1\": %2")
                      .arg(QChar(0xFFFD))
                      .arg(replaced);
-    if (linesCut > 0)
-        parts << Text::tr("строк длиннее %1 символов обрезано: %2")
+    if (linesBroken > 0)
+        parts << Text::tr("строк длиннее %1 символов разбито по %2 символов, как их переносит "
+                          "консоль: %3")
                      .arg(editor::MaxCommentLineLength)
-                     .arg(linesCut);
+                     .arg(ConsoleWidth)
+                     .arg(linesBroken);
     if (cutAtLimit)
         parts << Text::tr("текст дальше %1 символов или %2 строк отброшен")
                      .arg(editor::MaxCommentTextLength)

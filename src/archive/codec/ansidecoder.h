@@ -39,7 +39,8 @@ struct DecodedComment {
     int dropped = 0;         // sequences, attributes and control characters left out
     int changed = 0;         // colours or cursor moves shown differently than asked
     bool cutAtEnd = false;   // text after the end-of-file character (SUB) left out
-    int linesCut = 0;        // lines cut at editor::MaxCommentLineLength characters
+    int linesBroken = 0;     // lines longer than editor::MaxCommentLineLength, broken at
+                             // the console's width
     bool cutAtLimit = false; // the rest left out at MaxCommentTextLength or MaxCommentLines
     int replaced = 0;        // bytes not readable in their line's encoding, now U+FFFD
 
@@ -76,8 +77,10 @@ enum class AnsiSource {
 //   SUB ends the comment.
 // - Limits: the text stops growing at editor::MaxCommentTextLength
 //   characters (a line break counted as one) or MaxCommentLines lines, and
-//   the rest is left out; a line stops at MaxCommentLineLength characters,
-//   and what follows on it is left out. Both are told in the notice.
+//   the rest is left out. A line longer than MaxCommentLineLength characters
+//   (ANSI art often is one line that relies on the console's wrap) is broken
+//   into lines of the console's 80 columns, as the console wraps it, and
+//   nothing of it is lost. Both are told in the notice.
 // - Escape sequences are read by the program's own parser (EscapeParser),
 //   whose state is bounded whatever the input. Colours (SGR): 0, 22 and 39
 //   give the default colour; bold (1) with 31-37 gives the palette colour of

@@ -1,5 +1,6 @@
 #include "archive/codec/ansidecoder.h"
 #include "archive/codec/commentencoder.h"
+#include "archive/codec/consolescreen.h"
 #include "archive/codec/escapeparser.h"
 #include "editor/commentlimits.h"
 #include "editor/palette.h"
@@ -97,6 +98,8 @@ private slots:
     void sauceAndSub();
     void limits_data();
     void limits();
+    void wrappedPictureComesBackRowByRow_data();
+    void wrappedPictureComesBackRowByRow();
     void notice();
     void lawOnRandomComments();
 };
@@ -408,27 +411,37 @@ void TestAnsiDecoder::limits_data()
     QTest::addColumn<qsizetype>("lines");
     QTest::addColumn<qsizetype>("longest");
     QTest::addColumn<QString>("lastLine");
-    QTest::addColumn<int>("linesCut");
+    QTest::addColumn<int>("linesBroken");
     QTest::addColumn<bool>("cutAtLimit");
     const QByteArray line(MaxCommentLineLength, 'a');
     QTest::newRow("a line at the limit")
         << line + "\r\nb" << qsizetype(2) << MaxCommentLineLength << "b" << 0 << false;
-    QTest::newRow("a line past it is cut, the next stays")
-        << line + "bc\r\nd" << qsizetype(2) << MaxCommentLineLength << "d" << 1 << false;
-    QTest::newRow("a surrogate pair is cut whole")
-        << line.first(MaxCommentLineLength - 1) + "\xf0\x9f\x98\x80" << qsizetype(1)
-        << MaxCommentLineLength - 1 << QString(line.first(MaxCommentLineLength - 1)) << 1 << false;
+    // 4 098 characters: 51 console rows of 80 and one of 18, then the next line.
+    QTest::newRow("a line past it is broken at 80 columns, the next stays")
+        << line + "bc\r\nd" << qsizetype(53) << qsizetype(80) << "d" << 1 << false;
+    QTest::newRow("a surrogate pair is one column, kept whole")
+        << line.first(MaxCommentLineLength - 1) + "\xf0\x9f\x98\x80" << qsizetype(52)
+        << qsizetype(80) << QString(15, u'a') + QStringLiteral("\U0001F600") << 1 << false;
+    // A tab goes to the next stop of eight columns, as on the console.
+    QTest::newRow("tabs take their columns")
+        << "\t" + QByteArray(MaxCommentLineLength, 'b') << qsizetype(52) << qsizetype(80)
+        << QString(24, u'b') << 1 << false;
     QByteArray forward;
     for (int k = 0; k < 52; ++k)
         forward += "\x1b[80C";
+    // 4 160 spaces and the x: 52 full rows, the x on a row of its own.
     QTest::newRow("cursor forward past the line's end")
-        << forward + "x\r\ny" << qsizetype(2) << MaxCommentLineLength << "y" << 1 << false;
-    // 256 KiB of ESC "[80C" once decoded to 4 Mi spaces.
+        << forward + "x\r\ny" << qsizetype(54) << qsizetype(80) << "y" << 1 << false;
+    // 256 KiB of ESC "[80C" once decoded to 4 Mi spaces, broken into rows
+    // until the text's limit: 253 times a line of 4 096 characters grows and
+    // is broken into 51 rows, the 16 characters left over starting the next;
+    // the last, unfinished, stops at the limit (1 048 576 characters with a
+    // line break each counted as one) 3 433 characters long.
     QByteArray bomb;
     while (bomb.size() + 5 <= archive::MaxCommentFileSize)
         bomb += "\x1b[80C";
-    QTest::newRow("a file of cursor moves") << bomb << qsizetype(1) << MaxCommentLineLength
-                                            << QString(MaxCommentLineLength, u' ') << 1 << false;
+    QTest::newRow("a file of cursor moves")
+        << bomb << qsizetype(253 * 51 + 1) << qsizetype(3433) << QString(3433, u' ') << 1 << true;
     // The text stops at its limit: 300 lines of 4 096 characters.
     QByteArray full;
     for (int k = 0; k < 300; ++k)
@@ -448,7 +461,7 @@ void TestAnsiDecoder::limits()
     QFETCH(qsizetype, lines);
     QFETCH(qsizetype, longest);
     QFETCH(QString, lastLine);
-    QFETCH(int, linesCut);
+    QFETCH(int, linesBroken);
     QFETCH(bool, cutAtLimit);
     const DecodedComment decoded = AnsiDecoder().Decode(bytes, AnsiSource::File);
     QVERIFY(runsCoverText(decoded));
@@ -461,10 +474,88 @@ void TestAnsiDecoder::limits()
     QCOMPARE(split.last(), lastLine);
     // A line break is one character in the editor.
     QVERIFY(decoded.text.size() - (lines - 1) <= editor::MaxCommentTextLength);
-    QCOMPARE(decoded.linesCut, linesCut);
+    QCOMPARE(decoded.linesBroken, linesBroken);
     QCOMPARE(decoded.cutAtLimit, cutAtLimit);
-    QCOMPARE(decoded.Notice().contains(QStringLiteral("обрезано: %1").arg(linesCut)), linesCut > 0);
+    QCOMPARE(decoded.Notice().contains(QStringLiteral("консоль: %1").arg(linesBroken)),
+             linesBroken > 0);
+    // Below the limits nothing is lost: every character that was not a
+    // line break is there, in its order.
+    if (!cutAtLimit) {
+        QString given = AnsiDecoder::ToText(bytes);
+        given.replace(QStringLiteral("\x1b[80C"), QString(80, u' '));
+        given.remove(u'\r');
+        given.remove(u'\n');
+        QString kept = decoded.text;
+        kept.remove(u'\r');
+        kept.remove(u'\n');
+        QCOMPARE(kept, given);
+    }
     QCOMPARE(decoded.Notice().contains(QStringLiteral("отброшен")), cutAtLimit);
+}
+
+void TestAnsiDecoder::wrappedPictureComesBackRowByRow_data()
+{
+    QTest::addColumn<int>("rows");
+    // The picture: 5 200 characters on one line (65 rows), and a
+    // picture one row short of the text's limit of lines.
+    QTest::newRow("65 rows") << 65;
+    QTest::newRow("1 000 rows") << 1000;
+}
+
+// ANSI art that is one long line, drawn for the console's wrap at 80 columns:
+// each row the console shows comes back as a line of its own, every
+// character in its colour, none lost.
+void TestAnsiDecoder::wrappedPictureComesBackRowByRow()
+{
+    QFETCH(int, rows);
+    constexpr int Columns = archive::ConsoleScreen::Columns;
+    // The letter letters() gives each palette entry's colour.
+    const auto letterOf = [](const editor::PaletteEntry& entry) {
+        for (const char candidate : QByteArrayView("RGYBVCW"))
+            if (colourOf(candidate) == entry.ColorValue)
+                return candidate;
+        return '?';
+    };
+    QByteArray picture;
+    QByteArray expectedColours;
+    QStringList expectedRows;
+    for (int row = 0; row < rows; ++row) {
+        QString text;
+        for (int column = 0; column < Columns; column += 8) {
+            // Eight characters a colour, the colours moving along each row.
+            const int index = (row + column / 8) % 7;
+            const char letter = char('a' + (row * 3 + column) % 26);
+            picture += editor::Palette[std::size_t(index)].escapeCode() + QByteArray(8, letter);
+            expectedColours += QByteArray(8, letterOf(editor::Palette[std::size_t(index)]));
+            text += QString(8, QChar::fromLatin1(letter));
+        }
+        expectedRows << text;
+    }
+    // What the console shows of it.
+    archive::ConsoleScreen screen;
+    screen.PrintUtf8(picture);
+    QCOMPARE(screen.RowCount(), rows);
+    for (int row = 0; row < rows; ++row)
+        QCOMPARE(screen.RowText(row), expectedRows.at(row));
+
+    const DecodedComment decoded = AnsiDecoder().Decode(picture, AnsiSource::File);
+    QVERIFY(runsCoverText(decoded));
+    QCOMPARE(decoded.text.split(QStringLiteral("\r\n")), expectedRows);
+    const QByteArray colours = letters(decoded);
+    // A line break takes the colour before it.
+    for (qsizetype at = decoded.text.indexOf(u'\r'); at >= 0;
+         at = decoded.text.indexOf(u'\r', at + 1)) {
+        QCOMPARE(colours.at(at), colours.at(at - 1));
+        QCOMPARE(colours.at(at + 1), colours.at(at - 1));
+    }
+    QByteArray withoutBreaks;
+    for (qsizetype k = 0; k < decoded.text.size(); ++k)
+        if (decoded.text[k] != u'\r' && decoded.text[k] != u'\n')
+            withoutBreaks += colours.at(k);
+    QCOMPARE(withoutBreaks, expectedColours);
+    QCOMPARE(decoded.linesBroken, 1);
+    QVERIFY(!decoded.cutAtLimit);
+    QCOMPARE(decoded.dropped, 0);
 }
 
 void TestAnsiDecoder::notice()
