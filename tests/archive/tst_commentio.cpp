@@ -155,8 +155,8 @@ void TestCommentIo::importAnsi_data()
                              << true << QStringList();
     QTest::newRow("a line past the longest")
         << QByteArray(editor::MaxCommentLineLength + 1, 'x') + "\r\nnext" << true
-        << QStringList{"Часть оформления не перенесена: строк длиннее 4096 символов обрезано: 1. "
-                       "Кодировка текста: UTF-8."};
+        << QStringList{"Часть оформления не перенесена: строк длиннее 4096 символов разбито по 80 "
+                       "символов, как их переносит консоль: 1. Кодировка текста: UTF-8."};
     QTest::newRow("too large") << QByteArray(archive::MaxCommentFileSize + 1, 'x') << false
                                << QStringList{"Файл \"%P\" больше 256 КБ, предела комментария "
                                               "архива RAR; он не открыт."};

@@ -780,15 +780,14 @@ void TestCommentFiles::openingANamedFile_data()
     QTest::addColumn<QString>("told");       // the start of a message shown, if any
     const QByteArray rtf = "{\\rtf1\\ansi{\\colortbl ;\\red255\\green0\\blue0;}\\cf1 red\\par}";
     const QByteArray ansi = "\x1b[1;31mred\x1b[0m\r\nline";
-    QTest::newRow("a comment file") << rtf << false << 0 << "red\r\n" << true << "";
+    QTest::newRow("a comment file") << rtf << false << 0 << "red" << true << "";
     QTest::newRow("ANSI text") << ansi << false << 0 << "red\r\nline" << true << "";
     QTest::newRow("ANSI text with what was left out")
         << QByteArray("\x1b[5mblink") << false << 0 << "blink" << true << "Часть оформления";
     QTest::newRow("no such file") << QByteArray() << false << 0 << "typed" << false
                                   << "Не удалось открыть файл комментария";
     QTest::newRow("a changed comment given up")
-        << rtf << true << int(platform::AnswerNo) << "red\r\n"
-        << true << "Сохранить изменения";
+        << rtf << true << int(platform::AnswerNo) << "red" << true << "Сохранить изменения";
     QTest::newRow("a changed comment kept: Cancel")
         << rtf << true << int(platform::AnswerCancel) << "typed" << false << "Сохранить изменения";
 }
@@ -865,7 +864,7 @@ void TestCommentFiles::droppedFiles_data()
     QTest::addColumn<QByteArray>("content"); // "zip": a ZIP archive with the comment "zipped"
     QTest::addColumn<QString>("text");       // the comment afterwards
     QTest::newRow("a comment file")
-        << "dropped.mcw" << QByteArray("{\\rtf1\\ansi comment\\par}") << "comment\r\n";
+        << "dropped.mcw" << QByteArray("{\\rtf1\\ansi comment\\par}") << "comment";
     QTest::newRow("ANSI text") << "dropped.ans" << QByteArray("\x1b[1;32mgreen") << "green";
     QTest::newRow("an archive, whatever its name")
         << "dropped.mcw" << QByteArray("zip") << "zipped";
