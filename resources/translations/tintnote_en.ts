@@ -1,11 +1,11 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="en_US" sourcelanguage="ru_RU">
+<TS version="2.1" language="en_GB" sourcelanguage="ru_RU">
 <context>
     <name>app::AppActions</name>
     <message>
         <source>Загрузка отменена пользователем!</source>
-        <translation>Loading cancelled by the user!</translation>
+        <translation>No archive was opened.</translation>
     </message>
     <message>
         <source>&amp;Файл</source>
@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>О&amp;ткрыть комментарий</source>
-        <translation>&amp;Open Comment</translation>
+        <translation>&amp;Open Comment...</translation>
     </message>
     <message>
         <source>Открыть комментарий [Ctrl+О]</source>
@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>&amp;Сохранить комментарий</source>
-        <translation>&amp;Save Comment</translation>
+        <translation>&amp;Save Comment...</translation>
     </message>
     <message>
         <source>Сохранить комментарий [Ctrl+S]</source>
@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>&amp;Добавить комментарий в архив</source>
-        <translation>&amp;Add Comment to Archive</translation>
+        <translation>&amp;Add Comment to Archive...</translation>
     </message>
     <message>
         <source>Добавить комментарий в архив [Ctrl+W]</source>
@@ -49,15 +49,15 @@
     </message>
     <message>
         <source>Открыть комментарий архива...</source>
-        <translation>Open Archive Comment...</translation>
+        <translation>Open Archive &amp;Comment...</translation>
     </message>
     <message>
         <source>Импорт ANSI...</source>
-        <translation>Import ANSI...</translation>
+        <translation>&amp;Import ANSI...</translation>
     </message>
     <message>
         <source>Экспорт комментария...</source>
-        <translation>Export Comment...</translation>
+        <translation>&amp;Export Comment...</translation>
     </message>
     <message>
         <source>&amp;Выход</source>
@@ -85,11 +85,15 @@
     </message>
     <message>
         <source>&amp;О программе...</source>
-        <translation>&amp;About...</translation>
+        <translation>&amp;About Tintnote</translation>
     </message>
     <message>
         <source>О программе...</source>
-        <translation>About...</translation>
+        <translation>About Tintnote</translation>
+    </message>
+    <message>
+        <source>П&amp;оследние файлы</source>
+        <translation>&amp;Recent Files</translation>
     </message>
 </context>
 <context>
@@ -127,7 +131,7 @@
     </message>
     <message>
         <source>неверная командная строка: %1</source>
-        <translation>wrong command line: %1</translation>
+        <translation>invalid command line: %1</translation>
     </message>
     <message>
         <source>Показать справку.</source>
@@ -143,7 +147,7 @@
     </message>
     <message>
         <source>Добавить комментарий к архивам.</source>
-        <translation>Attach the comment to archives.</translation>
+        <translation>Add the comment to archives.</translation>
     </message>
     <message>
         <source>Вывести комментарий архива.</source>
@@ -159,7 +163,7 @@
     </message>
     <message>
         <source>Кодировка.</source>
-        <translation>Character set.</translation>
+        <translation>Encoding.</translation>
     </message>
     <message>
         <source>Архиваторов одновременно.</source>
@@ -167,7 +171,7 @@
     </message>
     <message>
         <source>Добавлять, даже если проверки не пройдены.</source>
-        <translation>Attach even when the checks fail.</translation>
+        <translation>Add even when the checks fail.</translation>
     </message>
     <message>
         <source>Текст без управляющих последовательностей.</source>
@@ -191,7 +195,7 @@
     </message>
     <message>
         <source>--encode и --extract</source>
-        <translation>--encode and --extract</translation>
+        <translation>--encode or --extract</translation>
     </message>
     <message>
         <source>пустое имя файла</source>
@@ -215,7 +219,7 @@
     </message>
     <message>
         <source>неизвестная кодировка %1: можно utf-8, 866 или 437</source>
-        <translation>unknown character set %1: use utf-8, 866 or 437</translation>
+        <translation>unknown encoding %1: use utf-8, 866 or 437</translation>
     </message>
     <message>
         <source>--attach ждет файл комментария и хотя бы один архив</source>
@@ -298,18 +302,18 @@ Modes:
   --encode FILE     Print the bytes the archiver gets, into OUT or to
                     standard output.
   --attach FILE ARCHIVE...
-                    Attach the comment in FILE to each archive.
+                    Add the comment in FILE to each archive.
   --show ARCHIVE    Print the archive&apos;s comment as the console shows it.
   --extract ARCHIVE Save the archive&apos;s comment to a comment file.
 
 Options:
   -o, --output OUT  Output file (--encode, --extract).
-  --charset CHARSET Character set for --encode: utf-8, 866 or 437
+  --charset CHARSET Encoding for --encode: utf-8, 866 or 437
                     (by default the one the archiver gets on this system).
   -j, --jobs N      How many archivers run at a time (--attach,
                     1 by default, at most 64).
-  --force           Attach the comment even when the checks before
-                    attaching fail (--attach).
+  --force           Add the comment even when the checks before
+                    adding fail (--attach).
   --plain           Text without escape sequences (--show).
   --lang LANG       Language of the interface and messages: ru or en
                     (by default the system&apos;s language).
@@ -317,7 +321,7 @@ Options:
   -v, --version     Show the version.
 
 Exit status: 0 - success; 1 - failure (for --attach: at least one archive
-did not get the comment); 2 - wrong command line; 130 - interrupted
+did not get the comment); 2 - invalid command line; 130 - interrupted
 by Ctrl+C.
 </translation>
     </message>
@@ -414,11 +418,11 @@ by Ctrl+C.
     </message>
     <message>
         <source>комментарий занимает %1 байт, а архив RAR вмещает не больше %2 байт</source>
-        <translation>the comment takes %1 bytes, but a RAR archive holds at most %2 bytes</translation>
+        <translation>the comment takes %1 bytes, but a RAR archive's comment can take at most %2 bytes</translation>
     </message>
     <message>
         <source>комментарий занимает %1 байт, а архив ZIP вмещает не больше %2 байт</source>
-        <translation>the comment takes %1 bytes, but a ZIP archive holds at most %2 bytes</translation>
+        <translation>the comment takes %1 bytes, but a ZIP archive's comment can take at most %2 bytes</translation>
     </message>
     <message>
         <source>комментарий не добавлен ни к одному архиву; чтобы добавить его все равно, укажите --force</source>
@@ -487,6 +491,10 @@ by Ctrl+C.
         <source>Установленный цвет текста</source>
         <translation>Current text colour</translation>
     </message>
+    <message>
+        <source>(список пуст)</source>
+        <translation>(no files yet)</translation>
+    </message>
 </context>
 <context>
     <name>app::frmPreview</name>
@@ -507,19 +515,19 @@ by Ctrl+C.
 Хотите скачать WinRAR с сайта разработчика?</source>
         <translation>A comment is added to a %1 archive by WinRAR, which was not found on this computer.<byte value="xd"/>
 Without it, a comment can be added to a ZIP archive.<byte value="xd"/>
-Do you want to download WinRAR from its maker&apos;s site?</translation>
+Do you want to download WinRAR from its developer&apos;s website?</translation>
     </message>
     <message>
         <source>Комментарий в архив %1 добавляет консольный архиватор rar, а он на компьютере не обнаружен.<byte value="xd"/>
 Без него комментарий можно добавить в архив ZIP.<byte value="xd"/>
 Хотите скачать rar с сайта разработчика?</source>
-        <translation>A comment is added to a %1 archive by the console archiver rar, which was not found on this computer.<byte value="xd"/>
+        <translation>A comment is added to a %1 archive by the command-line archiver rar, which was not found on this computer.<byte value="xd"/>
 Without it, a comment can be added to a ZIP archive.<byte value="xd"/>
-Do you want to download rar from its maker&apos;s site?</translation>
+Do you want to download rar from its developer&apos;s website?</translation>
     </message>
     <message>
         <source>Операция отменена пользователем!</source>
-        <translation>Cancelled by the user!</translation>
+        <translation>The comment was not added to an archive.</translation>
     </message>
     <message>
         <source>Не удалось записать файл комментария.<byte value="xd"/>
@@ -536,7 +544,7 @@ Do you want to download rar from its maker&apos;s site?</translation>
     <name>archive::AnsiDecoder</name>
     <message>
         <source>пропущено управляющих последовательностей и символов: %1</source>
-        <translation>control sequences and characters skipped: %1</translation>
+        <translation>escape sequences and control characters left out: %1</translation>
     </message>
     <message>
         <source>цветов заменено цветами палитры: %1</source>
@@ -549,10 +557,6 @@ Do you want to download rar from its maker&apos;s site?</translation>
     <message>
         <source>байтов, которых нет в кодировке, заменено знаком &quot;%1&quot;: %2</source>
         <translation>bytes that the encoding lacks replaced with &quot;%1&quot;: %2</translation>
-    </message>
-    <message>
-        <source>строк длиннее %1 символов обрезано: %2</source>
-        <translation>lines longer than %1 characters cut: %2</translation>
     </message>
     <message>
         <source>текст дальше %1 символов или %2 строк отброшен</source>
@@ -574,12 +578,16 @@ Do you want to download rar from its maker&apos;s site?</translation>
         <source>Часть оформления не перенесена: %1. %2</source>
         <translation>Some formatting was not carried over: %1. %2</translation>
     </message>
+    <message>
+        <source>строк длиннее %1 символов разбито по %2 символов, как их переносит консоль: %3</source>
+        <translation>lines longer than %1 characters broken every %2 characters, as the console wraps them: %3</translation>
+    </message>
 </context>
 <context>
     <name>archive::AnsiImport</name>
     <message>
         <source>Файл &quot;%1&quot; больше %2 КБ, предела комментария архива RAR; он не открыт.</source>
-        <translation>The file &quot;%1&quot; is larger than %2 KB, the limit of a RAR archive&apos;s comment; it was not opened.</translation>
+        <translation>The file &quot;%1&quot; is larger than %2 KiB, the limit of a RAR archive&apos;s comment; it was not opened.</translation>
     </message>
     <message>
         <source>Не удалось открыть файл &quot;%1&quot;.<byte value="xd"/>
@@ -605,7 +613,7 @@ Do you want to download rar from its maker&apos;s site?</translation>
     </message>
     <message>
         <source>Загрузка отменена пользователем!</source>
-        <translation>Loading cancelled by the user!</translation>
+        <translation>No file was imported.</translation>
     </message>
     <message>
         <source>Невозможно экспортировать пустой комментарий!</source>
@@ -617,19 +625,11 @@ Do you want to download rar from its maker&apos;s site?</translation>
     </message>
     <message>
         <source>Сохранение данных отменено пользователем!</source>
-        <translation>Saving cancelled by the user!</translation>
+        <translation>The comment was not exported.</translation>
     </message>
     <message>
         <source>Файл &quot;%1&quot; уже существует. Заменить его?</source>
         <translation>The file &quot;%1&quot; already exists. Replace it?</translation>
-    </message>
-    <message>
-        <source>Записать комментарий в кодировке UTF-8, как его получит архиватор?<byte value="xd"/>
-- [Да]: UTF-8<byte value="xd"/>
-- [Нет]: кодовая страница 866 для старых программ просмотра</source>
-        <translation>Write the comment in UTF-8, as the archiver gets it?<byte value="xd"/>
-- [Yes]: UTF-8<byte value="xd"/>
-- [No]: code page 866 for old viewers</translation>
     </message>
     <message>
         <source>Не все символы комментария есть в кодовой странице 866: в файле &quot;%1&quot; они заменены знаком &quot;?&quot;.</source>
@@ -642,6 +642,22 @@ Do you want to download rar from its maker&apos;s site?</translation>
     <message>
         <source>&quot;%1&quot; — файл этого комментария: экспорт не записывается поверх него.</source>
         <translation>&quot;%1&quot; is this comment&apos;s own file: the export is not written over it.</translation>
+    </message>
+    <message>
+        <source>В какой кодировке записать комментарий?<byte value="xd"/>
+UTF-8: так его получит архиватор.<byte value="xd"/>
+Кодовая страница 866: для старых программ просмотра.</source>
+        <translation>Which encoding should the comment be written in?<byte value="xd"/>
+UTF-8: as the archiver receives it.<byte value="xd"/>
+Code page 866: for old viewers.</translation>
+    </message>
+    <message>
+        <source>&amp;UTF-8</source>
+        <translation>&amp;UTF-8</translation>
+    </message>
+    <message>
+        <source>&amp;Кодовая страница 866</source>
+        <translation>&amp;Code Page 866</translation>
     </message>
 </context>
 <context>
@@ -779,7 +795,7 @@ Do you want to download rar from its maker&apos;s site?</translation>
     </message>
     <message>
         <source>неверная командная строка</source>
-        <translation>wrong command line</translation>
+        <translation>invalid command line</translation>
     </message>
     <message>
         <source>недостаточно памяти</source>
@@ -795,7 +811,7 @@ Do you want to download rar from its maker&apos;s site?</translation>
     </message>
     <message>
         <source>неверный пароль</source>
-        <translation>wrong password</translation>
+        <translation>incorrect password</translation>
     </message>
     <message>
         <source>прервано пользователем</source>
@@ -916,8 +932,8 @@ Add the comment anyway?</translation>
     <message numerus="yes">
         <source>самая длинная строка: %Ln столбцов</source>
         <translation>
-            <numerusform>widest line: %Ln column</numerusform>
-            <numerusform>widest line: %Ln columns</numerusform>
+            <numerusform>longest line: %Ln column</numerusform>
+            <numerusform>longest line: %Ln columns</numerusform>
         </translation>
     </message>
     <message>
@@ -962,11 +978,11 @@ It can be downloaded from %3</translation>
     </message>
     <message>
         <source>Заголовки архива &quot;%1&quot; зашифрованы: чтобы прочитать его комментарий, нужен пароль.</source>
-        <translation>The headers of the archive &quot;%1&quot; are encrypted: reading its comment needs the password.</translation>
+        <translation>The headers of the archive &quot;%1&quot; are encrypted: its comment can be read only with the archive&apos;s password, which this program does not ask for. The archiver shows the comment when given the password.</translation>
     </message>
     <message>
         <source>Комментарий архива &quot;%1&quot; больше %2 КБ, предела комментария RAR; он не прочитан.</source>
-        <translation>The comment of the archive &quot;%1&quot; is larger than %2 KB, the limit of a RAR comment; it was not read.</translation>
+        <translation>The comment of the archive &quot;%1&quot; is larger than %2 KiB, the limit of a RAR comment; it was not read.</translation>
     </message>
     <message>
         <source>Не удалось прочитать комментарий архива &quot;%1&quot;: %2</source>
@@ -1017,15 +1033,15 @@ Archiver output:<byte value="xd"/>
 Хотите скачать WinRAR с сайта разработчика?</source>
         <translation>WinRAR is not installed on this computer!<byte value="xd"/>
 Without it, comments can be added to ZIP archives and read from ZIP and RAR 5 archives; only WinRAR can add a comment to a RAR archive.<byte value="xd"/>
-Do you want to download WinRAR from its maker&apos;s site?</translation>
+Do you want to download WinRAR from its developer&apos;s website?</translation>
     </message>
     <message>
         <source>На компьютере не обнаружен консольный архиватор rar!<byte value="xd"/>
 Без него комментарий добавляется в архивы ZIP, а из архивов ZIP и RAR 5 читается; в архив RAR комментарий добавляет только rar.<byte value="xd"/>
 Хотите скачать rar с сайта разработчика?</source>
-        <translation>The console archiver rar was not found on this computer!<byte value="xd"/>
+        <translation>The command-line archiver rar was not found on this computer!<byte value="xd"/>
 Without it, comments can be added to ZIP archives and read from ZIP and RAR 5 archives; only rar can add a comment to a RAR archive.<byte value="xd"/>
-Do you want to download rar from its maker&apos;s site?</translation>
+Do you want to download rar from its developer&apos;s website?</translation>
     </message>
 </context>
 <context>
@@ -1040,7 +1056,7 @@ Do you want to download rar from its maker&apos;s site?</translation>
     </message>
     <message>
         <source>неверный размер заголовка по смещению %1</source>
-        <translation>wrong header size at offset %1</translation>
+        <translation>invalid header size at offset %1</translation>
     </message>
     <message>
         <source>заголовок по смещению %1 выходит за конец файла</source>
@@ -1056,7 +1072,7 @@ Do you want to download rar from its maker&apos;s site?</translation>
     </message>
     <message>
         <source>поля заголовка по смещению %1 неверны</source>
-        <translation>the fields of the header at offset %1 are wrong</translation>
+        <translation>the fields of the header at offset %1 are invalid</translation>
     </message>
     <message>
         <source>данные заголовка по смещению %1 выходят за конец файла</source>
@@ -1068,7 +1084,7 @@ Do you want to download rar from its maker&apos;s site?</translation>
     </message>
     <message>
         <source>заголовок архива неверен</source>
-        <translation>the archive header is wrong</translation>
+        <translation>the archive header is invalid</translation>
     </message>
     <message>
         <source>это том %1 многотомного архива; комментарий хранится в первом томе</source>
@@ -1080,7 +1096,7 @@ Do you want to download rar from its maker&apos;s site?</translation>
     </message>
     <message>
         <source>служебный заголовок по смещению %1 неверен</source>
-        <translation>the service header at offset %1 is wrong</translation>
+        <translation>the service header at offset %1 is invalid</translation>
     </message>
     <message>
         <source>комментарий продолжается в другом томе</source>
@@ -1123,7 +1139,7 @@ Do you want to download rar from its maker&apos;s site?</translation>
     </message>
     <message>
         <source>комментарий занимает %1 байт, а архив ZIP вмещает не больше %2</source>
-        <translation>the comment takes %1 bytes, but a ZIP archive holds at most %2</translation>
+        <translation>the comment takes %1 bytes, but a ZIP archive's comment can take at most %2</translation>
     </message>
     <message>
         <source>комментарий ZIP записывается в UTF-8, а этот в другой кодировке</source>
@@ -1198,11 +1214,11 @@ Do you want to download rar from its maker&apos;s site?</translation>
     </message>
     <message>
         <source>Фиолетовый</source>
-        <translation>Violet</translation>
+        <translation>Magenta</translation>
     </message>
     <message>
         <source>&amp;Фиолетовый</source>
-        <translation>&amp;Violet</translation>
+        <translation>&amp;Magenta</translation>
     </message>
     <message>
         <source>Голубой</source>
@@ -1239,7 +1255,7 @@ Do you want to download rar from its maker&apos;s site?</translation>
     </message>
     <message>
         <source>Программа для создания цветных текстовых комментариев к архивам WinRAR.</source>
-        <translation>A program for writing coloured text comments for WinRAR archives.</translation>
+        <translation>A program for writing coloured text comments for RAR and ZIP archives.</translation>
     </message>
     <message>
         <source>Программа для создания цветных текстовых комментариев к архивам RAR и ZIP.</source>
@@ -1247,18 +1263,18 @@ Do you want to download rar from its maker&apos;s site?</translation>
     </message>
     <message>
         <source>%1, Версия %2</source>
-        <translation>%1, Version %2</translation>
+        <translation>%1, version %2</translation>
     </message>
     <message>
         <source>О программе...</source>
-        <translation>About...</translation>
+        <translation>About Tintnote</translation>
     </message>
 </context>
 <context>
     <name>extras::Banner</name>
     <message>
         <source>Скачайте WinRAR с сайта разработчика: без архиватора комментарий в архив не добавить</source>
-        <translation>Download WinRAR from its maker&apos;s site: without the archiver no comment can be added to an archive</translation>
+        <translation>Download WinRAR from its developer&apos;s website: without the archiver no comment can be added to an archive</translation>
     </message>
     <message>
         <source>Что нового в WinRAR: список изменений в последних версиях архиватора</source>
@@ -1266,11 +1282,11 @@ Do you want to download rar from its maker&apos;s site?</translation>
     </message>
     <message>
         <source>Дополнения к WinRAR на сайте разработчика: полезные программы для работы с архивами</source>
-        <translation>WinRAR add-ons on its maker&apos;s site: useful programs for working with archives</translation>
+        <translation>WinRAR add-ons on its developer&apos;s website: useful programs for working with archives</translation>
     </message>
     <message>
         <source>Скачайте rar с сайта разработчика: без архиватора комментарий в архив RAR не добавить</source>
-        <translation>Download rar from its maker&apos;s site: without it no comment can be added to a RAR archive</translation>
+        <translation>Download rar from its developer&apos;s website: without it no comment can be added to a RAR archive</translation>
     </message>
     <message>
         <source>Что нового в RAR: список изменений в последних версиях архиватора</source>
@@ -1278,7 +1294,7 @@ Do you want to download rar from its maker&apos;s site?</translation>
     </message>
     <message>
         <source>Дополнения к RAR на сайте разработчика: полезные программы для работы с архивами</source>
-        <translation>RAR add-ons on its maker&apos;s site: useful programs for working with archives</translation>
+        <translation>RAR add-ons on its developer&apos;s website: useful programs for working with archives</translation>
     </message>
     <message>
         <source>Темы оформления для WinRAR: новые значки и кнопки для вашего архиватора</source>
@@ -1286,7 +1302,7 @@ Do you want to download rar from its maker&apos;s site?</translation>
     </message>
     <message>
         <source>Формат архива RAR в подробностях: техническое описание от разработчика (на английском)</source>
-        <translation>The RAR archive format in detail: the technical note from its maker</translation>
+        <translation>The RAR archive format in detail: the technical note from its developer</translation>
     </message>
     <message>
         <source>Формат RAR в Википедии: история, возможности, комментарии к архивам</source>
@@ -1364,7 +1380,7 @@ Reinstall the program to restore it.</translation>
     <name>files::CommentFiles</name>
     <message>
         <source>Сохранение данных отменено пользователем!</source>
-        <translation>Saving cancelled by the user!</translation>
+        <translation>The comment was not saved.</translation>
     </message>
     <message>
         <source>Новый</source>
@@ -1392,7 +1408,7 @@ Reinstall the program to restore it.</translation>
     </message>
     <message>
         <source>Загрузка отменена пользователем!</source>
-        <translation>Loading cancelled by the user!</translation>
+        <translation>No file was opened.</translation>
     </message>
     <message>
         <source>Не удалось открыть файл комментария &quot;%1&quot;.<byte value="xd"/>
@@ -1611,6 +1627,19 @@ Check the path and try again.</translation>
     <message>
         <source>не обычный файл</source>
         <translation>special file</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Shell</name>
+    <message>
+        <source>Не удалось открыть страницу: браузер не найден или не запустился.<byte value="xd"/>
+Откройте этот адрес в браузере сами:<byte value="xd"/>
+<byte value="xd"/>
+%1</source>
+        <translation>The page could not be opened: no browser was found, or it did not start.<byte value="xd"/>
+Open this address in a browser yourself:<byte value="xd"/>
+<byte value="xd"/>
+%1</translation>
     </message>
 </context>
 <context>
