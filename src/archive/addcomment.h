@@ -63,7 +63,7 @@ void AddCommentsClick(AddCommentContext& context);
 // RAR archive without the archiver says that it is needed and offers its
 // download page. Then the checks for that format (its comment limit, its
 // code page) ask what they must. A ZIP archive gets the comment in UTF-8
-// through libzip, as an AttachRun handed to `attach`. For a RAR archive the
+// by the program itself, as an AttachRun handed to `attach`. For a RAR archive the
 // comment's bytes are written to a comment file of their own in the private
 // temporary folder and handed to the archiver: on Windows the GUI archiver is
 // started and reports its own result (its comment file goes at the next

@@ -22,7 +22,7 @@ struct ArchiverOutcome {
         Crashed,       // killed by a signal or an exception
         FailedToStart, // the program could not be started at all
         Refused,       // no archiver ran: `error` is the whole message (no archive, a
-                       // ZIP archive libzip could not write, no archiver for RAR)
+                       // ZIP archive that could not be written, no archiver for RAR)
     };
     Kind kind = Kind::FailedToStart;
     int exitCode = 0;

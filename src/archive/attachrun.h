@@ -17,7 +17,7 @@ class ZipCommentJob;
 // One attach of a comment to an archive: for a RAR archive the console
 // archiver's comment command on the attach's own comment file, which is
 // removed once the archiver has ended (or when the attach is dropped before
-// it starts); for a ZIP archive the comment written through libzip on a
+// it starts); for a ZIP archive the comment written by the program itself on a
 // thread of its own. Several attaches may run at once; each has its own file.
 class AttachRun final : public QObject
 {

@@ -17,7 +17,7 @@ namespace archive
 // missing file, one that is no archive or a damaged one fails with its
 // message and nothing runs for it. A RAR archive gets the archiver's comment
 // command on `commentFile` (the same arguments as the window's attach), a ZIP
-// archive `zipComment` through libzip, on a thread of its own. Without an
+// archive `zipComment` by the program itself, on a thread of its own. Without an
 // archiver (`archiver` empty) the RAR archives fail, saying so.
 //
 // Needs the event loop of the thread that made it. Stop() starts no more
