@@ -250,10 +250,14 @@ Help: tintnote --help
 </translation>
     </message>
     <message>
+        <source>--show и --attach</source>
+        <translation>--show or --attach</translation>
+    </message>
+    <message>
         <source>Использование:
   tintnote [FILE]
   tintnote --encode FILE [-o OUT] [--charset utf-8|866|437]
-  tintnote --attach FILE ARCHIVE... [--jobs N] [--force]
+  tintnote --attach FILE ARCHIVE... [--jobs N] [--force] [--plain]
   tintnote --show ARCHIVE [--plain]
   tintnote --extract ARCHIVE -o FILE.mcw
 
@@ -277,7 +281,9 @@ Help: tintnote --help
                     по умолчанию 1, не больше 64).
   --force           Добавлять комментарий, даже если проверки перед
                     добавлением не пройдены (--attach).
-  --plain           Текст без управляющих последовательностей (--show).
+  --plain           Текст без управляющих последовательностей (--show); для
+                    --attach: комментарий архивов ZIP без них, ведь программы
+                    для ZIP показывают их как текст.
   --lang LANG       Язык интерфейса и сообщений: ru или en (по умолчанию
                     язык системы).
   -h, --help        Показать эту справку.
@@ -290,7 +296,7 @@ Help: tintnote --help
         <translation>Usage:
   tintnote [FILE]
   tintnote --encode FILE [-o OUT] [--charset utf-8|866|437]
-  tintnote --attach FILE ARCHIVE... [--jobs N] [--force]
+  tintnote --attach FILE ARCHIVE... [--jobs N] [--force] [--plain]
   tintnote --show ARCHIVE [--plain]
   tintnote --extract ARCHIVE -o FILE.mcw
 
@@ -314,7 +320,9 @@ Options:
                     1 by default, at most 64).
   --force           Add the comment even when the checks before
                     adding fail (--attach).
-  --plain           Text without escape sequences (--show).
+  --plain           Text without escape sequences (--show); with --attach,
+                    ZIP archives get the comment without them, as ZIP
+                    tools show them as text.
   --lang LANG       Language of the interface and messages: ru or en
                     (by default the system&apos;s language).
   -h, --help        Show this help.
@@ -418,11 +426,11 @@ by Ctrl+C.
     </message>
     <message>
         <source>комментарий занимает %1 байт, а архив RAR вмещает не больше %2 байт</source>
-        <translation>the comment takes %1 bytes, but a RAR archive's comment can take at most %2 bytes</translation>
+        <translation>the comment takes %1 bytes, but a RAR archive&apos;s comment can take at most %2 bytes</translation>
     </message>
     <message>
         <source>комментарий занимает %1 байт, а архив ZIP вмещает не больше %2 байт</source>
-        <translation>the comment takes %1 bytes, but a ZIP archive's comment can take at most %2 bytes</translation>
+        <translation>the comment takes %1 bytes, but a ZIP archive&apos;s comment can take at most %2 bytes</translation>
     </message>
     <message>
         <source>комментарий не добавлен ни к одному архиву; чтобы добавить его все равно, укажите --force</source>
@@ -502,6 +510,10 @@ by Ctrl+C.
         <source>Просмотр комментария</source>
         <translation>Comment Preview</translation>
     </message>
+    <message>
+        <source>&amp;Только текст, как в архиве ZIP без кодов цвета</source>
+        <translation>&amp;Text only, as a ZIP archive gets it without colour codes</translation>
+    </message>
 </context>
 <context>
     <name>archive::AddComment</name>
@@ -538,6 +550,24 @@ Do you want to download rar from its developer&apos;s website?</translation>
     <message>
         <source>Не удалось запустить архиватор &quot;%1&quot;.</source>
         <translation>Could not start the archiver &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Программы для архивов ZIP показывают коды цвета как текст: вместо цвета будут видны знаки вроде «^[[1;31m».<byte value="xd"/>
+<byte value="xd"/>
+Добавлять комментарий в архивы ZIP без кодов, только текст и переносы строк?<byte value="xd"/>
+Ответ будет запомнен.</source>
+        <translation>ZIP tools show colour codes as text: instead of the colours, signs such as &quot;^[[1;31m&quot; are seen.<byte value="xd"/>
+<byte value="xd"/>
+Should ZIP archives get the comment without the codes, as its text and line breaks only?<byte value="xd"/>
+The answer is remembered.</translation>
+    </message>
+    <message>
+        <source>Без кодов цвета</source>
+        <translation>Without colour codes</translation>
+    </message>
+    <message>
+        <source>С кодами цвета</source>
+        <translation>With colour codes</translation>
     </message>
 </context>
 <context>
@@ -1139,7 +1169,7 @@ Do you want to download rar from its developer&apos;s website?</translation>
     </message>
     <message>
         <source>комментарий занимает %1 байт, а архив ZIP вмещает не больше %2</source>
-        <translation>the comment takes %1 bytes, but a ZIP archive's comment can take at most %2</translation>
+        <translation>the comment takes %1 bytes, but a ZIP archive&apos;s comment can take at most %2</translation>
     </message>
     <message>
         <source>комментарий ZIP записывается в UTF-8, а этот в другой кодировке</source>

@@ -40,6 +40,7 @@ archive::AddCommentContext CommandContext::addComment() const
             services.dialogs,
             services.prompts,
             services.shell,
+            services.settings,
             owner,
             winRarExe,
             [this](std::unique_ptr<archive::AttachRun> attach) {

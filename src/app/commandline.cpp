@@ -155,7 +155,8 @@ CommandLine parseWith(QCommandLineParser& parser, const QStringList& arguments)
                    QStringLiteral("--encode")),
           onlyWith(jobs, QStringLiteral("--jobs"), {RunMode::Attach}, QStringLiteral("--attach")),
           onlyWith(force, QStringLiteral("--force"), {RunMode::Attach}, QStringLiteral("--attach")),
-          onlyWith(plain, QStringLiteral("--plain"), {RunMode::Show}, QStringLiteral("--show"))}) {
+          onlyWith(plain, QStringLiteral("--plain"), {RunMode::Show, RunMode::Attach},
+                   Text::tr("--show и --attach"))}) {
         if (!misuse.isEmpty())
             return usage(misuse);
     }
@@ -194,6 +195,7 @@ CommandLine parseWith(QCommandLineParser& parser, const QStringList& arguments)
         result.commentFile = positional.first();
         result.archives = positional.mid(1);
         result.force = parser.isSet(force);
+        result.plain = parser.isSet(plain);
         if (parser.isSet(jobs)) {
             bool number = false;
             result.jobs = parser.value(jobs).toInt(&number);
@@ -247,7 +249,7 @@ QString HelpText()
         "Использование:\n"
         "  tintnote [FILE]\n"
         "  tintnote --encode FILE [-o OUT] [--charset utf-8|866|437]\n"
-        "  tintnote --attach FILE ARCHIVE... [--jobs N] [--force]\n"
+        "  tintnote --attach FILE ARCHIVE... [--jobs N] [--force] [--plain]\n"
         "  tintnote --show ARCHIVE [--plain]\n"
         "  tintnote --extract ARCHIVE -o FILE.mcw\n"
         "\n"
@@ -271,7 +273,9 @@ QString HelpText()
         "                    по умолчанию 1, не больше 64).\n"
         "  --force           Добавлять комментарий, даже если проверки перед\n"
         "                    добавлением не пройдены (--attach).\n"
-        "  --plain           Текст без управляющих последовательностей (--show).\n"
+        "  --plain           Текст без управляющих последовательностей (--show); для\n"
+        "                    --attach: комментарий архивов ZIP без них, ведь программы\n"
+        "                    для ZIP показывают их как текст.\n"
         "  --lang LANG       Язык интерфейса и сообщений: ru или en (по умолчанию\n"
         "                    язык системы).\n"
         "  -h, --help        Показать эту справку.\n"

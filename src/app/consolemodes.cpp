@@ -441,7 +441,10 @@ int RunAttach(const CommandLine& commandLine, Console& console)
     // Encoded once: the checks before attaching (too large for the archive,
     // or characters the archiver's code page cannot hold) are of the bytes
     // written.
-    const archive::PreparedComment prepared = archive::PrepareComment(comment);
+    archive::PreparedComment prepared = archive::PrepareComment(comment);
+    // ZIP tools show escape sequences as text: --plain leaves them out there.
+    if (commandLine.plain)
+        archive::UsePlainZipComment(prepared);
     const archive::CommentCheck& check = prepared.check;
     const QByteArray& zipComment = prepared.zipBytes;
     QStringList failed;

@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -26,10 +27,14 @@ frmPreview::frmPreview(editor::CommentEditor& editor, QWidget* parent)
     m_information->setObjectName(QStringLiteral("lblInformation"));
     m_information->setWordWrap(true);
     m_information->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_plain = new QCheckBox(tr("&Только текст, как в архиве ZIP без кодов цвета"), this);
+    m_plain->setObjectName(QStringLiteral("chkPlain"));
+    connect(m_plain, &QCheckBox::toggled, this, &frmPreview::Render);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
     layout->addWidget(m_view, 1);
+    layout->addWidget(m_plain);
     layout->addWidget(m_information);
 
     // Escape closes it, as it does a dialog.
@@ -85,9 +90,17 @@ void frmPreview::Render()
     }
     m_check = archive::CheckComment(model.Text(), bytes.size(), codePage);
     m_check.zipSize = zipSize;
-    // The encoder's own bytes, and nothing else, reach the console's
-    // terminal engine (see ConsoleScreen::Print).
-    m_screen.Print(bytes, codePage);
+    if (m_plain->isChecked()) {
+        // The same encoder's plain form: the text and line breaks alone, as
+        // a ZIP archive gets it.
+        bytes = archive::EncodeComment(model, archive::EncodeStyle::Plain).toUtf8();
+        m_check.zipSize = bytes.size();
+        m_screen.PrintUtf8(bytes);
+    } else {
+        // The encoder's own bytes, and nothing else, reach the console's
+        // terminal engine (see ConsoleScreen::Print).
+        m_screen.Print(bytes, codePage);
+    }
 
     m_view->setScreen(&m_screen);
     m_information->setText(archive::InformationLine(m_check));

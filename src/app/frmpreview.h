@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 
 namespace editor
@@ -20,8 +21,9 @@ class ConsoleView;
 
 // "Просмотр комментария": the comment as the archiver's console will show it,
 // from the very bytes the add-comment command writes, with an information
-// line under it. It follows the editor: a change is shown after a short pause
-// in typing, and the caret's line is marked.
+// line under it; or, with its check box, as ZIP tools show it when the comment
+// goes without escape sequences (as the text alone). It follows the editor: a change is shown after
+// a short pause in typing, and the caret's line is marked.
 class frmPreview final : public QWidget
 {
     Q_OBJECT
@@ -44,6 +46,8 @@ public:
     const archive::CommentCheck& check() const { return m_check; }
     ConsoleView* view() const { return m_view; }
     QLabel* informationLine() const { return m_information; }
+    // Shows the plain form, as a ZIP archive gets it without escape sequences.
+    QCheckBox* plainBox() const { return m_plain; }
 
 signals:
     void rendered();
@@ -57,6 +61,7 @@ private:
     archive::CommentCheck m_check;
     ConsoleView* m_view;
     QLabel* m_information;
+    QCheckBox* m_plain;
     QTimer m_idle;
     bool m_pending = true;
 };

@@ -9,6 +9,7 @@
 #include "platform/filenames.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
+#include "platform/mdlregbas.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
 
@@ -87,6 +88,35 @@ QString ArchiverNeededQuestion(const QString& format)
 #endif
 }
 
+QString PlainZipQuestion()
+{
+    return Text::tr("Программы для архивов ZIP показывают коды цвета как текст: вместо цвета "
+                    "будут видны знаки вроде «^[[1;31m».\r\n\r\nДобавлять комментарий в "
+                    "архивы ZIP без кодов, только текст и переносы строк?\r\n"
+                    "Ответ будет запомнен.");
+}
+
+bool ChoosePlainZip(const PreparedComment& prepared, mdlRegBas::Store& settings,
+                    platform::Prompts& prompts, bool* cancelled)
+{
+    *cancelled = false;
+    const qint32 kept = mdlRegBas::ZipPlain(settings);
+    if (kept != mdlRegBas::DwordFailure)
+        return kept == 1;
+    // A comment without colours is asked about when one with colours comes.
+    if (!prepared.coloured)
+        return false;
+    const int answer =
+        prompts.Choose(PlainZipQuestion(), Text::tr("Без кодов цвета"), Text::tr("С кодами цвета"));
+    if (answer != platform::AnswerYes && answer != platform::AnswerNo) {
+        *cancelled = true;
+        return false;
+    }
+    const bool plain = answer == platform::AnswerYes;
+    mdlRegBas::SetZipPlain(settings, plain);
+    return plain;
+}
+
 void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prepared)
 {
     // Where the reading of the comment once left the selection.
@@ -118,14 +148,21 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
             context.shell.OpenUrl(ArchiverDownloadPage());
         return;
     }
+    if (!traits.writtenByArchiver) {
+        // The size checked is the size of the form written.
+        PreparedComment zip = prepared;
+        bool cancelled = false;
+        if (ChoosePlainZip(prepared, context.settings, context.prompts, &cancelled))
+            UsePlainZipComment(zip);
+        if (cancelled || !ConfirmAttach(CheckForFormat(zip.check, traits), context.prompts))
+            return;
+        if (context.attach)
+            context.attach(AttachRun::ForZip(archivePath, zip.zipBytes));
+        return;
+    }
     // Too large for the archive, or letters its code page lacks: the user decides.
     if (!ConfirmAttach(CheckForFormat(prepared.check, traits), context.prompts))
         return;
-    if (!traits.writtenByArchiver) {
-        if (context.attach)
-            context.attach(AttachRun::ForZip(archivePath, prepared.zipBytes));
-        return;
-    }
 
     mdlFileSystemObjects::FileSystemObjects& fso = context.fso;
     // The private temporary folder; when it cannot be had, its error box has

@@ -23,6 +23,10 @@ namespace mdlDlgBox
 {
 class DlgBox;
 }
+namespace mdlRegBas
+{
+class Store;
+}
 namespace platform
 {
 class Prompts;
@@ -47,8 +51,9 @@ struct AddCommentContext {
     mdlDlgBox::DlgBox& dialogs;
     platform::Prompts& prompts;
     platform::Shell& shell;
-    QObject* owner;           // the window the dialog belongs to
-    const QString& winRarExe; // the archiver found at start-up; empty when there is none
+    mdlRegBas::Store& settings; // where the answer to the ZIP question is kept
+    QObject* owner;             // the window the dialog belongs to
+    const QString& winRarExe;   // the archiver found at start-up; empty when there is none
     // Takes over an attach that is ready to start (where the archiver is a
     // console program): the caller starts it and reports its outcome.
     std::function<void(std::unique_ptr<AttachRun>)> attach;
@@ -63,14 +68,27 @@ void AddCommentsClick(AddCommentContext& context);
 // RAR archive without the archiver says that it is needed and offers its
 // download page. Then the checks for that format (its comment limit, its
 // code page) ask what they must. A ZIP archive gets the comment in UTF-8
-// by the program itself, as an AttachRun handed to `attach`. For a RAR archive the
-// comment's bytes are written to a comment file of their own in the private
-// temporary folder and handed to the archiver: on Windows the GUI archiver is
-// started and reports its own result (its comment file goes at the next
-// start); elsewhere the console archiver runs as an AttachRun given to
-// `attach`, which removes the file once it has ended. The editor's selection
+// by the program itself, as an AttachRun handed to `attach`: without escape
+// sequences when the user chose so (PlainZipQuestion, asked the first time a
+// coloured comment goes to a ZIP archive, the answer kept in the settings).
+// For a RAR archive the comment's bytes are written to a comment file of
+// their own in the private temporary folder and handed to the archiver: on
+// Windows the GUI archiver is started and reports its own result (its comment
+// file goes at the next start); elsewhere the console archiver runs as an
+// AttachRun given to `attach`, which removes the file once it has ended. The editor's selection
 // ends up empty after the last character.
 void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prepared);
+
+// The question before the first coloured comment goes to a ZIP archive: ZIP
+// tools show escape sequences as text; Yes attaches the comment without them.
+QString PlainZipQuestion();
+
+// Whether a ZIP archive gets `prepared` without escape sequences: the answer
+// kept in `settings`, or, for a coloured comment when none is kept, the
+// user's answer to PlainZipQuestion, then kept. False with `cancelled` set
+// when the user cancels.
+bool ChoosePlainZip(const PreparedComment& prepared, mdlRegBas::Store& settings,
+                    platform::Prompts& prompts, bool* cancelled);
 
 // The question when a RAR archive is chosen and the archiver is missing:
 // open its download page?

@@ -49,6 +49,17 @@ void SetLastProj(Store& store, const QString& path)
     store.RegWriteString(RootCurrentUser, SettingsKey(), LastProjValue(), path);
 }
 
+qint32 ZipPlain(Store& store)
+{
+    const qint32 value = store.RegReadDword(RootCurrentUser, SettingsKey(), ZipPlainValue());
+    return value == 0 || value == 1 ? value : DwordFailure;
+}
+
+void SetZipPlain(Store& store, bool plain)
+{
+    store.RegWriteDword(RootCurrentUser, SettingsKey(), ZipPlainValue(), plain ? 1 : 0);
+}
+
 QString Language(Store& store)
 {
     return store.RegReadString(RootCurrentUser, SettingsKey(), LanguageValue());

@@ -46,6 +46,10 @@ inline QString LastProjValue()
 {
     return QStringLiteral("LastProj");
 } // string
+inline QString ZipPlainValue()
+{
+    return QStringLiteral("ZipPlain");
+} // DWORD: 1 ZIP comments without escape sequences, 0 with them; absent: asked
 inline QString LanguageValue()
 {
     return QStringLiteral("Language");
@@ -92,6 +96,10 @@ qint32 SaveCounter(Store& store);
 void SetSaveCounter(Store& store, qint32 value);
 QString LastProj(Store& store);
 void SetLastProj(Store& store, const QString& path);
+// Whether ZIP archives get comments without escape sequences: 1 yes, 0 no,
+// -1 when the user has not been asked yet (or anything else is stored).
+qint32 ZipPlain(Store& store);
+void SetZipPlain(Store& store, bool plain);
 // The interface's language as stored ("ru", "en"); read at start only.
 QString Language(Store& store);
 void SetLanguage(Store& store, const QString& code);

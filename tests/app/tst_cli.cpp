@@ -272,6 +272,9 @@ void TestCli::commandLines_data()
     QTest::newRow("jobs not a number")
         << QStringList{"--attach", "--jobs", "many", "{root}/comment.mcw", "{archives 1-2}"}
         << plain << 2 << none << none << none << 0 << none << 0 << 0;
+    QTest::newRow("--plain with --encode")
+        << QStringList{"--encode", "--plain", "{root}/comment.mcw"} << plain << 2 << none << none
+        << none << 0 << none << 0 << 0;
     QTest::newRow("attach without archives")
         << QStringList{"--attach", "{root}/comment.mcw"} << plain << 2 << none << none << none << 0
         << none << 0 << 0;
@@ -513,6 +516,16 @@ void TestCli::archivesWithoutArchiver()
     }
     QVERIFY(runs({"--show", "{root}/b.zip"}, 0, &out));
     QCOMPARE(out, encoded);
+    // --plain: the text and line breaks alone, which ZIP tools show as they are.
+    static const QRegularExpression sequence(QStringLiteral("\x1b\\[[0-9;]*[A-Za-z]"));
+    const QByteArray plainForm = QString::fromUtf8(encoded).remove(sequence).toUtf8();
+    QVERIFY(encoded.contains("\x1b[1;3") && !plainForm.contains('\x1b'));
+    QVERIFY(runs({"--attach", "--plain", "{root}/comment.mcw", zips[1]}, 0, &out));
+    QCOMPARE(QByteArray::fromHex(
+                 kit::zipEntries(zips[1]).value(QStringLiteral("comment")).toString().toLatin1()),
+             plainForm);
+    const kit::Ran listed = kit::run("unzip", {"-z", zips[1]});
+    QVERIFY2(listed.ok() && !listed.out.contains("^["), listed.out.constData());
     QVERIFY(runs({"--extract", "{root}/c.zip", "-o", "{root}/back.mcw"}, 0));
     QCOMPARE(encodedFile(m_root->filePath("back.mcw")), encoded);
     // Larger than a ZIP comment can be: refused before anything is written.

@@ -12,6 +12,7 @@
 #include "kit/window.h"
 #include "platform/codepage.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
@@ -140,6 +141,15 @@ void TestPreview::showsWhatTheArchiveGets()
     for (int column = 0; column < 12; ++column)
         QCOMPARE(preview->screen().Cell(0, column), expected.Cell(0, column));
     QCOMPARE(int(preview->screen().Cell(0, 4).foreground), 11); // bright yellow
+
+    // The plain form, as a ZIP archive gets it without escape sequences: no
+    // indent, the console's own colour.
+    preview->plainBox()->setChecked(true);
+    QCOMPARE(rowsOf(preview->screen()),
+             (QStringList{QStringLiteral("Привет ╔═╗"), QStringLiteral("second")}));
+    QCOMPARE(int(preview->screen().Cell(0, 0).foreground), 7);
+    preview->plainBox()->setChecked(false);
+    QCOMPARE(rowsOf(preview->screen()), rowsOf(expected));
 }
 
 void TestPreview::followsTheEditorAfterAPause()

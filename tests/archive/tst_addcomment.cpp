@@ -19,6 +19,7 @@
 #include "platform/filesystem.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
+#include "platform/mdlregbas.h"
 #include "platform/qtshell.h"
 
 #include <QAction>
@@ -209,6 +210,8 @@ private slots:
     void noArchiveIsNamedFirst();
     void zipWithoutArchiver();
     void zipSizeQuestion();
+    void plainZipQuestion_data();
+    void plainZipQuestion();
     void rarNeedsArchiver_data();
     void rarNeedsArchiver();
 };
@@ -868,6 +871,7 @@ void TestAddComment::zipWithoutArchiver()
                      {}, h.root.path())
                 .ok());
     h.fileDialogs.answers = {zip};
+    mdlRegBas::SetZipPlain(h.settings, false); // answered before: with the colour codes
     h.type(QStringLiteral("Я a"));
     h.colour(0, 1, 2); // red
     h.addComments();
@@ -910,6 +914,79 @@ void TestAddComment::zipSizeQuestion()
              qPrintable(h.prompts.shown[0].prompt));
     QCOMPARE(h.running(), 0);
     QCOMPARE(kit::readFile(zip), before);
+}
+
+void TestAddComment::plainZipQuestion_data()
+{
+    QTest::addColumn<int>("kept");      // the answer kept before: -1 none, 0 codes, 1 plain
+    QTest::addColumn<bool>("coloured"); // the comment has a colour
+    QTest::addColumn<int>("answer");    // to the question, when it is asked
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("written"); // -1 nothing, 0 with codes, 1 plain
+    QTest::addColumn<int>("keptAfter");
+    const int yes = platform::AnswerYes, no = platform::AnswerNo, cancel = platform::AnswerCancel;
+    QTest::newRow("first coloured comment, yes: plain, kept")
+        << -1 << true << yes << true << 1 << 1;
+    QTest::newRow("no: with the codes, kept") << -1 << true << no << true << 0 << 0;
+    QTest::newRow("cancel: nothing written or kept") << -1 << true << cancel << true << -1 << -1;
+    QTest::newRow("plain kept: not asked again") << 1 << true << no << false << 1 << 1;
+    QTest::newRow("codes kept: not asked again") << 0 << true << yes << false << 0 << 0;
+    QTest::newRow("no colour: not asked") << -1 << false << yes << false << 0 << -1;
+    QTest::newRow("no colour, plain kept: plain") << 1 << false << no << false << 1 << 1;
+}
+
+// ZIP tools show escape sequences as text: before the first coloured comment
+// goes to a ZIP archive the user chooses, once, whether it goes without them.
+void TestAddComment::plainZipQuestion()
+{
+    QFETCH(int, kept);
+    QFETCH(bool, coloured);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(int, written);
+    QFETCH(int, keptAfter);
+    if (!kit::haveZipTools())
+        QSKIP(kit::NoZipTools);
+    Command h(false);
+    QVERIFY(h.start());
+    kit::writeFile(h.root.filePath(QStringLiteral("file.txt")), "data\n");
+    const QString zip = h.root.filePath(QStringLiteral("a.zip"));
+    QVERIFY(kit::run(QStringLiteral("zip"), {QStringLiteral("-q"), zip, QStringLiteral("file.txt")},
+                     {}, h.root.path())
+                .ok());
+    const QByteArray before = kit::readFile(zip);
+    if (kept >= 0)
+        mdlRegBas::SetZipPlain(h.settings, kept == 1);
+    h.fileDialogs.answers = {zip};
+    h.prompts.answers = {answer};
+    h.type(QStringLiteral("Я red\nline"));
+    if (coloured)
+        h.colour(0, 5, 2); // red
+    h.addComments();
+    QCOMPARE(h.prompts.prompts(), asked ? QStringList{archive::PlainZipQuestion()} : QStringList());
+    if (asked) {
+        QCOMPARE(h.prompts.shown[0].style, kit::box::QuestionCancel);
+        QCOMPARE(h.prompts.shown[0].buttons, (QStringList{QStringLiteral("Без кодов цвета"),
+                                                          QStringLiteral("С кодами цвета")}));
+    }
+    QVERIFY(h.waitForArchiver());
+    QCOMPARE(mdlRegBas::ZipPlain(h.settings), keptAfter);
+    if (written < 0) {
+        QCOMPARE(kit::readFile(zip), before);
+        return;
+    }
+    const QByteArray comment = QByteArray::fromHex(
+        kit::zipEntries(zip).value(QStringLiteral("comment")).toString().toLatin1());
+    if (written == 1) {
+        QCOMPARE(comment, QByteArray("\xd0\xaf red\r\nline"));
+        // What Info-ZIP's unzip shows: the text, and no escape shown as "^[".
+        const kit::Ran shown = kit::run(QStringLiteral("unzip"), {QStringLiteral("-z"), zip});
+        QVERIFY(shown.ok());
+        QVERIFY2(shown.out.contains("line") && !shown.out.contains("^["), shown.out.constData());
+    } else {
+        QCOMPARE(comment, archive::EncodeComment(h.document).toUtf8());
+        QVERIFY(comment.startsWith("\x1b[4C"));
+    }
 }
 
 void TestAddComment::rarNeedsArchiver_data()

@@ -163,13 +163,23 @@ PreparedComment PrepareComment(const editor::CommentDocument& document)
 {
     PreparedComment prepared;
     prepared.text = document.Text();
-    const QString encoded = EncodeComment(prepared.text, document.ColorRuns());
+    const std::vector<editor::CommentDocument::ColorRun> runs = document.ColorRuns();
+    const QString encoded = EncodeComment(prepared.text, runs);
     prepared.bytes = ConvertToOem(encoded);
     const int codePage = platform::codepage::CommentCodePage();
     prepared.zipBytes = codePage == 65001 ? prepared.bytes : encoded.toUtf8();
     prepared.check = CheckComment(prepared.text, prepared.bytes.size(), codePage);
     prepared.check.zipSize = prepared.zipBytes.size();
+    // A reset ends the comment exactly when some colour sequence was written.
+    prepared.coloured = encoded.endsWith(ResetSequence);
+    prepared.plainZipBytes = EncodeComment(prepared.text, runs, EncodeStyle::Plain).toUtf8();
     return prepared;
+}
+
+void UsePlainZipComment(PreparedComment& prepared)
+{
+    prepared.zipBytes = prepared.plainZipBytes;
+    prepared.check.zipSize = prepared.zipBytes.size();
 }
 
 CommentCheck CheckForFormat(CommentCheck check, const FormatTraits& traits)

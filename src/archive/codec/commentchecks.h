@@ -76,11 +76,19 @@ struct PreparedComment {
     // The comment as a ZIP archive takes it: UTF-8 whatever the archiver's
     // code page (the same as `bytes` where that is UTF-8).
     QByteArray zipBytes;
+    // The same without any escape sequence (EncodeStyle::Plain), in UTF-8:
+    // for ZIP tools, which show the sequences as text.
+    QByteArray plainZipBytes;
+    bool coloured = false; // a colour sequence is among the bytes
 };
 
 // Reads, encodes and checks the comment in `document` (EncodeComment, then
 // ConvertToOem, then CheckComment over those bytes).
 PreparedComment PrepareComment(const editor::CommentDocument& document);
+
+// A ZIP archive gets the comment without escape sequences: `zipBytes` and
+// the check's ZIP size become the plain form's.
+void UsePlainZipComment(PreparedComment& prepared);
 
 // The check for an archive of a format: its limit, and for ZIP the comment's
 // size in UTF-8, which holds every character.

@@ -77,8 +77,10 @@ template <qsizetype N> inline char16_t* put(char16_t* at, const char16_t* from)
 
 } // namespace
 
-QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRun> runs)
+QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRun> runs,
+                      EncodeStyle style)
 {
+    const bool console = style == EncodeStyle::Console;
     const qsizetype length = text.size();
     const char16_t* const chars = text.utf16();
     const auto& codes = escapeCodes();
@@ -86,7 +88,7 @@ QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRu
 
     // Room for the text, one sequence per run and a line break every 16 characters.
     Output out(IndentLength + length + EscapeCodeLength * qsizetype(runs.size()) + length / 4);
-    char16_t* at = put<IndentLength>(out.begin(), indent);
+    char16_t* at = console ? put<IndentLength>(out.begin(), indent) : out.begin();
     char16_t* limit = out.end();
     auto reserve = [&](qsizetype count) {
         if (limit - at < count) {
@@ -108,7 +110,8 @@ QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRu
                 reserve(2 + IndentLength + (end - position));
                 *at++ = u'\r';
                 *at++ = u'\n';
-                at = put<IndentLength>(at, indent);
+                if (console)
+                    at = put<IndentLength>(at, indent);
             } else if (c == u'\n') {
                 if (position == 0 || chars[position - 1] != u'\r')
                     *at++ = u'\n'; // a lone LF stays as it is
@@ -128,7 +131,9 @@ QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRu
     const EscapeCode* current = nullptr; // none chosen yet, or reset
     bool coloured = false;               // some colour sequence was written
     ColorValue previous = 0;             // the first character changes unless black
-    for (const CommentDocument::ColorRun& run : runs) {
+    // The plain text has no colours: its characters are copied as one run.
+    for (const CommentDocument::ColorRun& run :
+         console ? runs : std::span<const CommentDocument::ColorRun>()) {
         Q_ASSERT(run.start == position);
         const qsizetype end = std::min<qsizetype>(length, qsizetype(run.start) + run.length);
         if (end <= position)
@@ -159,7 +164,7 @@ QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRu
         copyUpTo(end);
     }
     // The runs cover the text; should they stop short, the rest keeps the last colour.
-    Q_ASSERT(position == length);
+    Q_ASSERT(position == length || !console);
     copyUpTo(length);
     if (coloured) {
         reserve(ResetLength);
@@ -168,11 +173,11 @@ QString EncodeComment(QStringView text, std::span<const CommentDocument::ColorRu
     return out.take(at);
 }
 
-QString EncodeComment(const editor::CommentDocument& document)
+QString EncodeComment(const editor::CommentDocument& document, EncodeStyle style)
 {
     const QString text = document.Text();
     const std::vector<CommentDocument::ColorRun> runs = document.ColorRuns();
-    return EncodeComment(text, runs);
+    return EncodeComment(text, runs, style);
 }
 
 QByteArray ConvertToOem(QStringView encoded)

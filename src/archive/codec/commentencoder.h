@@ -45,14 +45,25 @@ inline constexpr QStringView IndentSequence = u"\x1b[4C";
 // The sequence that ends a coloured comment: back to the console's colours.
 inline constexpr QStringView ResetSequence = u"\x1b[0m";
 
+// What the encoder writes.
+enum class EncodeStyle {
+    Console, // as described above: the indent, the colour sequences and the reset
+    // The same characters and line breaks without any escape sequence: no
+    // indent, no colour, no reset. For readers that show the sequences as
+    // text (ZIP tools).
+    Plain,
+};
+
 // Encodes `text` whose characters carry the colours of `runs`: runs in order,
 // each starting where the one before ends, together covering the whole text
 // (as CommentDocument::ColorRuns gives them). Linear in the text's length.
-QString EncodeComment(QStringView text, std::span<const editor::CommentDocument::ColorRun> runs);
+QString EncodeComment(QStringView text, std::span<const editor::CommentDocument::ColorRun> runs,
+                      EncodeStyle style = EncodeStyle::Console);
 
 // Encodes the comment held by `document`, read through Text() and ColorRuns().
 // The document, its selection included, is left as it is.
-QString EncodeComment(const editor::CommentDocument& document);
+QString EncodeComment(const editor::CommentDocument& document,
+                      EncodeStyle style = EncodeStyle::Console);
 
 // The bytes of the archiver's comment file for an encoded comment: the OEM
 // code page on Windows (a character it lacks becomes "?"), UTF-8 without a

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
 
@@ -54,6 +55,8 @@ private slots:
     void controlCharactersAreLeftOut_data();
     void controlCharactersAreLeftOut();
     void lineBreaksOnly();
+    void plainForm_data();
+    void plainForm();
     void lettersOutsideAscii_data();
     void lettersOutsideAscii();
     void agreesWithSelectionWalk();
@@ -270,6 +273,40 @@ void TestCommentEncoder::controlCharactersAreLeftOut()
     for (qsizetype i = 0; i + 2 < runs.size(); i += 3)
         colorRuns.push_back({runs[i], runs[i + 1], runs[i + 2]});
     QCOMPARE(archive::EncodeComment(text, colorRuns), expected);
+}
+
+void TestCommentEncoder::plainForm_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("runs"); // start, length, colour, ...
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("colours and line breaks: the text alone")
+        << QStringLiteral("ab\r\nc") << QList<int>{0, 4, Red, 4, 1, Yellow}
+        << QStringLiteral("ab\r\nc");
+    QTest::newRow("a lone CR is a line break, a lone LF stays")
+        << QStringLiteral("a\rb\nc") << QList<int>{0, 5, Red} << QStringLiteral("a\r\nb\nc");
+    QTest::newRow("left-out characters stay out")
+        << QString::fromUtf16(u"\x1b[31ma\x07\u202E\r\n\tЯ\uFFFC") << QList<int>{0, 13, Green}
+        << QString::fromUtf16(u"[31ma\r\n\tЯ");
+    QTest::newRow("empty: no indent") << QString() << QList<int>{} << QString();
+    QTest::newRow("empty lines") << QStringLiteral("\r\n\r\n") << QList<int>{0, 4, Blue}
+                                 << QStringLiteral("\r\n\r\n");
+}
+
+// The plain form is the console form with every escape sequence taken out.
+void TestCommentEncoder::plainForm()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, runs);
+    QFETCH(QString, expected);
+    std::vector<CommentDocument::ColorRun> colorRuns;
+    for (qsizetype i = 0; i + 2 < runs.size(); i += 3)
+        colorRuns.push_back({runs[i], runs[i + 1], runs[i + 2]});
+    const QString plain = archive::EncodeComment(text, colorRuns, archive::EncodeStyle::Plain);
+    QCOMPARE(plain, expected);
+    QVERIFY(!plain.contains(QChar(0x1b)));
+    static const QRegularExpression sequence(QStringLiteral("\x1b\\[[0-9;]*[A-Za-z]"));
+    QCOMPARE(plain, archive::EncodeComment(text, colorRuns).remove(sequence));
 }
 
 void TestCommentEncoder::lineBreaksOnly()
