@@ -1,15 +1,29 @@
-// Fuzz target for the RAR 5 header walker: any input must be read without a
-// crash, in bounded time and memory; a comment read is never over the limit
-// and never read from an input too short to hold it.
+// Fuzz target for the RAR 5 header walker and the comment writer: any input
+// must be read without a crash, in bounded time and memory; a comment read is
+// never over the limit and never read from an input too short to hold it.
+// Every input the writer takes as writable gets a comment: the new archive's
+// walk gives that comment, and every other header and data area as before.
 
 #include "archive/archiveformat.h"
 #include "archive/rar5comment.h"
+#include "archive/rar5write.h"
 
 #include <QByteArray>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+namespace
+{
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "rar5_comment_fuzz: %s\n", what);
+    std::abort();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -19,13 +33,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     archive::MemorySource source(bytes);
     constexpr qsizetype Limit = 4096;
     const archive::DirectComment comment = archive::ReadRar5Comment(source, Limit);
-    if (comment.bytes.size() > Limit || comment.bytes.size() > bytes.size()) {
-        std::fprintf(stderr, "rar5_comment_fuzz: a comment larger than allowed\n");
-        std::abort();
-    }
-    if (comment.status != archive::DirectComment::Status::Comment && !comment.bytes.isEmpty()) {
-        std::fprintf(stderr, "rar5_comment_fuzz: bytes without a comment\n");
-        std::abort();
-    }
+    if (comment.bytes.size() > Limit || comment.bytes.size() > bytes.size())
+        fail("a comment larger than allowed");
+    if (comment.status != archive::DirectComment::Status::Comment && !comment.bytes.isEmpty())
+        fail("bytes without a comment");
+
+    const QByteArray written = "\x1b[1;31mfuzz\x1b[0m\r\n";
+    const archive::Rar5CommentPlan plan = archive::PlanRar5Comment(source, written);
+    if (plan.status != archive::Rar5CommentPlan::Status::Ready)
+        return 0;
+    QString problem;
+    if (!archive::VerifyRar5Plan(source, plan, written, &problem))
+        fail(qPrintable(QStringLiteral("a written archive that does not read back: ") + problem));
+    archive::PlannedSource planned(source, plan.pieces);
+    const archive::DirectComment read = archive::ReadRar5Comment(planned);
+    if (read.status != archive::DirectComment::Status::Comment || read.bytes != written)
+        fail("the comment written is not the one read");
     return 0;
 }

@@ -25,11 +25,11 @@ PACKAGE_PACKAGES="
 # desktop files and manual pages, the picture renderer, the format check and
 # the cross compiler that type-checks the Windows side; Info-ZIP's zip and
 # unzip and Python to check the ZIP archives the program writes, Node.js to
-# run the RAR library (node-unrar-js, below) on the RAR archives the tests
-# build.
+# run the RAR library (node-unrar-js, below) and libarchive's bsdtar (its own
+# RAR 5 reader) on the RAR archives the tests build.
 TEST_PACKAGES="
   xvfb xauth xdotool imagemagick
-  unrtf zip unzip python3
+  unrtf zip unzip python3 libarchive-tools
   desktop-file-utils appstream shared-mime-info man-db
   librsvg2-bin
   clang-format g++-mingw-w64-x86-64-win32

@@ -1137,10 +1137,6 @@ Do you want to download rar from its developer&apos;s website?</translation>
         <translation>the comment is compressed</translation>
     </message>
     <message>
-        <source>размер комментария не совпадает с размером его данных</source>
-        <translation>the comment&apos;s size does not match the size of its data</translation>
-    </message>
-    <message>
         <source>данные комментария не прочитаны</source>
         <translation>the comment&apos;s data could not be read</translation>
     </message>
@@ -1149,8 +1145,139 @@ Do you want to download rar from its developer&apos;s website?</translation>
         <translation>the comment&apos;s checksum does not match</translation>
     </message>
     <message>
-        <source>больше %1 заголовков до комментария</source>
-        <translation>more than %1 headers before the comment</translation>
+        <source>комментарий зашифрован: его читает архиватор с паролем</source>
+        <translation>the comment is encrypted: the archiver reads it with the password</translation>
+    </message>
+    <message>
+        <source>неизвестный способ сжатия комментария</source>
+        <translation>the comment&apos;s compression method is unknown</translation>
+    </message>
+    <message>
+        <source>комментарий записан более новой версией сжатия</source>
+        <translation>the comment was written with a newer compression version</translation>
+    </message>
+    <message>
+        <source>размер комментария не указан</source>
+        <translation>the comment&apos;s size is not given</translation>
+    </message>
+    <message>
+        <source>комментарий помечен как папка</source>
+        <translation>the comment is marked as a folder</translation>
+    </message>
+    <message>
+        <source>словарь комментария больше, чем принимает архиватор</source>
+        <translation>the comment&apos;s dictionary is larger than the archiver accepts</translation>
+    </message>
+    <message>
+        <source>хеш BLAKE2 комментария не совпадает</source>
+        <translation>the comment&apos;s BLAKE2 hash does not match</translation>
+    </message>
+    <message>
+        <source>комментарий не в UTF-8: архиватор покажет его только до первого неверного байта</source>
+        <translation>the comment is not UTF-8: the archiver shows it only up to the first invalid byte</translation>
+    </message>
+    <message>
+        <source>указатель на кэш заголовков не указывает на заголовок</source>
+        <translation>the quick-open locator points at no header</translation>
+    </message>
+    <message>
+        <source>больше %1 заголовков до первого файла</source>
+        <translation>more than %1 headers before the first file</translation>
+    </message>
+</context>
+<context>
+    <name>archive::Rar5Write</name>
+    <message>
+        <source>комментарий содержит нулевой байт</source>
+        <translation>the comment holds a NUL byte</translation>
+    </message>
+    <message>
+        <source>первый заголовок не заголовок архива</source>
+        <translation>the first header is not the archive header</translation>
+    </message>
+    <message>
+        <source>архив заблокирован от изменений</source>
+        <translation>the archive is locked against changes</translation>
+    </message>
+    <message>
+        <source>у архива есть запись для восстановления, которую надо построить заново</source>
+        <translation>the archive has a recovery record, which has to be built anew</translation>
+    </message>
+    <message>
+        <source>это том %1 многотомного архива, а комментарий хранится в первом томе</source>
+        <translation>this is volume %1 of a multi-volume archive, and the comment is kept in the first volume</translation>
+    </message>
+    <message>
+        <source>заголовок архива содержит неизвестные поля</source>
+        <translation>the archive header holds unknown fields</translation>
+    </message>
+    <message>
+        <source>заголовок по смещению %1 содержит неизвестные флаги</source>
+        <translation>the header at offset %1 holds unknown flags</translation>
+    </message>
+    <message>
+        <source>заголовок архива повторяется</source>
+        <translation>the archive header appears twice</translation>
+    </message>
+    <message>
+        <source>заголовок по смещению %1 неверен</source>
+        <translation>the header at offset %1 is wrong</translation>
+    </message>
+    <message>
+        <source>архив продолжает предыдущий том</source>
+        <translation>the archive continues a previous volume</translation>
+    </message>
+    <message>
+        <source>у архива два комментария</source>
+        <translation>the archive has two comments</translation>
+    </message>
+    <message>
+        <source>комментарий продолжается в другом томе</source>
+        <translation>the comment continues in another volume</translation>
+    </message>
+    <message>
+        <source>заголовок по смещению %1 неизвестного типа</source>
+        <translation>the header at offset %1 is of an unknown type</translation>
+    </message>
+    <message>
+        <source>у архива нет заголовка конца архива</source>
+        <translation>the archive has no end-of-archive header</translation>
+    </message>
+    <message>
+        <source>больше %1 заголовков до первого файла</source>
+        <translation>more than %1 headers before the first file</translation>
+    </message>
+    <message>
+        <source>размер нового архива не сходится</source>
+        <translation>the new archive&apos;s size does not add up</translation>
+    </message>
+    <message>
+        <source>комментарий не читается обратно из нового архива</source>
+        <translation>the comment does not read back from the new archive</translation>
+    </message>
+    <message>
+        <source>заголовок нового архива не сходится со старым</source>
+        <translation>the new archive&apos;s header does not match the old one</translation>
+    </message>
+    <message>
+        <source>заголовок комментария в новом архиве неверен</source>
+        <translation>the comment header in the new archive is wrong</translation>
+    </message>
+    <message>
+        <source>заголовок по смещению %1 не перенесён без изменений</source>
+        <translation>the header at offset %1 was not carried over unchanged</translation>
+    </message>
+    <message>
+        <source>данные по смещению %1 не перенесены без изменений</source>
+        <translation>the data at offset %1 were not carried over unchanged</translation>
+    </message>
+    <message>
+        <source>указатель на кэш заголовков в новом архиве неверен</source>
+        <translation>the quick-open locator in the new archive is wrong</translation>
+    </message>
+    <message>
+        <source>байты после конца архива не перенесены без изменений</source>
+        <translation>the bytes after the end of the archive were not carried over unchanged</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,11 @@
 #include "archive/rar5comment.h"
 
+#include "archive/blake2sp.h"
+
 #include <QtEndian>
 
 #include <QCoreApplication>
+#include <QStringDecoder>
 #include <array>
 
 namespace archive
@@ -16,31 +19,22 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(archive::Rar5Comment)
 };
 
-constexpr qint64 SignatureSize = 8;
 // The format's limit on one header's size.
 constexpr quint64 MaxHeaderSize = 2 * 1024 * 1024;
 // CRC32 and the size field (at most 3 bytes for 2 MiB) come first.
 constexpr qint64 HeaderStartSize = 4 + 3;
 
-enum HeaderType : quint64 {
-    MainHeader = 1,
-    FileHeader = 2,
-    ServiceHeader = 3,
-    EncryptionHeader = 4,
-    EndHeader = 5,
-};
+// Extra records of file and service headers.
+constexpr quint64 EncryptionRecord = 1;
+constexpr quint64 HashRecord = 2;
+constexpr quint64 TimeRecord = 3;
+constexpr quint64 Blake2spHash = 0;
+// Extra record of the main header.
+constexpr quint64 LocatorRecord = 1;
 
-// Header flags.
-constexpr quint64 HasExtraArea = 0x0001;
-constexpr quint64 HasDataArea = 0x0002;
-constexpr quint64 DataFromPreviousVolume = 0x0008;
-constexpr quint64 DataInNextVolume = 0x0010;
-// Main archive header flags.
-constexpr quint64 IsVolume = 0x0001;
-constexpr quint64 HasVolumeNumber = 0x0002;
-// File and service header flags.
-constexpr quint64 HasTime = 0x0002;
-constexpr quint64 HasCrc = 0x0004;
+// The largest dictionary unrar allocates for a stored block: 0x20000 << 13,
+// 1 GiB. Larger ones it refuses for want of memory.
+constexpr quint64 MaxDictionaryBits = 13;
 
 } // namespace
 
@@ -64,11 +58,6 @@ quint32 Crc32(QByteArrayView bytes)
 
 namespace
 {
-
-quint32 crc32Of(QByteArrayView bytes)
-{
-    return Crc32(bytes);
-}
 
 DirectComment result(DirectComment::Status status, const QString& detail = {})
 {
@@ -101,123 +90,292 @@ bool ReadVint(const QByteArray& bytes, qsizetype& at, quint64& value)
     return false;
 }
 
-DirectComment ReadRar5Comment(ByteSource& source, qsizetype limit)
+namespace rar5
+{
+
+bool ReadHeader(ByteSource& source, qint64 offset, Header* header, QString* problem)
 {
     const qint64 size = source.Size();
-    qint64 offset = SignatureSize;
-    for (int walked = 0; walked < Rar5HeaderWalkLimit; ++walked) {
-        if (offset >= size)
-            return damaged(Text::tr("архив обрывается до конца заголовков"));
-        const QByteArray start = source.Read(offset, HeaderStartSize);
-        if (start.size() < 5)
-            return damaged(Text::tr("заголовок по смещению %1 обрывается").arg(offset));
-        qsizetype at = 4;
-        quint64 headerSize = 0;
-        if (!ReadVint(start, at, headerSize) || headerSize == 0 || headerSize > MaxHeaderSize)
-            return damaged(Text::tr("неверный размер заголовка по смещению %1").arg(offset));
-        const qint64 fieldsAt = offset + at;
-        if (qint64(headerSize) > size - fieldsAt)
-            return damaged(Text::tr("заголовок по смещению %1 выходит за конец файла").arg(offset));
-        // CRC32 of the size field and the header's fields.
-        const QByteArray header = source.Read(offset, at + qint64(headerSize));
-        if (header.size() != at + qint64(headerSize))
-            return damaged(Text::tr("заголовок по смещению %1 не прочитан").arg(offset));
-        if (qFromLittleEndian<quint32>(header.constData()) !=
-            crc32Of(QByteArrayView(header).sliced(4)))
-            return damaged(Text::tr("контрольная сумма заголовка по смещению %1 не "
-                                    "совпадает")
-                               .arg(offset));
-        const QByteArray fields = header.sliced(at);
-        qsizetype p = 0;
-        quint64 type = 0;
-        quint64 flags = 0;
-        quint64 extraSize = 0;
-        quint64 dataSize = 0;
-        if (!ReadVint(fields, p, type) || !ReadVint(fields, p, flags) ||
-            ((flags & HasExtraArea) && !ReadVint(fields, p, extraSize)) ||
-            ((flags & HasDataArea) && !ReadVint(fields, p, dataSize)) ||
-            extraSize > quint64(fields.size() - p))
-            return damaged(Text::tr("поля заголовка по смещению %1 неверны").arg(offset));
-        const qint64 dataAt = fieldsAt + qint64(headerSize);
-        if (dataSize > quint64(size - dataAt))
-            return damaged(Text::tr("данные заголовка по смещению %1 выходят за конец "
-                                    "файла")
-                               .arg(offset));
+    if (offset < 0 || offset >= size) {
+        *problem = Text::tr("архив обрывается до конца заголовков");
+        return false;
+    }
+    const QByteArray start = source.Read(offset, HeaderStartSize);
+    if (start.size() < 5) {
+        *problem = Text::tr("заголовок по смещению %1 обрывается").arg(offset);
+        return false;
+    }
+    qsizetype at = 4;
+    quint64 headerSize = 0;
+    if (!ReadVint(start, at, headerSize) || headerSize == 0 || headerSize > MaxHeaderSize) {
+        *problem = Text::tr("неверный размер заголовка по смещению %1").arg(offset);
+        return false;
+    }
+    const qint64 fieldsAt = offset + at;
+    if (qint64(headerSize) > size - fieldsAt) {
+        *problem = Text::tr("заголовок по смещению %1 выходит за конец файла").arg(offset);
+        return false;
+    }
+    // CRC32 of the size field and the header's fields.
+    QByteArray bytes = source.Read(offset, at + qint64(headerSize));
+    if (bytes.size() != at + qint64(headerSize)) {
+        *problem = Text::tr("заголовок по смещению %1 не прочитан").arg(offset);
+        return false;
+    }
+    if (qFromLittleEndian<quint32>(bytes.constData()) != Crc32(QByteArrayView(bytes).sliced(4))) {
+        *problem = Text::tr("контрольная сумма заголовка по смещению %1 не совпадает").arg(offset);
+        return false;
+    }
+    qsizetype p = at;
+    quint64 type = 0;
+    quint64 flags = 0;
+    quint64 extraSize = 0;
+    quint64 dataSize = 0;
+    if (!ReadVint(bytes, p, type) || !ReadVint(bytes, p, flags) ||
+        ((flags & HasExtraArea) && !ReadVint(bytes, p, extraSize)) ||
+        ((flags & HasDataArea) && !ReadVint(bytes, p, dataSize)) ||
+        extraSize > quint64(bytes.size() - p)) {
+        *problem = Text::tr("поля заголовка по смещению %1 неверны").arg(offset);
+        return false;
+    }
+    const qint64 dataAt = offset + bytes.size();
+    if (dataSize > quint64(size - dataAt)) {
+        *problem = Text::tr("данные заголовка по смещению %1 выходят за конец файла").arg(offset);
+        return false;
+    }
+    header->offset = offset;
+    header->type = type;
+    header->flags = flags;
+    header->dataSize = dataSize;
+    header->fieldsAt = p;
+    header->extraAt = bytes.size() - qsizetype(extraSize);
+    header->bytes = std::move(bytes);
+    return true;
+}
 
-        if (walked == 0) {
-            if (type == EncryptionHeader)
-                return result(DirectComment::Status::NeedsPassword);
-            if (type != MainHeader)
-                return damaged(Text::tr("первый заголовок не заголовок архива"));
-            quint64 archiveFlags = 0;
-            quint64 volume = 0;
-            if (!ReadVint(fields, p, archiveFlags) ||
-                ((archiveFlags & HasVolumeNumber) && !ReadVint(fields, p, volume)))
-                return damaged(Text::tr("заголовок архива неверен"));
-            // Only the first volume of a set carries the comment.
-            if ((archiveFlags & IsVolume) && (archiveFlags & HasVolumeNumber) && volume > 0)
-                return result(DirectComment::Status::NeedsArchiver,
-                              Text::tr("это том %1 многотомного архива; комментарий "
-                                       "хранится в первом томе")
-                                  .arg(volume + 1));
-        } else if (type == FileHeader || type == EndHeader) {
-            // The comment comes before the files: there is none.
-            return result(DirectComment::Status::NoComment);
-        } else if (type == EncryptionHeader || type == MainHeader) {
-            return damaged(Text::tr("заголовок архива повторяется"));
-        } else if (type == ServiceHeader) {
-            quint64 fileFlags = 0;
-            quint64 unpackedSize = 0;
-            quint64 attributes = 0;
-            quint64 compression = 0;
-            quint64 hostOs = 0;
-            quint64 nameLength = 0;
-            bool ok = ReadVint(fields, p, fileFlags) && ReadVint(fields, p, unpackedSize) &&
-                      ReadVint(fields, p, attributes);
-            if (ok && (fileFlags & HasTime))
-                p += 4;
-            quint32 dataCrc = 0;
-            if (ok && (fileFlags & HasCrc)) {
-                ok = p + 4 <= fields.size();
-                if (ok)
-                    dataCrc = qFromLittleEndian<quint32>(fields.constData() + p);
-                p += 4;
+bool ReadMainFields(const Header& header, MainFields* fields)
+{
+    const QByteArray& bytes = header.bytes;
+    qsizetype p = header.fieldsAt;
+    if (!ReadVint(bytes, p, fields->archiveFlags) ||
+        ((fields->archiveFlags & HasVolumeNumber) && !ReadVint(bytes, p, fields->volume)) ||
+        p > header.extraAt)
+        return false;
+    // The extra area: records of a size, a type and the type's fields.
+    p = header.extraAt;
+    while (p < bytes.size()) {
+        quint64 recordSize = 0;
+        if (!ReadVint(bytes, p, recordSize) || recordSize == 0 ||
+            recordSize > quint64(bytes.size() - p))
+            return false;
+        const QByteArray record = bytes.first(p + qsizetype(recordSize));
+        qsizetype r = p;
+        quint64 type = 0;
+        if (!ReadVint(record, r, type))
+            return false;
+        if (type == LocatorRecord) {
+            fields->locator = true;
+            if (!ReadVint(record, r, fields->locatorFlags))
+                return false;
+            if (fields->locatorFlags & HasQuickOpenOffset) {
+                fields->quickOpenAt = r;
+                if (!ReadVint(record, r, fields->quickOpen))
+                    return false;
+                fields->quickOpenLength = r - fields->quickOpenAt;
             }
-            ok = ok && p <= fields.size() && ReadVint(fields, p, compression) &&
-                 ReadVint(fields, p, hostOs) && ReadVint(fields, p, nameLength) &&
-                 nameLength <= quint64(fields.size() - p);
-            if (!ok)
-                return damaged(Text::tr("служебный заголовок по смещению %1 неверен").arg(offset));
-            if (QByteArrayView(fields).sliced(p, qsizetype(nameLength)) == "CMT") {
-                if (flags & (DataFromPreviousVolume | DataInNextVolume))
-                    return result(DirectComment::Status::NeedsArchiver,
-                                  Text::tr("комментарий продолжается в другом томе"));
-                if (((compression >> 7) & 0x7) != 0)
-                    return result(DirectComment::Status::NeedsArchiver,
-                                  Text::tr("комментарий сжат"));
-                if (dataSize > quint64(limit) || unpackedSize > quint64(limit))
-                    return result(DirectComment::Status::TooLarge);
-                if (unpackedSize != dataSize)
-                    return damaged(Text::tr("размер комментария не совпадает с размером "
-                                            "его данных"));
-                DirectComment comment;
-                comment.bytes = source.Read(dataAt, qint64(dataSize));
-                if (comment.bytes.size() != qsizetype(dataSize))
-                    return damaged(Text::tr("данные комментария не прочитаны"));
-                if ((fileFlags & HasCrc) && crc32Of(comment.bytes) != dataCrc)
-                    return damaged(Text::tr("контрольная сумма комментария не совпадает"));
-                // The archiver ends the comment's text with a NUL.
-                if (const qsizetype nul = comment.bytes.indexOf('\0'); nul >= 0)
-                    comment.bytes.truncate(nul);
-                comment.status = comment.bytes.isEmpty() ? DirectComment::Status::NoComment
-                                                         : DirectComment::Status::Comment;
-                return comment;
+            if ((fields->locatorFlags & HasRecoveryOffset) &&
+                !ReadVint(record, r, fields->recovery))
+                return false;
+        } else {
+            fields->unknownRecords = true;
+        }
+        p += qsizetype(recordSize);
+    }
+    return true;
+}
+
+bool ReadFileFields(const Header& header, FileFields* fields)
+{
+    const QByteArray& bytes = header.bytes;
+    qsizetype p = header.fieldsAt;
+    quint64 nameLength = 0;
+    if (!ReadVint(bytes, p, fields->fileFlags) || !ReadVint(bytes, p, fields->unpackedSize) ||
+        !ReadVint(bytes, p, fields->attributes))
+        return false;
+    if (fields->fileFlags & HasTime)
+        p += 4;
+    if (fields->fileFlags & HasCrc) {
+        if (p + 4 > header.extraAt)
+            return false;
+        fields->hasCrc = true;
+        fields->crc = qFromLittleEndian<quint32>(bytes.constData() + p);
+        p += 4;
+    }
+    if (p > header.extraAt || !ReadVint(bytes, p, fields->compression) ||
+        !ReadVint(bytes, p, fields->hostOs) || !ReadVint(bytes, p, nameLength) ||
+        nameLength > quint64(header.extraAt - p))
+        return false;
+    fields->name = bytes.sliced(p, qsizetype(nameLength));
+    p = header.extraAt;
+    while (p < bytes.size()) {
+        quint64 recordSize = 0;
+        if (!ReadVint(bytes, p, recordSize) || recordSize == 0 ||
+            recordSize > quint64(bytes.size() - p))
+            return false;
+        const QByteArray record = bytes.first(p + qsizetype(recordSize));
+        qsizetype r = p;
+        quint64 type = 0;
+        if (!ReadVint(record, r, type))
+            return false;
+        if (type == EncryptionRecord) {
+            fields->encrypted = true;
+        } else if (type == HashRecord) {
+            quint64 hashType = 0;
+            if (!ReadVint(record, r, hashType))
+                return false;
+            if (hashType == Blake2spHash) {
+                if (r + Blake2sDigestSize > record.size())
+                    return false;
+                fields->hasBlake2 = true;
+                fields->blake2 = record.sliced(r, Blake2sDigestSize);
+            } else {
+                fields->unknownRecords = true;
+            }
+        } else if (type != TimeRecord) {
+            fields->unknownRecords = true;
+        }
+        p += qsizetype(recordSize);
+    }
+    return true;
+}
+
+bool IsComment(const Header& header, const FileFields& fields)
+{
+    if (header.type != ServiceHeader)
+        return false;
+    const qsizetype nul = fields.name.indexOf('\0');
+    return QByteArrayView(fields.name).first(nul < 0 ? fields.name.size() : nul) == "CMT";
+}
+
+} // namespace rar5
+
+namespace
+{
+
+using namespace rar5;
+
+// Whether the quick-open locator names a header that checks: unrar reads
+// it when it opens the archive and refuses the archive when it does not.
+bool quickOpenHolds(ByteSource& source, qint64 offset)
+{
+    Header header;
+    QString problem;
+    return ReadHeader(source, offset, &header, &problem);
+}
+
+// The comment of a service header named "CMT", as unrar reads it.
+DirectComment readComment(ByteSource& source, const Header& header, const FileFields& fields,
+                          qsizetype limit)
+{
+    const quint64 version = fields.compression & 0x3F;
+    const quint64 method = (fields.compression >> 7) & 0x7;
+    const quint64 dictionary = (fields.compression >> 10) & 0xF;
+    if (header.flags & DataInNextVolume)
+        return result(DirectComment::Status::NeedsArchiver,
+                      Text::tr("комментарий продолжается в другом томе"));
+    if (fields.encrypted)
+        return result(DirectComment::Status::NeedsArchiver,
+                      Text::tr("комментарий зашифрован: его читает архиватор с паролем"));
+    if (method > 5)
+        return damaged(Text::tr("неизвестный способ сжатия комментария"));
+    if (version != 0)
+        return result(DirectComment::Status::NeedsArchiver,
+                      Text::tr("комментарий записан более новой версией сжатия"));
+    if (method != 0)
+        return result(DirectComment::Status::NeedsArchiver, Text::tr("комментарий сжат"));
+    if (fields.fileFlags & UnknownSize)
+        return damaged(Text::tr("размер комментария не указан"));
+    if (fields.fileFlags & IsDirectory)
+        return damaged(Text::tr("комментарий помечен как папка"));
+    if (dictionary > MaxDictionaryBits)
+        return damaged(Text::tr("словарь комментария больше, чем принимает архиватор"));
+    // Room for the NUL the archiver ends the comment's text with.
+    const quint64 size = std::min(header.dataSize, fields.unpackedSize);
+    if (size > quint64(limit) + 1)
+        return result(DirectComment::Status::TooLarge);
+    DirectComment comment;
+    comment.bytes = source.Read(header.End(), qint64(size));
+    if (comment.bytes.size() != qsizetype(size))
+        return damaged(Text::tr("данные комментария не прочитаны"));
+    // A hash record is checked in place of the CRC32, as unrar does.
+    if (fields.hasBlake2) {
+        if (Blake2sp::Hash(comment.bytes) != fields.blake2)
+            return damaged(Text::tr("хеш BLAKE2 комментария не совпадает"));
+    } else if (fields.hasCrc && Crc32(comment.bytes) != fields.crc) {
+        return damaged(Text::tr("контрольная сумма комментария не совпадает"));
+    }
+    if (const qsizetype nul = comment.bytes.indexOf('\0'); nul >= 0)
+        comment.bytes.truncate(nul);
+    if (comment.bytes.size() > limit)
+        return result(DirectComment::Status::TooLarge);
+    if (comment.bytes.isEmpty())
+        return result(DirectComment::Status::NoComment);
+    comment.status = DirectComment::Status::Comment;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(comment.bytes);
+    if (utf8.hasError())
+        comment.detail = Text::tr("комментарий не в UTF-8: архиватор покажет его только до "
+                                  "первого неверного байта");
+    return comment;
+}
+
+} // namespace
+
+DirectComment ReadRar5Comment(ByteSource& source, qsizetype limit)
+{
+    Header header;
+    QString problem;
+    if (!ReadHeader(source, SignatureSize, &header, &problem))
+        return damaged(problem);
+    if (header.type == EncryptionHeader)
+        return result(DirectComment::Status::NeedsPassword);
+    MainFields main;
+    if (header.type != MainHeader || !ReadMainFields(header, &main))
+        return damaged(Text::tr("первый заголовок не заголовок архива"));
+    if (main.quickOpen != 0 && (main.quickOpen > quint64(source.Size()) ||
+                                !quickOpenHolds(source, header.offset + qint64(main.quickOpen))))
+        return damaged(Text::tr("указатель на кэш заголовков не указывает на заголовок"));
+    bool found = false;
+    Header comment;
+    FileFields commentFields;
+    qint64 offset = header.Next();
+    for (int walked = 1; walked < Rar5HeaderWalkLimit; ++walked) {
+        // unrar reads no comment of an archive that ends before its first
+        // file or its end header.
+        if (!ReadHeader(source, offset, &header, &problem))
+            return damaged(problem);
+        if (header.type == FileHeader || header.type == EndHeader) {
+            if (!found)
+                return result(DirectComment::Status::NoComment);
+            return readComment(source, comment, commentFields, limit);
+        }
+        if (header.type == EncryptionHeader || header.type == MainHeader)
+            return damaged(Text::tr("заголовок архива повторяется"));
+        if (header.type == ServiceHeader) {
+            FileFields fields;
+            if (!ReadFileFields(header, &fields))
+                return damaged(
+                    Text::tr("служебный заголовок по смещению %1 неверен").arg(header.offset));
+            if (!found && IsComment(header, fields)) {
+                found = true;
+                comment = header;
+                commentFields = fields;
             }
         }
         // Headers and data only ever go forward: no loop can form.
-        offset = dataAt + qint64(dataSize);
+        offset = header.Next();
     }
-    return damaged(Text::tr("больше %1 заголовков до комментария").arg(Rar5HeaderWalkLimit));
+    return damaged(Text::tr("больше %1 заголовков до первого файла").arg(Rar5HeaderWalkLimit));
 }
 
 } // namespace archive

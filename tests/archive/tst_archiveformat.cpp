@@ -428,11 +428,12 @@ void TestArchiveFormat::hostileShapes_data()
     QTest::newRow("compressed comment")
         << Rar5Archive(Rar5Service("x", compressed)) << Status::NeedsArchiver << "сжат";
     archiveshapes::ServiceOptions continued;
-    continued.headerFlags = 0x0002 | 0x0008;
-    QTest::newRow("continued from a volume")
+    continued.headerFlags = 0x0002 | 0x0010;
+    QTest::newRow("continued in the next volume")
         << Rar5Archive(Rar5Service("x", continued)) << Status::NeedsArchiver << "другом томе";
-    QTest::newRow("second volume") << Rar5Archive(QByteArray(), archiveshapes::Rar5Main(0x0003, 1))
-                                   << Status::NeedsArchiver << "том 2";
+    // unrar reads a comment wherever it is; a later volume has none.
+    QTest::newRow("second volume")
+        << Rar5Archive(QByteArray(), archiveshapes::Rar5Main(0x0003, 1)) << Status::NoComment << "";
     QTest::newRow("encrypted headers")
         << archiveshapes::Rar5Signature +
                archiveshapes::Rar5Block(archiveshapes::Vint(4) + archiveshapes::Vint(0))

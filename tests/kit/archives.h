@@ -8,6 +8,7 @@
 #include "kit/files.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -136,6 +137,45 @@ inline QJsonObject zipEntries(const QString& archive)
 {
     const Ran ran = run(python(), {tool(QStringLiteral("zip-entries.py")), archive});
     return ran.ok() ? QJsonDocument::fromJson(ran.out).object() : QJsonObject();
+}
+
+// libarchive's reader (bsdtar, package libarchive-tools): its RAR 5 code is
+// independent of the archiver's.
+inline bool haveBsdtar()
+{
+    return haveProgram(QStringLiteral("bsdtar"));
+}
+
+inline constexpr const char* NoBsdtar =
+    "SKIPPED: bsdtar is not installed (scripts/install-deps.sh --test)";
+
+// What libarchive reads of an archive: every entry's name and, unless
+// `extract` is false, the SHA-256 of its data, extracted one by one (libarchive
+// checks each entry's CRC32 or BLAKE2 as it extracts it and fails on a
+// mismatch). {"error": ...} when it refuses the archive or an entry.
+inline QJsonObject bsdtarList(const QString& archive, bool extract = true)
+{
+    const Ran listed = run(QStringLiteral("bsdtar"), {QStringLiteral("-tf"), archive});
+    if (!listed.ok())
+        return {{QStringLiteral("error"), QString::fromUtf8(listed.err.trimmed())}};
+    QJsonObject files;
+    for (const QByteArray& line : listed.out.split('\n')) {
+        if (line.isEmpty() || line.endsWith('/'))
+            continue;
+        const QString name = QString::fromUtf8(line);
+        if (!extract) {
+            files.insert(name, QString());
+            continue;
+        }
+        const Ran data = run(QStringLiteral("bsdtar"), {QStringLiteral("-xOf"), archive, name});
+        if (!data.ok())
+            return {{QStringLiteral("error"),
+                     name + QStringLiteral(": ") + QString::fromUtf8(data.err.trimmed())}};
+        files.insert(name,
+                     QString::fromLatin1(
+                         QCryptographicHash::hash(data.out, QCryptographicHash::Sha256).toHex()));
+    }
+    return {{QStringLiteral("files"), files}};
 }
 
 inline bool haveZipTools()
