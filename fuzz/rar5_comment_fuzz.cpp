@@ -17,6 +17,33 @@
 namespace
 {
 
+// Gives every header in the chain its right CRC32, so that the fuzzer gets
+// past the checksums to the fields behind them.
+void fixCrcs(QByteArray& bytes)
+{
+    qsizetype at = 8;
+    for (int walked = 0; walked < 256 && at + 5 <= bytes.size(); ++walked) {
+        qsizetype p = at + 4;
+        quint64 size = 0;
+        if (!archive::ReadVint(bytes, p, size) || size > quint64(bytes.size() - p))
+            return;
+        const qsizetype end = p + qsizetype(size);
+        const quint32 crc = archive::Crc32(QByteArrayView(bytes).sliced(at + 4, end - at - 4));
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char(crc >> (8 * i));
+        quint64 type = 0;
+        quint64 flags = 0;
+        quint64 extra = 0;
+        quint64 data = 0;
+        if (!archive::ReadVint(bytes, p, type) || !archive::ReadVint(bytes, p, flags) ||
+            ((flags & 1) && !archive::ReadVint(bytes, p, extra)) ||
+            ((flags & 2) && !archive::ReadVint(bytes, p, data)) ||
+            data > quint64(bytes.size() - end))
+            return;
+        at = end + qsizetype(data);
+    }
+}
+
 [[noreturn]] void fail(const char* what)
 {
     std::fprintf(stderr, "rar5_comment_fuzz: %s\n", what);
@@ -30,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every input is taken as a RAR 5 archive: the signature first.
     QByteArray bytes = QByteArrayLiteral("Rar!\x1a\x07\x01\x00");
     bytes.append(reinterpret_cast<const char*>(data), qsizetype(size));
+    // An input whose last byte is odd has its headers' checksums made right.
+    if (size > 0 && (data[size - 1] & 1))
+        fixCrcs(bytes);
     archive::MemorySource source(bytes);
     constexpr qsizetype Limit = 4096;
     const archive::DirectComment comment = archive::ReadRar5Comment(source, Limit);

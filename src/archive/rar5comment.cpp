@@ -213,7 +213,7 @@ bool ReadFileFields(const Header& header, FileFields* fields)
     }
     if (p > header.extraAt || !ReadVint(bytes, p, fields->compression) ||
         !ReadVint(bytes, p, fields->hostOs) || !ReadVint(bytes, p, nameLength) ||
-        nameLength > quint64(header.extraAt - p))
+        p > header.extraAt || nameLength > quint64(header.extraAt - p))
         return false;
     fields->name = bytes.sliced(p, qsizetype(nameLength));
     p = header.extraAt;
