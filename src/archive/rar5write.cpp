@@ -1,6 +1,8 @@
 #include "archive/rar5write.h"
 
 #include "archive/rar5comment.h"
+#include "platform/filenames.h"
+#include "platform/splicewrite.h"
 
 #include <QtEndian>
 
@@ -107,6 +109,23 @@ bool quickOpenCachesFrom(const QByteArray& data, qint64 blockAt, qint64 from)
         p = end;
     }
     return true;
+}
+
+// Why the splice writer failed, as the message of a failed attach.
+QString failedSplice(const QString& path, const platform::SpliceError& failure)
+{
+    using Kind = platform::SpliceError::Kind;
+    QString reason = failure.reason;
+    if (failure.kind == Kind::ReadOnly)
+        reason = Text::tr("архив доступен только для чтения");
+    else if (failure.kind == Kind::Changed)
+        reason = Text::tr("архив изменился, пока в него писался комментарий");
+    const QString kept = failure.keptCopy.isEmpty()
+                             ? Text::tr("Архив остался прежним.")
+                             : Text::tr("Новый архив сохранён рядом: \"%1\".")
+                                   .arg(platform::ShownName(failure.keptCopy));
+    return Text::tr("Не удалось добавить комментарий в архив \"%1\": %2. %3")
+        .arg(platform::ShownName(path), reason.endsWith(u'.') ? reason.chopped(1) : reason, kept);
 }
 
 } // namespace
@@ -379,6 +398,69 @@ bool VerifyRar5Plan(ByteSource& old, const Rar5CommentPlan& plan, const QByteArr
     if (planned.Size() - newAt != old.Size() - oldAt ||
         old.Read(oldAt, 4096) != planned.Read(newAt, 4096))
         return fail(Text::tr("байты после конца архива не перенесены без изменений"));
+    return true;
+}
+
+QString Rar5RefusalReason(const Rar5CommentPlan& plan)
+{
+    switch (plan.status) {
+    case Rar5CommentPlan::Status::Ready:
+        return {};
+    case Rar5CommentPlan::Status::NeedsPassword:
+        return Text::tr("заголовки архива зашифрованы, а без пароля их не переписать");
+    case Rar5CommentPlan::Status::TooLarge:
+        return Text::tr("комментарий больше %L1 байт, которые вмещает архив RAR 5")
+            .arg(Rar5CommentLimit);
+    case Rar5CommentPlan::Status::Damaged:
+        return Text::tr("архив повреждён: %1").arg(plan.reason);
+    case Rar5CommentPlan::Status::Refused:
+        break;
+    }
+    return plan.reason;
+}
+
+bool WriteRar5Comment(const QString& path, const QByteArray& comment, QString* error,
+                      const std::function<void()>& beforeReplace)
+{
+    const QString cannot = Text::tr("Не удалось добавить комментарий в архив \"%1\": %2.");
+    const QString shown = platform::ShownName(path);
+    platform::SpliceWriter writer(path);
+    writer.SetBeforeReplace(beforeReplace);
+    platform::SpliceError failure;
+    if (!writer.Open(&failure)) {
+        *error = failedSplice(path, failure);
+        return false;
+    }
+    FileSource source(writer.Source());
+    const Recognition recognition = Recognise(source);
+    if (!recognition.IsArchive() || recognition.format != ArchiveFormat::Rar5) {
+        *error = recognition.IsArchive() ? cannot.arg(shown, Text::tr("это не архив RAR 5"))
+                                         : recognition.Message(path);
+        return false;
+    }
+    const Rar5CommentPlan plan = PlanRar5Comment(source, comment);
+    QString problem;
+    if (plan.status != Rar5CommentPlan::Status::Ready)
+        problem = Rar5RefusalReason(plan);
+    else if (!VerifyRar5Plan(source, plan, comment, &problem))
+        problem = Text::tr("новый архив не прошёл проверку: %1").arg(problem);
+    if (!source.Error().isEmpty())
+        problem = source.Error();
+    if (!problem.isEmpty()) {
+        *error = cannot.arg(shown, problem);
+        return false;
+    }
+    std::vector<platform::SplicePiece> pieces;
+    for (const Rar5Piece& piece : plan.pieces)
+        pieces.push_back(piece.IsKept() ? platform::SplicePiece::Kept(piece.offset, piece.length)
+                                        : platform::SplicePiece::Added(piece.bytes));
+    std::vector<platform::SpliceCheck> checks;
+    for (const Rar5Piece& check : plan.checks)
+        checks.push_back({check.offset, check.bytes});
+    if (!writer.Write(pieces, checks, &failure)) {
+        *error = failedSplice(path, failure);
+        return false;
+    }
     return true;
 }
 

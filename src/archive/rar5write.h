@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // A RAR 5 archive's comment written by the program itself. The archive is
@@ -79,5 +80,19 @@ private:
 // by the difference, its data area too. False with `problem` otherwise.
 bool VerifyRar5Plan(ByteSource& old, const Rar5CommentPlan& plan, const QByteArray& comment,
                     QString* problem);
+
+// Writes `comment` into the RAR 5 archive at `path` through the splice
+// writer (platform::SpliceWriter: locked, flushed, checked unchanged since it
+// was read, renamed over the old one, its permission bits, owner and hard
+// links kept). The plan is made and checked (VerifyRar5Plan) from the file
+// as it is once locked. False with the message in `error` when refused or
+// failed; the archive then stays byte for byte as it was. `beforeReplace`
+// runs just before the replace (tests change the file there).
+bool WriteRar5Comment(const QString& path, const QByteArray& comment, QString* error,
+                      const std::function<void()>& beforeReplace = {});
+
+// Why the program's writer refuses a plan, as a sentence's end ("the archive
+// is locked against changes"); empty for a plan that is ready.
+QString Rar5RefusalReason(const Rar5CommentPlan& plan);
 
 } // namespace archive

@@ -14,6 +14,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
 using archive::DirectComment;
 using archive::Rar5CommentPlan;
 using archiveshapes::Rar5Block;
@@ -162,6 +167,8 @@ private slots:
     void writer();
     void locator_data();
     void locator();
+    void writeFile_data();
+    void writeFile();
 };
 
 void TestRar5Write::blake2_data()
@@ -559,6 +566,56 @@ void TestRar5Write::locator()
              qPrintable(listed.value(QStringLiteral("error")).toString()));
     QCOMPARE(listed.value(QStringLiteral("comment")).toString(), QString::fromLatin1(comment));
     QCOMPARE(listed.value(QStringLiteral("files")).toArray().size(), 1);
+}
+
+// Written to the disk through the splice writer: the bytes of the plan, the
+// archive's permission bits and its other names kept; an archive changed
+// between the plan and the replace is left as the other program left it.
+void TestRar5Write::writeFile_data()
+{
+    QTest::addColumn<bool>("changedMeanwhile");
+    QTest::newRow("written") << false;
+    QTest::newRow("changed meanwhile") << true;
+}
+
+void TestRar5Write::writeFile()
+{
+    QFETCH(bool, changedMeanwhile);
+    if (kit::rarFixtures().isEmpty())
+        QSKIP(kit::NoRarFixtures);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Архив.rar"));
+    const QString link = dir.filePath(QStringLiteral("link.rar"));
+    const QByteArray old = kit::readFile(kit::rarFixtures() + QStringLiteral("/rar5-crc.rar"));
+    QVERIFY(kit::writeFile(path, old));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    const QByteArray comment = "\x1b[1;31mnew\x1b[0m\r\n";
+    std::function<void()> meanwhile;
+    if (changedMeanwhile)
+        meanwhile = [&] {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("appended by someone else");
+        };
+    QString error;
+    const bool written = archive::WriteRar5Comment(path, comment, &error, meanwhile);
+    QCOMPARE(written, !changedMeanwhile);
+    if (changedMeanwhile) {
+        QVERIFY2(error.contains(QStringLiteral("изменился")), qPrintable(error));
+        QCOMPARE(kit::readFile(path), old + "appended by someone else");
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+        return;
+    }
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    archive::MemorySource oldSource(old);
+    const Rar5CommentPlan plan = archive::PlanRar5Comment(oldSource, comment);
+    QCOMPARE(kit::readFile(path), applied(old, plan));
+    QCOMPARE(kit::readFile(link), kit::readFile(path));
+    struct stat info {
+    };
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0640));
 }
 
 QTEST_GUILESS_MAIN(TestRar5Write)
