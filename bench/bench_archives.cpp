@@ -7,6 +7,8 @@
 //   - `tintnote --attach` to a 1 GiB ZIP against Info-ZIP's `zip -z` on a copy
 //     of the same archive followed by `sync -d` of it, the same durability
 //     (goal <= 1.0x), and against `cp` of it;
+//   - `tintnote --attach --writer program` to a 1 GiB RAR 5 against `cp`
+//     of it followed by `sync -d` of the copy (goal <= 1.2x);
 //   - `tintnote --attach` to 1 000 ZIPs of 100 KiB, --jobs 2 against
 //     --jobs 1 (goal <= 0.65x).
 // The archives are made here: the RAR 5 ones as the RAR 5 format lays them
@@ -310,6 +312,46 @@ int main(int argc, char* argv[])
         QFile::remove(copy);
         QFile::remove(cpTarget);
         QFile::remove(big);
+    }
+
+    {
+        // The program's own RAR 5 writer. On a disk without shared extents a
+        // safe replace writes a whole new copy of the archive and flushes it:
+        // cp, then sync -d of the copy, is its floor (goal <= 1.2x). Where
+        // the file system shares extents (btrfs, XFS), the system's copy
+        // shares them too and neither copies the data.
+        const QString rar = root.filePath(QStringLiteral("writer.rar"));
+        const QString cpTarget = root.filePath(QStringLiteral("cp.rar"));
+        writeRar5(rar, encoded, bigSize);
+        std::vector<double> ours, cpSync;
+        for (int round = 0; round < rounds; ++round) {
+            const QString& mine = comments[(round + 1) % 2];
+            ours.push_back(
+                runner.time(program, {QStringLiteral("--attach"), QStringLiteral("--writer"),
+                                      QStringLiteral("program"), mine, rar}));
+            QFile::remove(cpTarget);
+            const double copied = runner.time(QStringLiteral("cp"), {rar, cpTarget});
+            cpSync.push_back(copied + runner.time(QStringLiteral("sync"),
+                                                  {QStringLiteral("-d"), cpTarget}, nullptr, {},
+                                                  false));
+        }
+        QByteArray out;
+        runner.time(program, {QStringLiteral("--show"), rar}, &out);
+        if (out != encodings[rounds % 2])
+            die(QStringLiteral("--show gives another comment of ") + rar);
+        if (kit::haveUnrarLibrary()) {
+            const QJsonObject listed = kit::unrarList(rar, false);
+            if (listed.contains(QStringLiteral("error")))
+                die(QStringLiteral("unrar refuses ") + rar + QStringLiteral(": ") +
+                    listed.value(QStringLiteral("error")).toString());
+        }
+        std::printf("Attach to a %lld MiB RAR 5 by the program's writer, median of %d\n", bigMiB,
+                    rounds);
+        std::printf("  %-44s %9.3f s\n", "cp, then sync -d of the copy", median(cpSync));
+        report("tintnote --attach --writer program", median(ours), median(cpSync), "cp and sync",
+               1.2);
+        QFile::remove(cpTarget);
+        QFile::remove(rar);
     }
 
     {

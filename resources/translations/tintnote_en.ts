@@ -254,14 +254,25 @@ Help: tintnote --help
         <translation>--show or --attach</translation>
     </message>
     <message>
+        <source>Кто пишет комментарии RAR 5: program или archiver.</source>
+        <translation>Who writes RAR 5 comments: program or archiver.</translation>
+    </message>
+    <message>
+        <source>--writer ждет program или archiver, а не %1</source>
+        <translation>--writer expects program or archiver, not %1</translation>
+    </message>
+    <message>
         <source>Использование:
   tintnote [FILE]
   tintnote --encode FILE [-o OUT] [--charset utf-8|866|437]
   tintnote --attach FILE ARCHIVE... [--jobs N] [--force] [--plain]
+                  [--writer program|archiver]
   tintnote --show ARCHIVE [--plain]
   tintnote --extract ARCHIVE -o FILE.mcw
 
-Цветные комментарии для архивов RAR и ZIP.
+Цветные комментарии для архивов RAR и ZIP. Комментарии ZIP и RAR 5 программа
+пишет сама; RAR 4 и архивы, которые она не берет (зашифрованные заголовки,
+запись для восстановления, блокировка, не первый том), - архиватор rar.
 
 Режимы:
   (без режима)      Открыть окно; FILE (файл комментария .mcw или текст
@@ -281,6 +292,10 @@ Help: tintnote --help
                     по умолчанию 1, не больше 64).
   --force           Добавлять комментарий, даже если проверки перед
                     добавлением не пройдены (--attach).
+  --writer WRITER   Кто пишет комментарии RAR 5 (--attach): program - сама
+                    программа (архиватор берет архивы, которые она не
+                    пишет), archiver - архиватор RAR. По умолчанию
+                    архиватор, если он установлен, иначе программа.
   --plain           Текст без управляющих последовательностей (--show); для
                     --attach: комментарий архивов ZIP без них, ведь программы
                     для ZIP показывают их как текст.
@@ -297,10 +312,13 @@ Help: tintnote --help
   tintnote [FILE]
   tintnote --encode FILE [-o OUT] [--charset utf-8|866|437]
   tintnote --attach FILE ARCHIVE... [--jobs N] [--force] [--plain]
+                  [--writer program|archiver]
   tintnote --show ARCHIVE [--plain]
   tintnote --extract ARCHIVE -o FILE.mcw
 
-Coloured comments for RAR and ZIP archives.
+Coloured comments for RAR and ZIP archives. The program writes ZIP and RAR 5
+comments itself; RAR 4 and the archives it does not take (encrypted headers,
+a recovery record, a lock, a volume other than the first), the rar archiver.
 
 Modes:
   (no mode)         Open the window; FILE (a .mcw comment file or ANSI
@@ -320,6 +338,11 @@ Options:
                     1 by default, at most 64).
   --force           Add the comment even when the checks before
                     adding fail (--attach).
+  --writer WRITER   Who writes RAR 5 comments (--attach): program - the
+                    program itself (the archiver takes the archives it
+                    does not write), archiver - the RAR archiver. By
+                    default the archiver where it is installed, else the
+                    program.
   --plain           Text without escape sequences (--show); with --attach,
                     ZIP archives get the comment without them, as ZIP
                     tools show them as text.
@@ -437,10 +460,6 @@ by Ctrl+C.
         <translation>the comment was not added to any archive; to add it anyway, give --force</translation>
     </message>
     <message>
-        <source>архиватор RAR не найден: комментарий добавляется только в архивы ZIP. Загрузить архиватор можно со страницы %1</source>
-        <translation>the RAR archiver was not found: the comment is added to ZIP archives only. The archiver can be downloaded from %1</translation>
-    </message>
-    <message>
         <source>не удалось записать временный файл комментария: %1</source>
         <translation>could not write the temporary comment file: %1</translation>
     </message>
@@ -471,6 +490,10 @@ by Ctrl+C.
     <message>
         <source>«%1» — это архив «%2»: файл комментария не записывается поверх архива, из которого он читается</source>
         <translation>&apos;%1&apos; is the archive &apos;%2&apos;: a comment file is not written over the archive it is read from</translation>
+    </message>
+    <message>
+        <source>архиватор RAR не найден: комментарий добавляется в архивы ZIP и те архивы RAR 5, которые программа пишет сама. Загрузить архиватор можно со страницы %1</source>
+        <translation>the RAR archiver was not found: the comment is added to the ZIP archives and to the RAR 5 archives the program writes itself. The archiver can be downloaded from the page %1</translation>
     </message>
 </context>
 <context>
@@ -522,22 +545,6 @@ by Ctrl+C.
         <translation>An empty comment cannot be added!</translation>
     </message>
     <message>
-        <source>Комментарий в архив %1 добавляет архиватор WinRAR, а он на компьютере не обнаружен.<byte value="xd"/>
-Без него комментарий можно добавить в архив ZIP.<byte value="xd"/>
-Хотите скачать WinRAR с сайта разработчика?</source>
-        <translation>A comment is added to a %1 archive by WinRAR, which was not found on this computer.<byte value="xd"/>
-Without it, a comment can be added to a ZIP archive.<byte value="xd"/>
-Do you want to download WinRAR from its developer&apos;s website?</translation>
-    </message>
-    <message>
-        <source>Комментарий в архив %1 добавляет консольный архиватор rar, а он на компьютере не обнаружен.<byte value="xd"/>
-Без него комментарий можно добавить в архив ZIP.<byte value="xd"/>
-Хотите скачать rar с сайта разработчика?</source>
-        <translation>A comment is added to a %1 archive by the command-line archiver rar, which was not found on this computer.<byte value="xd"/>
-Without it, a comment can be added to a ZIP archive.<byte value="xd"/>
-Do you want to download rar from its developer&apos;s website?</translation>
-    </message>
-    <message>
         <source>Операция отменена пользователем!</source>
         <translation>The comment was not added to an archive.</translation>
     </message>
@@ -568,6 +575,28 @@ The answer is remembered.</translation>
     <message>
         <source>С кодами цвета</source>
         <translation>With colour codes</translation>
+    </message>
+    <message>
+        <source>Программа сама не добавит комментарий в этот архив: %1.<byte value="xd"/>
+</source>
+        <translation>The program does not add a comment to this archive itself: %1.<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Комментарий в архив %1 добавляет архиватор WinRAR, а он на компьютере не обнаружен.<byte value="xd"/>
+Без него комментарий можно добавить в архивы ZIP и RAR 5.<byte value="xd"/>
+Хотите скачать WinRAR с сайта разработчика?</source>
+        <translation>A comment is added to a %1 archive by the WinRAR archiver, which was not found on this computer.<byte value="xd"/>
+Without it, a comment can be added to ZIP and RAR 5 archives.<byte value="xd"/>
+Do you want to download WinRAR from its developer&apos;s website?</translation>
+    </message>
+    <message>
+        <source>Комментарий в архив %1 добавляет консольный архиватор rar, а он на компьютере не обнаружен.<byte value="xd"/>
+Без него комментарий можно добавить в архивы ZIP и RAR 5.<byte value="xd"/>
+Хотите скачать rar с сайта разработчика?</source>
+        <translation>A comment is added to a %1 archive by the command-line archiver rar, which was not found on this computer.<byte value="xd"/>
+Without it, a comment can be added to ZIP and RAR 5 archives.<byte value="xd"/>
+Do you want to download rar from its developer&apos;s website?</translation>
     </message>
 </context>
 <context>
@@ -901,6 +930,10 @@ Archiver output:<byte value="xd"/>
         <source>Комментарий в архив %1 &quot;%2&quot; добавляет только архиватор RAR, а он не найден. Загрузить его можно со страницы %3</source>
         <translation>Only the RAR archiver can add a comment to the %1 archive &quot;%2&quot;, and it was not found. It can be downloaded from %3</translation>
     </message>
+    <message>
+        <source>Программа сама не добавит комментарий в архив &quot;%1&quot;: %2. Это сделает архиватор RAR, а он не найден. Загрузить его можно со страницы %3</source>
+        <translation>The program does not add a comment to the archive &quot;%1&quot; itself: %2. The RAR archiver would, and it was not found. It can be downloaded from the page %3</translation>
+    </message>
 </context>
 <context>
     <name>archive::CommentChecks</name>
@@ -1050,16 +1083,16 @@ Archiver output:<byte value="xd"/>
         <translation>rar %1 is installed</translation>
     </message>
     <message>
-        <source>WinRAR не обнаружен: доступны архивы ZIP и чтение комментариев RAR 5</source>
-        <translation>WinRAR not found: ZIP archives and reading RAR 5 comments only</translation>
+        <source>WinRAR не обнаружен: комментарии пишутся в архивы ZIP и RAR 5</source>
+        <translation>WinRAR not found: comments are written into ZIP and RAR 5 archives</translation>
     </message>
     <message>
-        <source>rar не обнаружен: доступны архивы ZIP и чтение комментариев RAR 5</source>
-        <translation>rar not found: ZIP archives and reading RAR 5 comments only</translation>
+        <source>rar не обнаружен: комментарии пишутся в архивы ZIP и RAR 5</source>
+        <translation>rar not found: comments are written into ZIP and RAR 5 archives</translation>
     </message>
     <message>
         <source>На компьютере не обнаружено установленной копии WinRAR!<byte value="xd"/>
-Без него комментарий добавляется в архивы ZIP, а из архивов ZIP и RAR 5 читается; в архив RAR комментарий добавляет только WinRAR.<byte value="xd"/>
+Без него комментарий добавляется в архивы ZIP и RAR 5 и читается из них; в архив RAR 4, в архив с зашифрованными заголовками, записью для восстановления или блокировкой и в том не первый комментарий добавляет только WinRAR.<byte value="xd"/>
 Хотите скачать WinRAR с сайта разработчика?</source>
         <translation>WinRAR is not installed on this computer!<byte value="xd"/>
 Without it, comments can be added to ZIP archives and read from ZIP and RAR 5 archives; only WinRAR can add a comment to a RAR archive.<byte value="xd"/>
@@ -1067,7 +1100,7 @@ Do you want to download WinRAR from its developer&apos;s website?</translation>
     </message>
     <message>
         <source>На компьютере не обнаружен консольный архиватор rar!<byte value="xd"/>
-Без него комментарий добавляется в архивы ZIP, а из архивов ZIP и RAR 5 читается; в архив RAR комментарий добавляет только rar.<byte value="xd"/>
+Без него комментарий добавляется в архивы ZIP и RAR 5 и читается из них; в архив RAR 4, в архив с зашифрованными заголовками, записью для восстановления или блокировкой и в том не первый комментарий добавляет только rar.<byte value="xd"/>
 Хотите скачать rar с сайта разработчика?</source>
         <translation>The command-line archiver rar was not found on this computer!<byte value="xd"/>
 Without it, comments can be added to ZIP archives and read from ZIP and RAR 5 archives; only rar can add a comment to a RAR archive.<byte value="xd"/>
@@ -1111,14 +1144,6 @@ Do you want to download rar from its developer&apos;s website?</translation>
     <message>
         <source>первый заголовок не заголовок архива</source>
         <translation>the first header is not the archive header</translation>
-    </message>
-    <message>
-        <source>заголовок архива неверен</source>
-        <translation>the archive header is invalid</translation>
-    </message>
-    <message>
-        <source>это том %1 многотомного архива; комментарий хранится в первом томе</source>
-        <translation>this is volume %1 of a multi-volume archive; the comment is kept in the first volume</translation>
     </message>
     <message>
         <source>заголовок архива повторяется</source>
@@ -1278,6 +1303,50 @@ Do you want to download rar from its developer&apos;s website?</translation>
     <message>
         <source>байты после конца архива не перенесены без изменений</source>
         <translation>the bytes after the end of the archive were not carried over unchanged</translation>
+    </message>
+    <message>
+        <source>архив доступен только для чтения</source>
+        <translation>the archive is read-only</translation>
+    </message>
+    <message>
+        <source>архив изменился, пока в него писался комментарий</source>
+        <translation>the archive changed while the comment was being written into it</translation>
+    </message>
+    <message>
+        <source>Архив остался прежним.</source>
+        <translation>The archive is as it was.</translation>
+    </message>
+    <message>
+        <source>Новый архив сохранён рядом: &quot;%1&quot;.</source>
+        <translation>The new archive is kept beside it: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Не удалось добавить комментарий в архив &quot;%1&quot;: %2. %3</source>
+        <translation>Could not add the comment to the archive &quot;%1&quot;: %2. %3</translation>
+    </message>
+    <message>
+        <source>заголовки архива зашифрованы, а без пароля их не переписать</source>
+        <translation>the archive&apos;s headers are encrypted, and without the password they cannot be rewritten</translation>
+    </message>
+    <message>
+        <source>комментарий больше %L1 байт, которые вмещает архив RAR 5</source>
+        <translation>the comment is larger than the %L1 bytes a RAR 5 archive holds</translation>
+    </message>
+    <message>
+        <source>архив повреждён: %1</source>
+        <translation>the archive is damaged: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось добавить комментарий в архив &quot;%1&quot;: %2.</source>
+        <translation>Could not add the comment to the archive &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>это не архив RAR 5</source>
+        <translation>it is not a RAR 5 archive</translation>
+    </message>
+    <message>
+        <source>новый архив не прошёл проверку: %1</source>
+        <translation>the new archive did not pass the check: %1</translation>
     </message>
 </context>
 <context>

@@ -94,12 +94,15 @@ CommandLine parseWith(QCommandLineParser& parser, const QStringList& arguments)
                                   Text::tr("Архиваторов одновременно."), QStringLiteral("N"));
     const QCommandLineOption force(QStringLiteral("force"),
                                    Text::tr("Добавлять, даже если проверки не пройдены."));
+    const QCommandLineOption writer(QStringLiteral("writer"),
+                                    Text::tr("Кто пишет комментарии RAR 5: program или archiver."),
+                                    QStringLiteral("WRITER"));
     const QCommandLineOption plain(QStringLiteral("plain"),
                                    Text::tr("Текст без управляющих последовательностей."));
     const QCommandLineOption lang(QStringLiteral("lang"), Text::tr("Язык интерфейса: ru или en."),
                                   QStringLiteral("LANG"));
-    parser.addOptions(
-        {help, version, encode, attach, show, extract, output, charset, jobs, force, plain, lang});
+    parser.addOptions({help, version, encode, attach, show, extract, output, charset, jobs, force,
+                       writer, plain, lang});
 
     if (!parser.parse(arguments))
         return usage(parseError(parser));
@@ -155,6 +158,8 @@ CommandLine parseWith(QCommandLineParser& parser, const QStringList& arguments)
                    QStringLiteral("--encode")),
           onlyWith(jobs, QStringLiteral("--jobs"), {RunMode::Attach}, QStringLiteral("--attach")),
           onlyWith(force, QStringLiteral("--force"), {RunMode::Attach}, QStringLiteral("--attach")),
+          onlyWith(writer, QStringLiteral("--writer"), {RunMode::Attach},
+                   QStringLiteral("--attach")),
           onlyWith(plain, QStringLiteral("--plain"), {RunMode::Show, RunMode::Attach},
                    Text::tr("--show и --attach"))}) {
         if (!misuse.isEmpty())
@@ -196,6 +201,13 @@ CommandLine parseWith(QCommandLineParser& parser, const QStringList& arguments)
         result.archives = positional.mid(1);
         result.force = parser.isSet(force);
         result.plain = parser.isSet(plain);
+        if (parser.isSet(writer)) {
+            result.writer = parser.values(writer).constLast();
+            if (result.writer != QLatin1String("program") &&
+                result.writer != QLatin1String("archiver"))
+                return usage(Text::tr("--writer ждет program или archiver, а не %1")
+                                 .arg(quoted(result.writer)));
+        }
         if (parser.isSet(jobs)) {
             bool number = false;
             result.jobs = parser.value(jobs).toInt(&number);
@@ -250,10 +262,13 @@ QString HelpText()
         "  tintnote [FILE]\n"
         "  tintnote --encode FILE [-o OUT] [--charset utf-8|866|437]\n"
         "  tintnote --attach FILE ARCHIVE... [--jobs N] [--force] [--plain]\n"
+        "                  [--writer program|archiver]\n"
         "  tintnote --show ARCHIVE [--plain]\n"
         "  tintnote --extract ARCHIVE -o FILE.mcw\n"
         "\n"
-        "Цветные комментарии для архивов RAR и ZIP.\n"
+        "Цветные комментарии для архивов RAR и ZIP. Комментарии ZIP и RAR 5 программа\n"
+        "пишет сама; RAR 4 и архивы, которые она не берет (зашифрованные заголовки,\n"
+        "запись для восстановления, блокировка, не первый том), - архиватор rar.\n"
         "\n"
         "Режимы:\n"
         "  (без режима)      Открыть окно; FILE (файл комментария .mcw или текст\n"
@@ -273,6 +288,10 @@ QString HelpText()
         "                    по умолчанию 1, не больше 64).\n"
         "  --force           Добавлять комментарий, даже если проверки перед\n"
         "                    добавлением не пройдены (--attach).\n"
+        "  --writer WRITER   Кто пишет комментарии RAR 5 (--attach): program - сама\n"
+        "                    программа (архиватор берет архивы, которые она не\n"
+        "                    пишет), archiver - архиватор RAR. По умолчанию\n"
+        "                    архиватор, если он установлен, иначе программа.\n"
         "  --plain           Текст без управляющих последовательностей (--show); для\n"
         "                    --attach: комментарий архивов ZIP без них, ведь программы\n"
         "                    для ZIP показывают их как текст.\n"

@@ -10,7 +10,7 @@ namespace app
 enum class RunMode {
     Window,  // tintnote [FILE]
     Encode,  // tintnote --encode FILE [-o OUT] [--charset utf-8|866|437]
-    Attach,  // tintnote --attach FILE ARCHIVE... [--jobs N] [--force] [--plain]
+    Attach,  // tintnote --attach FILE ARCHIVE... [--jobs N] [--force] [--plain] [--writer W]
     Show,    // tintnote --show ARCHIVE [--plain]
     Extract, // tintnote --extract ARCHIVE -o FILE.mcw
     Help,    // --help
@@ -35,9 +35,12 @@ struct CommandLine {
     int codePage = 0;     // --charset as a code page; 0: the platform's target
     int jobs = 1;         // --jobs: archivers at once
     bool force = false;   // --force: attach in spite of failed checks
-    bool plain = false;   // --plain: the text without escape sequences (ZIP comments of --attach)
-    QString language;     // --lang: "ru" or "en" as given; empty: not given
-    QString error;        // RunMode::Usage: what is wrong, in one line
+    // --writer: who writes RAR 5 comments; empty: the archiver where it is
+    // installed, else the program. "program" or "archiver".
+    QString writer;
+    bool plain = false; // --plain: the text without escape sequences (ZIP comments of --attach)
+    QString language;   // --lang: "ru" or "en" as given; empty: not given
+    QString error;      // RunMode::Usage: what is wrong, in one line
 };
 
 // The most archivers --jobs lets run at once.

@@ -472,9 +472,9 @@ int RunAttach(const CommandLine& commandLine, Console& console)
     if (!setUpArchiver(console, setup))
         return ExitFailure;
     if (anyRar && setup.archiver.isEmpty())
-        console.Error(message(Text::tr("архиватор RAR не найден: комментарий добавляется "
-                                       "только в архивы ZIP. Загрузить архиватор можно "
-                                       "со страницы %1")
+        console.Error(message(Text::tr("архиватор RAR не найден: комментарий добавляется в "
+                                       "архивы ZIP и те архивы RAR 5, которые программа пишет "
+                                       "сама. Загрузить архиватор можно со страницы %1")
                                   .arg(archive::ArchiverDownloadPage())));
     // One comment file for the whole batch, private to this user, removed at
     // the end whatever happens.
@@ -491,6 +491,10 @@ int RunAttach(const CommandLine& commandLine, Console& console)
     {
         archive::BatchAttach batch(setup.archiver, commentFile, zipComment, archives,
                                    commandLine.jobs);
+        if (commandLine.writer == QLatin1String("program"))
+            batch.SetWriterChoice(archive::WriterChoice::Program);
+        else if (commandLine.writer == QLatin1String("archiver"))
+            batch.SetWriterChoice(archive::WriterChoice::Archiver);
         BatchReport report(batch, console);
         platform::InterruptWatch interrupts;
         QEventLoop loop;

@@ -73,18 +73,23 @@ void AddCommentsClick(AddCommentContext& context)
     AddCommentToArchive(context, prepared);
 }
 
-QString ArchiverNeededQuestion(const QString& format)
+QString ArchiverNeededQuestion(const QString& format, const QString& reason)
 {
+    // Why the program does not write this one itself, when it was asked.
+    const QString why =
+        reason.isEmpty()
+            ? QString()
+            : Text::tr("Программа сама не добавит комментарий в этот архив: %1.\r\n").arg(reason);
 #ifdef Q_OS_WIN
-    return Text::tr("Комментарий в архив %1 добавляет архиватор WinRAR, а он на компьютере "
-                    "не обнаружен.\r\nБез него комментарий можно добавить в архив ZIP.\r\n"
-                    "Хотите скачать WinRAR с сайта разработчика?")
-        .arg(format);
+    return why + Text::tr("Комментарий в архив %1 добавляет архиватор WinRAR, а он на "
+                          "компьютере не обнаружен.\r\nБез него комментарий можно добавить в "
+                          "архивы ZIP и RAR 5.\r\nХотите скачать WinRAR с сайта разработчика?")
+                     .arg(format);
 #else
-    return Text::tr("Комментарий в архив %1 добавляет консольный архиватор rar, а он на "
-                    "компьютере не обнаружен.\r\nБез него комментарий можно добавить в архив "
-                    "ZIP.\r\nХотите скачать rar с сайта разработчика?")
-        .arg(format);
+    return why + Text::tr("Комментарий в архив %1 добавляет консольный архиватор rar, а он на "
+                          "компьютере не обнаружен.\r\nБез него комментарий можно добавить в "
+                          "архивы ZIP и RAR 5.\r\nХотите скачать rar с сайта разработчика?")
+                     .arg(format);
 #endif
 }
 
@@ -142,9 +147,14 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
         return;
     }
     const FormatTraits traits = Traits(recognition.format);
-    if (traits.writtenByArchiver && context.winRarExe.isEmpty()) {
-        if (context.prompts.AppMsgBox(ArchiverNeededQuestion(traits.name), platform::MsgQuestion) ==
-            platform::AnswerYes)
+    // The archiver writes RAR comments where it is installed; without it the
+    // program writes RAR 5 comments itself, those it can.
+    const WriterDecision writer =
+        ChooseWriter(archivePath, recognition.format, prepared.bytes, !context.winRarExe.isEmpty(),
+                     WriterChoice::Automatic);
+    if (writer.who == WriterDecision::Who::Refused) {
+        if (context.prompts.AppMsgBox(ArchiverNeededQuestion(traits.name, writer.reason),
+                                      platform::MsgQuestion) == platform::AnswerYes)
             context.shell.OpenUrl(ArchiverDownloadPage());
         return;
     }
@@ -163,6 +173,12 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
     // Too large for the archive, or letters its code page lacks: the user decides.
     if (!ConfirmAttach(CheckForFormat(prepared.check, traits), context.prompts))
         return;
+    // A RAR 5 archive the program writes itself.
+    if (writer.who == WriterDecision::Who::Program) {
+        if (context.attach)
+            context.attach(AttachRun::ForRar5(archivePath, prepared.bytes));
+        return;
+    }
 
     mdlFileSystemObjects::FileSystemObjects& fso = context.fso;
     // The private temporary folder; when it cannot be had, its error box has

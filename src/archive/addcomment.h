@@ -90,8 +90,9 @@ QString PlainZipQuestion();
 bool ChoosePlainZip(const PreparedComment& prepared, mdlRegBas::Store& settings,
                     platform::Prompts& prompts, bool* cancelled);
 
-// The question when a RAR archive is chosen and the archiver is missing:
-// open its download page?
-QString ArchiverNeededQuestion(const QString& format);
+// The question when a RAR archive is chosen that only the missing archiver
+// writes: open its download page? `reason`: why the program's own writer
+// does not take it, when it was asked.
+QString ArchiverNeededQuestion(const QString& format, const QString& reason = {});
 
 } // namespace archive

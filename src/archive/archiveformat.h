@@ -16,7 +16,7 @@ namespace archive
 
 enum class ArchiveFormat {
     Rar4, // "Rar!" 1A 07 00: the comment is compressed, only the archiver reads it
-    Rar5, // "Rar!" 1A 07 01 00: a stored comment is read here, the archiver writes it
+    Rar5, // "Rar!" 1A 07 01 00: a stored comment is read here; written by the archiver, or here
     Zip,  // an end-of-central-directory record at the end: read and written here
 };
 
@@ -33,7 +33,9 @@ struct FormatTraits {
     // The code page the comment is written in: the archiver's for RAR
     // (platform::codepage::CommentCodePage()), UTF-8 for ZIP everywhere.
     int commentCodePage;
-    bool writtenByArchiver;   // attaching needs the RAR archiver
+    // The RAR archiver writes it where it is installed (RAR 5: the program
+    // writes the archives it takes without it, see ChooseWriter()).
+    bool writtenByArchiver;
     bool readWithoutArchiver; // a comment can be read here (RAR 5: when stored)
 };
 

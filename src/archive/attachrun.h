@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/archiveformat.h"
 #include "archive/archiverrun.h"
 
 #include <QByteArray>
@@ -14,11 +15,11 @@ namespace archive
 
 class ZipCommentJob;
 
-// One attach of a comment to an archive: for a RAR archive the console
-// archiver's comment command on the attach's own comment file, which is
-// removed once the archiver has ended (or when the attach is dropped before
-// it starts); for a ZIP archive the comment written by the program itself on a
-// thread of its own. Several attaches may run at once; each has its own file.
+// One attach of a comment to an archive: the console archiver's comment
+// command on the attach's own comment file, which is removed once the
+// archiver has ended (or when the attach is dropped before it starts); or the
+// comment written by the program itself on a thread of its own, a ZIP
+// archive's or a RAR 5 archive's. Several attaches may run at once; each has its own file.
 class AttachRun final : public QObject
 {
     Q_OBJECT
@@ -34,6 +35,10 @@ public:
     // The attach of `comment` (UTF-8) to the ZIP archive `archive`.
     static std::unique_ptr<AttachRun> ForZip(const QString& archive, const QByteArray& comment,
                                              QObject* parent = nullptr);
+    // The attach of `comment` (the archiver's bytes) to the RAR 5 archive
+    // `archive` by the program's own writer.
+    static std::unique_ptr<AttachRun> ForRar5(const QString& archive, const QByteArray& comment,
+                                              QObject* parent = nullptr);
 
     // Writes `comment` into a new comment file in `folder` and makes the
     // attach; null, with `error` set, when the file cannot be written.
@@ -55,14 +60,38 @@ signals:
     void finished(const archive::ArchiverOutcome& outcome);
 
 private:
-    AttachRun(const QString& archive, const QByteArray& comment, QObject* parent);
+    AttachRun(const QString& archive, ZipCommentJob* job, QObject* parent);
     void removeCommentFile();
 
     QString m_commentFile;
     QString m_archive;
     ArchiverRun* m_run = nullptr;   // RAR
-    ZipCommentJob* m_zip = nullptr; // ZIP
+    ZipCommentJob* m_zip = nullptr; // written by the program
 };
+
+// Who writes a RAR 5 comment: `--writer` of the command line.
+enum class WriterChoice {
+    Automatic, // the archiver where it is installed, else the program
+    Program,   // the program; the archiver takes what the program refuses
+    Archiver,  // the archiver
+};
+
+// Who attaches a comment to an archive.
+struct WriterDecision {
+    enum class Who { Program, Archiver, Refused };
+    Who who = Who::Refused;
+    // Refused: why the program's writer does not take the archive (empty
+    // when it was not asked); the archiver that would is missing.
+    QString reason;
+};
+
+// A ZIP archive's comment is written by the program; a RAR 4 archive's by the
+// archiver; a RAR 5 archive's as `choice` says, the program's writer asked
+// first whether it takes the archive at `path` (its headers only are read),
+// and the archiver taking the ones it refuses. Refused when the one needed is
+// missing (`haveArchiver` false).
+WriterDecision ChooseWriter(const QString& path, ArchiveFormat format, const QByteArray& comment,
+                            bool haveArchiver, WriterChoice choice);
 
 // The message for an attach that failed: the archive, what happened and the
 // archiver's last lines (a refused attach's message is whole already).

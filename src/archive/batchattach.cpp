@@ -3,10 +3,10 @@
 #include "archive/addcomment.h"
 #include "archive/archiveformat.h"
 #include "archive/archiverlocator.h"
-#include "archive/zipattach.h"
 
 #include "platform/filenames.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <QCoreApplication>
@@ -31,6 +31,9 @@ BatchAttach::BatchAttach(const QString& archiver, const QString& commentFile,
     : QObject(parent), m_archiver(archiver), m_commentFile(commentFile), m_zipComment(zipComment),
       m_jobs(std::max(jobs, 1))
 {
+    QFile file(commentFile);
+    if (file.open(QIODevice::ReadOnly))
+        m_rarComment = file.readAll();
     m_entries.reserve(std::size_t(archives.size()));
     for (const QString& archive : archives)
         m_entries.push_back({archive, State::Waiting, {}});
@@ -95,13 +98,24 @@ bool BatchAttach::startNext()
         const QString archive = platform::PathAsGiven(entry.archive);
         const Recognition recognition = RecogniseArchive(archive);
         QString refusal;
-        if (!recognition.IsArchive())
+        WriterDecision writer;
+        if (!recognition.IsArchive()) {
             refusal = recognition.Message(entry.archive);
-        else if (recognition.format != ArchiveFormat::Zip && m_archiver.isEmpty())
-            refusal = Text::tr("Комментарий в архив %1 \"%2\" добавляет только архиватор "
-                               "RAR, а он не найден. Загрузить его можно со страницы %3")
-                          .arg(Traits(recognition.format).name, platform::ShownName(entry.archive),
-                               ArchiverDownloadPage());
+        } else {
+            writer = ChooseWriter(archive, recognition.format, m_rarComment, !m_archiver.isEmpty(),
+                                  m_choice);
+            if (writer.who == WriterDecision::Who::Refused && writer.reason.isEmpty())
+                refusal = Text::tr("Комментарий в архив %1 \"%2\" добавляет только архиватор "
+                                   "RAR, а он не найден. Загрузить его можно со страницы %3")
+                              .arg(Traits(recognition.format).name,
+                                   platform::ShownName(entry.archive), ArchiverDownloadPage());
+            else if (writer.who == WriterDecision::Who::Refused)
+                refusal = Text::tr("Программа сама не добавит комментарий в архив \"%1\": %2. "
+                                   "Это сделает архиватор RAR, а он не найден. Загрузить его "
+                                   "можно со страницы %3")
+                              .arg(platform::ShownName(entry.archive), writer.reason,
+                                   ArchiverDownloadPage());
+        }
         entry.state = State::Running;
         ++m_running;
         emit archiveStarted(index);
@@ -112,9 +126,13 @@ bool BatchAttach::startNext()
             onFinished(index, nullptr, outcome);
             return true;
         }
-        if (recognition.format == ArchiveFormat::Zip) {
-            auto* job = new ZipCommentJob(archive, m_zipComment, this);
-            connect(job, &ZipCommentJob::finished, this,
+        if (writer.who == WriterDecision::Who::Program) {
+            const bool zip = recognition.format == ArchiveFormat::Zip;
+            std::unique_ptr<AttachRun> attach = zip ? AttachRun::ForZip(archive, m_zipComment)
+                                                    : AttachRun::ForRar5(archive, m_rarComment);
+            AttachRun* job = attach.release();
+            job->setParent(this);
+            connect(job, &AttachRun::finished, this,
                     [this, index, job](const ArchiverOutcome& outcome) {
                         onFinished(index, job, outcome);
                     });

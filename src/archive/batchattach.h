@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/archiverrun.h"
+#include "archive/attachrun.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -16,9 +17,12 @@ namespace archive
 // order the archives were given. Each archive's format is told first: a
 // missing file, one that is no archive or a damaged one fails with its
 // message and nothing runs for it. A RAR archive gets the archiver's comment
-// command on `commentFile` (the same arguments as the window's attach), a ZIP
-// archive `zipComment` by the program itself, on a thread of its own. Without an
-// archiver (`archiver` empty) the RAR archives fail, saying so.
+// command on `commentFile` (the same arguments as the window's attach), or,
+// for a RAR 5 archive without the archiver (`archiver` empty) or as
+// SetWriterChoice() says, the bytes of `commentFile` written by the program
+// itself; a ZIP archive gets `zipComment`, written by the program. The
+// program's writers run on threads of their own. The RAR archives that only
+// the missing archiver could take fail, saying why.
 //
 // Needs the event loop of the thread that made it. Stop() starts no more
 // archivers; the running ones are left to finish, and finished() follows
@@ -38,6 +42,9 @@ public:
     BatchAttach(const QString& archiver, const QString& commentFile, const QByteArray& zipComment,
                 const QStringList& archives, int jobs, QObject* parent = nullptr);
     ~BatchAttach() override;
+
+    // Who writes the RAR 5 archives (before Start()); Automatic by default.
+    void SetWriterChoice(WriterChoice choice) { m_choice = choice; }
 
     // Starts the first archivers. Called once.
     void Start();
@@ -77,6 +84,8 @@ private:
     QString m_archiver;
     QString m_commentFile;
     QByteArray m_zipComment;
+    QByteArray m_rarComment; // the bytes of m_commentFile, once read
+    WriterChoice m_choice = WriterChoice::Automatic;
     int m_jobs;
     std::vector<Entry> m_entries;
     int m_next = 0;

@@ -29,9 +29,14 @@ private:
 
 } // namespace
 
-ZipCommentJob::ZipCommentJob(const QString& archive, const QByteArray& comment, QObject* parent)
-    : QObject(parent), m_archive(archive), m_comment(comment)
+ZipCommentJob::ZipCommentJob(const QString& archive, const QByteArray& comment, QObject* parent,
+                             Write write)
+    : QObject(parent), m_archive(archive), m_comment(comment), m_write(std::move(write))
 {
+    if (!m_write)
+        m_write = [](const QString& path, const QByteArray& bytes, QString* error) {
+            return WriteZipComment(path, bytes, error);
+        };
     qRegisterMetaType<archive::ArchiverOutcome>();
 }
 
@@ -46,7 +51,7 @@ void ZipCommentJob::Start()
     Q_ASSERT(!m_thread);
     m_thread = std::make_unique<WorkThread>([this] {
         QString error;
-        m_succeeded = WriteZipComment(m_archive, m_comment, &error);
+        m_succeeded = m_write(m_archive, m_comment, &error);
         m_error = error;
         m_written.store(true, std::memory_order_release);
         QMetaObject::invokeMethod(this, &ZipCommentJob::conclude, Qt::QueuedConnection);

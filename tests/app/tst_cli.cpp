@@ -546,6 +546,29 @@ void TestCli::archivesWithoutArchiver()
              err.constData());
     QVERIFY(runs({"--show", "{root}/нет.rar"}, 1, &out, &err));
     QVERIFY2(err.contains("не найден"), err.constData());
+    // RAR 5 archives take the comment from the program itself; one it does
+    // not write is refused with the reason, the others still written.
+    for (const char* name : {"rar5-crc.rar", "rar5-solid.rar", "rar5-hpsw.rar"}) {
+        const QString copy = m_root->filePath(QLatin1String(name));
+        QVERIFY(QFile::copy(rar + u'/' + QLatin1String(name), copy));
+        QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    QVERIFY(runs({"--attach", "{root}/comment.mcw", "{root}/rar5-crc.rar", "{root}/rar5-solid.rar",
+                  "{root}/rar5-hpsw.rar"},
+                 1, &out, &err));
+    QVERIFY2((out + err).contains("заголовки архива зашифрованы"), (out + err).constData());
+    for (const char* name : {"rar5-crc.rar", "rar5-solid.rar"}) {
+        QVERIFY(runs({"--show", "{root}/" + QLatin1String(name)}, 0, &out));
+        QCOMPARE(out, encoded);
+    }
+    QCOMPARE(kit::readFile(m_root->filePath("rar5-hpsw.rar")),
+             kit::readFile(rar + "/rar5-hpsw.rar"));
+    // The archiver chosen, and missing: the RAR 5 archive is refused.
+    QVERIFY(runs({"--attach", "--writer", "archiver", "{root}/comment.mcw", "{root}/rar5-crc.rar"},
+                 1, &out, &err));
+    QVERIFY(runs({"--attach", "--writer", "machine", "{root}/comment.mcw", "{root}/rar5-crc.rar"},
+                 2, &out, &err));
+    QVERIFY2(err.contains("--writer"), err.constData());
     QVERIFY(readLog(m_root->filePath("log")).isEmpty()); // no archiver ever ran
 }
 

@@ -8,6 +8,7 @@
 #include "archive/archiverlocator.h"
 #include "archive/attachrun.h"
 #include "archive/codec/commentencoder.h"
+#include "archive/rar5comment.h"
 #include "editor/commentdocument.h"
 #include "editor/commenteditor.h"
 #include "editor/formatting.h"
@@ -214,6 +215,8 @@ private slots:
     void plainZipQuestion();
     void rarNeedsArchiver_data();
     void rarNeedsArchiver();
+    void rar5WithoutArchiver_data();
+    void rar5WithoutArchiver();
 };
 
 void TestAddComment::initTestCase()
@@ -1014,6 +1017,58 @@ void TestAddComment::rarNeedsArchiver()
     QCOMPARE(h.shell.urls, urls);
     QCOMPARE(h.running(), 0);
     QCOMPARE(h.privateFiles(), QStringList());
+}
+
+void TestAddComment::rar5WithoutArchiver_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("reason"); // why the program does not write it
+    QTest::newRow("stored comment replaced") << "rar5-crc.rar" << true << QString();
+    QTest::newRow("solid, without a comment") << "rar5-solid.rar" << true << QString();
+    QTest::newRow("encrypted headers")
+        << "rar5-hpsw.rar" << false << QStringLiteral("заголовки архива зашифрованы");
+    QTest::newRow("recovery record")
+        << "rar5-vols.part1.rar" << false << QStringLiteral("запись для восстановления");
+}
+
+// Without the archiver the program writes a RAR 5 archive's comment itself;
+// the archives it does not take are refused with the reason and the offer of
+// the archiver.
+void TestAddComment::rar5WithoutArchiver()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, written);
+    QFETCH(QString, reason);
+    if (kit::rarFixtures().isEmpty())
+        QSKIP(kit::NoRarFixtures);
+    Command h(false);
+    QVERIFY(h.start());
+    const QString rar = h.root.filePath(QStringLiteral("Архив.rar"));
+    QVERIFY(QFile::copy(kit::rarFixtures() + u'/' + source, rar));
+    QVERIFY(QFile::setPermissions(rar, QFile::ReadOwner | QFile::WriteOwner));
+    const QByteArray before = kit::readFile(rar);
+    h.fileDialogs.answers = {rar};
+    h.prompts.answers = {platform::AnswerNo};
+    h.type(QStringLiteral("Я a"));
+    h.colour(0, 1, 2); // red
+    h.addComments();
+    QVERIFY(h.waitForArchiver());
+    QVERIFY(!QFile::exists(h.record() + QStringLiteral("/args"))); // no archiver ran
+    QCOMPARE(h.privateFiles(), QStringList());
+    if (!written) {
+        QCOMPARE(h.prompts.shown.size(), 1);
+        QVERIFY2(h.prompts.shown[0].prompt.contains(reason), qPrintable(h.prompts.shown[0].prompt));
+        QCOMPARE(kit::readFile(rar), before);
+        return;
+    }
+    QVERIFY(h.prompts.shown.isEmpty());
+    QCOMPARE(h.tasks.PanelText(), QStringLiteral("Комментарий добавлен в архив Архив.rar."));
+    QFile file(rar);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    archive::FileSource read(file);
+    QCOMPARE(archive::ReadRar5Comment(read).bytes,
+             archive::ConvertToOem(archive::EncodeComment(h.document)));
 }
 
 QTEST_MAIN(TestAddComment)

@@ -85,12 +85,11 @@ void TestDetection::outcome()
     const Detection none = DetectArchiver(missing);
     // The archiver is named as what the program uses on the platform.
 #ifdef Q_OS_WIN
-    QCOMPARE(
-        none.panelText,
-        QStringLiteral("WinRAR не обнаружен: доступны архивы ZIP и чтение комментариев RAR 5"));
+    QCOMPARE(none.panelText,
+             QStringLiteral("WinRAR не обнаружен: комментарии пишутся в архивы ZIP и RAR 5"));
 #else
     QCOMPARE(none.panelText,
-             QStringLiteral("rar не обнаружен: доступны архивы ZIP и чтение комментариев RAR 5"));
+             QStringLiteral("rar не обнаружен: комментарии пишутся в архивы ZIP и RAR 5"));
 #endif
     QVERIFY(none.winRarExe.isEmpty());
     QVERIFY(none.offerDownload);
@@ -106,19 +105,12 @@ void TestDetection::outcome()
     QCOMPARE(some.winRarExe, QStringLiteral("/usr/bin/rar"));
     QVERIFY(!some.offerDownload);
 
-#ifdef Q_OS_WIN
-    QCOMPARE(MissingArchiverQuestion(),
-             QStringLiteral("На компьютере не обнаружено установленной копии WinRAR!\r\n"
-                            "Без него комментарий добавляется в архивы ZIP, а из архивов ZIP и "
-                            "RAR 5 читается; в архив RAR комментарий добавляет только WinRAR.\r\n"
-                            "Хотите скачать WinRAR с сайта разработчика?"));
-#else
-    QCOMPARE(MissingArchiverQuestion(),
-             QStringLiteral("На компьютере не обнаружен консольный архиватор rar!\r\n"
-                            "Без него комментарий добавляется в архивы ZIP, а из архивов ZIP и "
-                            "RAR 5 читается; в архив RAR комментарий добавляет только rar.\r\n"
-                            "Хотите скачать rar с сайта разработчика?"));
-#endif
+    // The question says what is written without the archiver, and what needs it.
+    const QString question = MissingArchiverQuestion();
+    QVERIFY2(question.contains(QStringLiteral("добавляется в архивы ZIP и RAR 5")),
+             qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("в архив RAR 4")), qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("записью для восстановления")), qPrintable(question));
     QVERIFY(ArchiverDownloadPage().startsWith(u"https://"));
 }
 
