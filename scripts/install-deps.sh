@@ -11,7 +11,7 @@ RUN_PACKAGES="
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   qt6-l10n-tools qt6-tools-dev
-  libchm-dev fp-utils libvterm-dev libzip-dev zlib1g-dev
+  libchm-dev fp-utils libvterm-dev zlib1g-dev
   fonts-liberation2
 "
 
