@@ -3,6 +3,7 @@
 #include "app/archivertasks.h"
 #include "app/commandcontext.h"
 #include "app/commandhost.h"
+#include "app/session.h"
 #include "archive/addcomment.h"
 #include "archive/ansiimport.h"
 #include "archive/archiveformat.h"
@@ -84,7 +85,7 @@ void readBackComment(CommandContext& context, const QString& archivePath)
     if (folder.isEmpty())
         return;
     // The context lives as long as the window, which outlives its tasks.
-    context.tasks.ReadBack(context.winRarExe, archivePath, folder,
+    context.tasks.ReadBack(context.session.WinRarExe, archivePath, folder,
                            [&context, archivePath](const archive::ReadBack& result) {
                                if (!context.window.IsShown())
                                    return;

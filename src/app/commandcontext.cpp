@@ -2,30 +2,27 @@
 
 #include "app/archivertasks.h"
 #include "app/commandhost.h"
+#include "app/session.h"
 #include "archive/addcomment.h"
 #include "archive/ansiimport.h"
 #include "archive/attachrun.h"
 #include "archive/codec/commentchecks.h"
 #include "editor/commentdocument.h"
 #include "files/commentfiles.h"
-#include "platform/mdlregbas.h"
 
 namespace app
 {
 
 files::CommentFilesContext CommandContext::commentFiles() const
 {
-    return {document,         saveCount, services.settings, services.fso, services.dialogs,
-            services.prompts, owner};
+    return {document,     session.SaveCount, services.settings,
+            services.fso, services.dialogs,  services.prompts,
+            owner};
 }
 
 archive::CommentIoContext CommandContext::commentIo() const
 {
-    // The value's stand-in when there is none names no file.
-    QString commentFile = mdlRegBas::LastProj(services.settings);
-    if (commentFile == mdlRegBas::FixErr())
-        commentFile.clear();
-    return {document, services.dialogs, services.prompts, owner, commentFile};
+    return {document, services.dialogs, services.prompts, owner, session.LastCommentFile()};
 }
 
 archive::AddCommentContext CommandContext::addComment() const
@@ -42,7 +39,7 @@ archive::AddCommentContext CommandContext::addComment() const
             services.shell,
             services.settings,
             owner,
-            winRarExe,
+            session.WinRarExe,
             [this](std::unique_ptr<archive::AttachRun> attach) {
                 tasks.TrackAttach(std::move(attach));
             }};

@@ -3,7 +3,6 @@
 #include "app/services.h"
 
 #include <QString>
-#include <QtGlobal>
 
 class QObject;
 
@@ -27,17 +26,17 @@ namespace app
 
 class ArchiverTasks;
 class EditorHost;
+class Session;
 class WindowHost;
 
 // What every command works with: the comment, the platform services, the
-// window's fields the commands share, the archiver's running tasks, and the
-// little that only the window can do. No widgets: the window builds one over
-// itself, the test kit one over its doubles.
+// session's state the commands share, the archiver's running tasks, and the
+// little that only the window can do. No widgets: the session builds it,
+// over the window or over the test kit's doubles.
 struct CommandContext {
     editor::CommentDocument& document;
     const Services& services;
-    qint32& saveCount;        // the number of the next default file name
-    const QString& winRarExe; // the archiver found at start-up
+    Session& session;         // the archiver's path, the save counter, the last comment
     ArchiverTasks& tasks;     // attaches and read-backs at work, status panel 1
     EditorHost& editor;       // focus, hiding while encoding, redo
     WindowHost& window;       // preview, help, status bar, closing

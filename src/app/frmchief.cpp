@@ -2,14 +2,13 @@
 
 #include "app/archivertasks.h"
 #include "app/commandcontext.h"
+#include "app/commandwidgets.h"
 #include "app/frmpreview.h"
 #include "app/identity.h"
-#include "app/mnemonics.h"
 #include "app/placement.h"
+#include "app/session.h"
 #include "app/statuspanel.h"
-#include "archive/detection.h"
 #include "archive/encodeineditor.h"
-#include "archive/runfiles.h"
 #include "editor/commenteditor.h"
 #include "editor/formatting.h"
 #include "editor/palette.h"
@@ -18,14 +17,12 @@
 #include "extras/bannerlabel.h"
 #include "extras/help.h"
 #include "files/commentfiles.h"
-#include "files/recentfiles.h"
 #include "platform/appinfo.h"
 #include "platform/filenames.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/mdlregbas.h"
 #include "platform/prompts.h"
-#include "platform/shell.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -99,8 +96,14 @@ frmChief::frmChief(const Services& services, QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     buildControls();
+    m_session =
+        std::make_unique<Session>(m_services, m_rtbChief->model(), static_cast<EditorHost&>(*this),
+                                  static_cast<WindowHost&>(*this), this);
+    m_router = std::make_unique<Router>(AppActions(), static_cast<CommandTarget&>(*this),
+                                        m_session->ColorStep);
+    connect(&m_session->tasks(), &ArchiverTasks::panelTextChanged, this,
+            [this](const QString& text) { m_panels[0]->setText(text); });
     buildMenus();
-    buildToolbar();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     m_banner = std::make_unique<extras::Banner>();
@@ -114,15 +117,9 @@ frmChief::frmChief(const Services& services, QWidget* parent)
     });
 #endif
 
-    m_tasks = std::make_unique<ArchiverTasks>(m_services.prompts, static_cast<WindowHost&>(*this));
-    connect(m_tasks.get(), &ArchiverTasks::panelTextChanged, this,
-            [this](const QString& text) { m_panels[0]->setText(text); });
-    m_context.reset(new CommandContext{m_rtbChief->model(), m_services, SaveCount, WinRarExe,
-                                       *m_tasks, *this, *this, this});
-
-    connect(m_rtbChief, &editor::CommentEditor::KeyUp, this, [this] { m_router.EditorKeyUp(); });
-    connect(m_rtbChief, &editor::CommentEditor::Change, this, [this] { m_router.EditorChange(); });
-    connect(m_rtbChief, &editor::CommentEditor::Click, this, [this] { m_router.EditorClick(); });
+    connect(m_rtbChief, &editor::CommentEditor::KeyUp, this, [this] { m_router->EditorKeyUp(); });
+    connect(m_rtbChief, &editor::CommentEditor::Change, this, [this] { m_router->EditorChange(); });
+    connect(m_rtbChief, &editor::CommentEditor::Click, this, [this] { m_router->EditorClick(); });
     // The view's zoom is kept for the next start.
     connect(m_rtbChief, &editor::CommentEditor::ZoomChanged, this,
             [this](int percent) { mdlRegBas::SetEditorZoom(m_services.settings, percent); });
@@ -136,7 +133,7 @@ frmChief::~frmChief()
 {
     // The archiver's runs end while the window is whole: a busy attach is
     // left to finish, and a late answer still finds its panel.
-    m_tasks.reset();
+    m_session.reset();
     // The preview listens to the editor: it goes before the editor does.
     delete m_preview;
 }
@@ -249,119 +246,11 @@ StatusPanel* frmChief::panel(int index) const
 
 void frmChief::buildMenus()
 {
-    const std::span<const AppAction> actions = AppActions();
-    m_built.resize(actions.size());
-    for (const AppMenu& entry : AppMenus()) {
-        QMenu* menu = menuBar()->addMenu(MenuCaption(entry));
-        menu->setObjectName(QLatin1String(entry.name));
-        menu->installEventFilter(this);
-        for (std::size_t row = 0; row < actions.size(); ++row) {
-            const AppAction& action = actions[row];
-            if (!action.menuItem || action.menu != entry.menu)
-                continue;
-            QAction* item = nullptr;
-            if (action.recentList) {
-                m_recentList = menu->addMenu(ActionCaption(action));
-                m_recentList->setObjectName(QLatin1String(action.menuItem));
-                connect(m_recentList, &QMenu::aboutToShow, this,
-                        [this, &action] { fillRecentList(*m_recentList, action); });
-                item = m_recentList->menuAction();
-            } else {
-                item = menu->addAction(ActionCaption(action));
-            }
-            item->setObjectName(QLatin1String(action.menuItem));
-            if (action.hasShortcut()) {
-                item->setShortcut(QKeySequence(action.shortcut));
-                item->setShortcutContext(Qt::WindowShortcut);
-            }
-            if (!action.recentList)
-                connect(item, &QAction::triggered, this,
-                        [this, &action] { m_router.MenuClick(action); });
-            m_built[row].menuItem = item;
-            if (action.lineAfter) {
-                QAction* line = menu->addSeparator();
-                line->setObjectName(QLatin1String(action.lineAfter));
-                m_built[row].line = line;
-            }
-        }
-    }
-    menuBar()->installEventFilter(this);
-    // Keys of the window that no menu item carries.
-    for (std::size_t row = 0; row < actions.size(); ++row) {
-        const AppAction& action = actions[row];
-        if (action.menuItem || !action.hasShortcut())
-            continue;
-        auto* key = new QAction(this);
-        key->setShortcut(QKeySequence(action.shortcut));
-        key->setShortcutContext(Qt::WindowShortcut);
-        addAction(key);
-        connect(key, &QAction::triggered, this, [this, &action] { m_router.MenuClick(action); });
-        m_built[row].menuItem = key;
-    }
-}
-
-void frmChief::buildToolbar()
-{
-    const std::span<const AppAction> actions = AppActions();
-    int lastIndex = 0;
-    for (const AppAction& action : actions)
-        lastIndex = std::max(lastIndex, action.button);
-    // By Index: a gap between the rows' Indices is a separator.
-    for (int index = 1; index <= lastIndex; ++index) {
-        const AppAction* action = m_router.FindButton(index);
-        if (!action) {
-            QAction* separator = m_tlbChief->addSeparator();
-            separator->setObjectName(QStringLiteral("Button%1").arg(index));
-            m_buttons.append(separator);
-            continue;
-        }
-        const QString toolTip = ActionToolTip(*action);
-        QIcon icon;
-        if (action->picture && *action->picture)
-            icon = QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(action->picture)));
-        QAction* button = nullptr;
-        if (action->colorCycle) {
-            // The colour button: its face runs the colour cycle, its arrow
-            // opens the drop-down of the seven colours.
-            m_colorMenu = new QMenu(this);
-            m_colorMenu->setObjectName(QStringLiteral("ButtonMenus"));
-            for (int entry = 1; const AppAction* color = m_router.FindDropDown(entry); ++entry) {
-                QAction* pick =
-                    m_colorMenu->addAction(editor::PaletteAt(color->colorIndex).dropDownText());
-                connect(pick, &QAction::triggered, this,
-                        [this, entry] { m_router.ButtonMenuClick(entry); });
-            }
-            m_colorButton = new QToolButton(m_tlbChief);
-            m_colorButton->setObjectName(QStringLiteral("ColorButton"));
-            m_colorButton->setIcon(icon);
-            m_colorButton->setIconSize(QSize(40, 40));
-            m_colorButton->setToolTip(toolTip);
-            m_colorButton->setMenu(m_colorMenu);
-            m_colorButton->setPopupMode(QToolButton::MenuButtonPopup);
-            m_colorButton->setAutoRaise(true);
-            m_colorButton->setFocusPolicy(Qt::NoFocus);
-            connect(m_colorButton, &QToolButton::clicked, this,
-                    [this, index] { m_router.ButtonClick(index); });
-            button = m_tlbChief->addWidget(m_colorButton);
-        } else {
-            button = m_tlbChief->addAction(icon, QString());
-            connect(button, &QAction::triggered, this,
-                    [this, index] { m_router.ButtonClick(index); });
-        }
-        button->setObjectName(QStringLiteral("Button%1").arg(index));
-        button->setToolTip(toolTip);
-        m_buttons.append(button);
-        m_built[std::size_t(action - actions.data())].button = button;
-    }
-    // Buttons are sized to their pictures, 47 pixels wide; 44 high, so that
-    // below the toolbar's own margin the hover frame ends inside the strip.
-    const int buttonHeight = 48 - m_tlbChief->layout()->contentsMargins().top();
-    for (QAction* action : std::as_const(m_buttons))
-        if (QWidget* widget = m_tlbChief->widgetForAction(action);
-            widget && !action->isSeparator()) {
-            widget->setMinimumWidth(47);
-            widget->setFixedHeight(std::min(44, buttonHeight));
-        }
+    m_recentList =
+        BuildMenus(*this, *menuBar(), *m_router,
+                   [this](QMenu& list, const AppAction& action) { fillRecentList(list, action); });
+    new MenuLetters(*menuBar());
+    m_toolbar = BuildToolbar(*this, *m_tlbChief, *m_router);
 }
 
 QAction* frmChief::menuItem(const QString& name) const
@@ -371,29 +260,32 @@ QAction* frmChief::menuItem(const QString& name) const
 
 QAction* frmChief::button(int index) const
 {
-    Q_ASSERT(index >= 1 && index <= m_buttons.size());
-    return m_buttons.at(index - 1);
+    Q_ASSERT(index >= 1 && index <= m_toolbar.buttons.size());
+    return m_toolbar.buttons.at(index - 1);
+}
+
+ArchiverTasks& frmChief::tasks() const
+{
+    return m_session->tasks();
 }
 
 void frmChief::RunCommand(const AppAction& action)
 {
-    action.command(*m_context, action);
+    action.command(m_session->context(), action);
 }
 
 void frmChief::runWithFile(const AppAction& action, const QString& file)
 {
-    m_context->file = file;
-    m_router.MenuClick(action);
-    m_context->file.clear();
+    CommandContext& context = m_session->context();
+    context.file = file;
+    m_router->MenuClick(action);
+    context.file.clear();
 }
 
 void frmChief::fillRecentList(QMenu& list, const AppAction& action)
 {
     list.clear();
-    const QStringList recent = files::RecentFiles(m_services.settings, [this](const QString& path) {
-        mdlFileSystemObjects::FileSystem* fso = m_services.fso.Fso();
-        return fso && fso->FileExists(path);
-    });
+    const QStringList recent = m_session->RecentFiles();
     if (recent.isEmpty()) {
         list.addAction(tr("(список пуст)"))->setEnabled(false);
         return;
@@ -494,7 +386,7 @@ void frmChief::Close()
 
 void frmChief::RefreshStatusBar()
 {
-    const editor::StatusBarView view = editor::RefreshStatusBar(m_rtbChief->model(), ColorName);
+    const editor::StatusBarView view = m_session->StatusBar();
     m_panels[1]->setText(view.lengthText);
     m_panels[2]->setPicture(editor::SwatchIcon(view.swatchIndex));
     m_panels[2]->setText(view.colorText);
@@ -531,45 +423,15 @@ void frmChief::RotateBanner()
     emit bannerRotated();
 }
 
-void frmChief::DetectArchiver()
-{
-    const archive::Detection detection = archive::DetectArchiver(m_services.archiverLocator);
-    m_tasks->SetArchiverText(detection.panelText);
-    WinRarExe = detection.winRarExe;
-    if (detection.versionPending)
-        m_services.archiverLocator.ReadVersion(
-            WinRarExe, m_tasks->context(),
-            [tasks = QPointer<ArchiverTasks>(m_tasks.get())](const QString& version) {
-                // The window may be going away while the archiver answers.
-                if (tasks)
-                    tasks->SetArchiverText(archive::FoundArchiverText(version));
-            });
-    if (detection.offerDownload &&
-        m_services.prompts.AppMsgBox(archive::MissingArchiverQuestion(), platform::MsgQuestion) ==
-            platform::AnswerYes)
-        m_services.shell.OpenUrl(archive::ArchiverDownloadPage());
-}
-
 bool frmChief::Load(const QString& commentFile)
 {
-    // Without its file-system service the program ends before its window shows.
-    if (!m_services.fso.CreateFileSystem())
-        return false;
-    ColorStep = 1;
-    // What earlier runs left in the private folder: comment files of
-    // attaches whose program has ended.
-    if (const auto folder =
-            m_services.fso.Fso()->GetSpecialFolder(mdlFileSystemObjects::TemporaryFolder, nullptr))
-        archive::RemoveLeftoverRunFiles(*folder);
-    DetectArchiver();
     {
         // The zoom of the last run, before the comment is laid out.
         const QSignalBlocker unchanged(m_rtbChief);
         m_rtbChief->SetZoom(mdlRegBas::EditorZoom(m_services.settings));
     }
-    m_startNote = LoadStartComment(*m_context, commentFile);
-    editor::NormalizeFont(m_rtbChief->model());
-    files::MarkCommentUnchanged(m_rtbChief->model());
+    if (!m_session->Start(commentFile))
+        return false;
     RotateBanner();
     RefreshStatusBar();
     return true;
@@ -582,11 +444,9 @@ void frmChief::showEvent(QShowEvent* event)
         return;
     m_placed = true;
     // The start-up's message comes over the window, once it is on the screen.
-    if (!m_startNote.text.isEmpty())
-        QTimer::singleShot(0, this, [this] {
-            const files::Note note = std::exchange(m_startNote, files::Note{});
-            m_services.prompts.AppMsgBox(note.text, note.style);
-        });
+    if (const files::Note note = m_session->TakeStartNote(); !note.text.isEmpty())
+        QTimer::singleShot(0, this,
+                           [this, note] { m_services.prompts.AppMsgBox(note.text, note.style); });
     // Centred on the screen the first time it shows.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
@@ -596,64 +456,12 @@ void frmChief::showEvent(QShowEvent* event)
     m_rtbChief->setFocus(Qt::OtherFocusReason);
 }
 
-namespace
-{
-
-// The typed character of a key that may choose a menu or a menu item: one
-// printable character, with no modifier but Alt and Shift.
-QChar menuLetter(const QKeyEvent& event)
-{
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    if ((modifiers & ~(Qt::AltModifier | Qt::ShiftModifier)) || event.text().size() != 1 ||
-        !event.text().front().isPrint())
-        return {};
-    return event.text().front();
-}
-
-} // namespace
-
 void frmChief::keyPressEvent(QKeyEvent* event)
 {
-    // Alt with the key of a menu's letter, in either keyboard layout, opens
-    // that menu (the menu bar's own keys answer the layout that is on).
-    const QChar letter = menuLetter(*event);
-    if (!letter.isNull() && (event->modifiers() & Qt::AltModifier)) {
-        for (QAction* menu : menuBar()->actions()) {
-            if (menu->isVisible() && menu->isEnabled() && MnemonicAnswers(menu->text(), letter)) {
-                menuBar()->setActiveAction(menu);
-                event->accept();
-                return;
-            }
-        }
-    }
-    QMainWindow::keyPressEvent(event);
-}
-
-bool frmChief::eventFilter(QObject* watched, QEvent* event)
-{
-    // In an open menu, or the menu bar reached from the keyboard, a letter
-    // chooses what it names in either layout: the key is passed on as the
-    // letter of the other layout when only that one names an item.
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QChar letter = menuLetter(*key);
-        const QChar other = letter.isNull() ? QChar() : SameKeyOtherLayout(letter);
-        if (!other.isNull()) {
-            const QList<QAction*> items = static_cast<QWidget*>(watched)->actions();
-            const auto names = [&items](QChar typed) {
-                return std::any_of(items.begin(), items.end(), [typed](const QAction* item) {
-                    return item->isVisible() && MnemonicOf(item->text()) == typed.toUpper();
-                });
-            };
-            if (!names(letter) && names(other)) {
-                QKeyEvent twin(QEvent::KeyPress, Qt::Key(other.toUpper().unicode()),
-                               key->modifiers(), QString(other));
-                QCoreApplication::sendEvent(watched, &twin);
-                return true;
-            }
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
+    if (OpenMenuByLetter(*menuBar(), *event))
+        event->accept();
+    else
+        QMainWindow::keyPressEvent(event);
 }
 
 void frmChief::OpenMenuBar()
@@ -667,13 +475,10 @@ void frmChief::OpenMenuBar()
 void frmChief::closeEvent(QCloseEvent* event)
 {
     // A changed comment is saved or given up first; Cancel keeps the window.
-    files::CommentFilesContext comments = m_context->commentFiles();
-    if (!files::ConfirmDiscard(comments)) {
+    if (m_session->Close())
+        event->accept();
+    else
         event->ignore();
-        return;
-    }
-    event->accept();
-    m_services.fso.ReleaseFileSystem();
 }
 
 } // namespace app

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "app/commandhost.h"
+#include "app/commandwidgets.h"
 #include "app/routing.h"
 #include "app/services.h"
-#include "files/commentfiles.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 class QAction;
 class QLabel;
@@ -34,14 +33,15 @@ namespace app
 {
 
 class ArchiverTasks;
-struct CommandContext;
+class Session;
 class StatusPanel;
 class frmPreview;
 
 // The main window: fixed layout of its controls, menus and toolbar built from
-// the action table, the start-up sequence, the window-level fields, and the
-// events it hands to the router. The commands run over a CommandContext it
-// builds over itself once; the archiver's running tasks are ArchiverTasks.
+// the action table, and the events it hands to the router. It holds no state
+// the commands write: that, the start-up and the archiver's running tasks
+// are its Session's, built over the window's editor and itself once; the
+// window shows what the session says.
 class frmChief final : public QMainWindow,
                        private CommandTarget,
                        private EditorHost,
@@ -56,16 +56,15 @@ public:
     explicit frmChief(const Services& services, QWidget* parent = nullptr);
     ~frmChief() override;
 
-    // Runs the start-up sequence. False when the program must end at once,
-    // before the window is shown. A `commentFile` (named on the command line)
-    // is opened in place of the restore of the comment saved last.
+    // Runs the session's start-up sequence (Session::Start) with the editor's
+    // zoom of the last run, then shows the banner and the status bar. False
+    // when the program must end at once, before the window is shown. A
+    // `commentFile` (named on the command line) is opened in place of the
+    // restore of the comment saved last.
     bool Load(const QString& commentFile = QString());
 
-    // --- window-level fields
-    QString WinRarExe;
-    qint32 SaveCount = 0;
-    QString ColorName;
-    int ColorStep = 1;
+    // The state the commands share, the start-up and the archiver's tasks.
+    Session& session() const { return *m_session; }
 
     // --- controls
     QWidget* client() const { return m_client; }
@@ -79,13 +78,12 @@ public:
     QAction* menuItem(const QString& name) const;
     // Toolbar button by its Index, 1..9 (4 and 6 are separators).
     QAction* button(int index) const;
-    QToolButton* colorButton() const { return m_colorButton; }
-    QMenu* colorDropDown() const { return m_colorMenu; }
+    QToolButton* colorButton() const { return m_toolbar.colorButton; }
+    QMenu* colorDropDown() const { return m_toolbar.colorMenu; }
     // The File menu's list of the comment files used last.
     QMenu* recentList() const { return m_recentList; }
 
     // --- operations of the window
-    void DetectArchiver();
     void RefreshStatusBar() override;
     void RotateBanner() override;
     // Opens the console preview, or brings it to the front when it is open.
@@ -94,9 +92,8 @@ public:
     // Palette entry whose swatch status panel 3 shows.
     int statusSwatch() const { return m_swatchIndex; }
 
-    // What the commands run over, and the archiver's running tasks.
-    CommandContext& commandContext() const { return *m_context; }
-    ArchiverTasks& tasks() const { return *m_tasks; }
+    // The archiver's running tasks (the session's).
+    ArchiverTasks& tasks() const;
 
 signals:
     // The banner was asked to change (after toolbar actions and editor clicks).
@@ -109,12 +106,11 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
+    // The menus, the window's keys and the toolbar, from the action table.
     void buildMenus();
-    void buildToolbar();
     void RunCommand(const AppAction& action) override;
     // Runs `action` with `file` as the context's file (a Recent entry, a drop).
     void runWithFile(const AppAction& action, const QString& file);
@@ -143,27 +139,15 @@ private:
     std::unique_ptr<extras::Banner> m_banner;
     extras::BannerLabel* m_bannerLabel = nullptr;
     std::unique_ptr<extras::Help> m_help;
-    QToolButton* m_colorButton = nullptr;
-    QMenu* m_colorMenu = nullptr;
+    Toolbar m_toolbar;
     QMenu* m_recentList = nullptr;
-    QList<QAction*> m_buttons; // by Index - 1
-    // What was built from each row of the action table, by row.
-    struct BuiltAction {
-        QAction* menuItem = nullptr;
-        QAction* line = nullptr;
-        QAction* button = nullptr;
-    };
-    std::vector<BuiltAction> m_built;
-    Router m_router{AppActions(), *this, ColorStep};
+    // Made once the editor is; the session goes first when the window does:
+    // a late result of its tasks still finds the panels.
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<Router> m_router; // over the session's colour cycle
     int m_swatchIndex = 1;
     bool m_placed = false;
     frmPreview* m_preview = nullptr; // made when first asked for, a child of this window
-    // Made once the editor is. The tasks go first when the window does: a
-    // late result of theirs still finds the context and the panels.
-    std::unique_ptr<ArchiverTasks> m_tasks;
-    std::unique_ptr<CommandContext> m_context;
-    // What the start-up has to tell, shown over the window once it is up.
-    files::Note m_startNote;
 };
 
 } // namespace app

@@ -190,7 +190,7 @@ void TestCommands::colorButtonFaceAndDropDown()
     editor::CommentDocument& model = window.rtbChief()->model();
 
     window.colorButton()->click(); // first press after start: red
-    QCOMPARE(window.ColorStep, 2);
+    QCOMPARE(window.session().ColorStep, 2);
     QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(Red));
     QCOMPARE(banner.count(), 2);
     QCOMPARE(window.panel(3)->text(), QStringLiteral("  Красный"));
@@ -200,10 +200,10 @@ void TestCommands::colorButtonFaceAndDropDown()
     QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(Green));
     QCOMPARE(banner.count(), 3);
     QCOMPARE(window.panel(3)->text(), QStringLiteral("  Зеленый"));
-    QCOMPARE(window.ColorStep, 2);
+    QCOMPARE(window.session().ColorStep, 2);
 
     window.colorButton()->click(); // goes on from the cycle: yellow
-    QCOMPARE(window.ColorStep, 3);
+    QCOMPARE(window.session().ColorStep, 3);
     QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(Yellow));
 }
 

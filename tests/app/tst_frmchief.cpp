@@ -103,7 +103,7 @@ void TestFrmChief::editorHasFocusAtStart()
     QCOMPARE(QApplication::focusWidget(), window.rtbChief());
     QCOMPARE(window.windowTitle(), QStringLiteral("Tintnote"));
     QVERIFY(!window.windowIcon().isNull());
-    QCOMPARE(window.ColorStep, 1);
+    QCOMPARE(window.session().ColorStep, 1);
 }
 
 void TestFrmChief::workLabelShowsOnlyWhileEditorHidden()

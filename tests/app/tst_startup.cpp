@@ -54,7 +54,7 @@ void TestStartup::archiverFound()
     const kit::FixedLocator& locator = h.locator;
     QVERIFY(window.Load());
     QCOMPARE(locator.calls, 1);
-    QCOMPARE(window.WinRarExe, QStringLiteral("/opt/rar/rar"));
+    QCOMPARE(window.session().WinRarExe, QStringLiteral("/opt/rar/rar"));
     QCOMPARE(window.panel(1)->text(), archive::FoundArchiverText(QStringLiteral("7.01")));
     QVERIFY(window.menuItem(QStringLiteral("mnuFile_AddComments"))->isVisible());
     QVERIFY(window.button(3)->isVisible());
@@ -73,7 +73,7 @@ void TestStartup::versionReadAfterStart()
     QVERIFY(window.Load());
     QCOMPARE(locator.asked, QStringList{"/usr/bin/rar"});
     QTRY_COMPARE(window.panel(1)->text(), archive::FoundArchiverText(QStringLiteral("6.24")));
-    QCOMPARE(window.WinRarExe, QStringLiteral("/usr/bin/rar"));
+    QCOMPARE(window.session().WinRarExe, QStringLiteral("/usr/bin/rar"));
 }
 
 void TestStartup::archiverMissing_data()
@@ -101,7 +101,7 @@ void TestStartup::archiverMissing()
     QCOMPARE(prompts.shown[0].style, kit::box::Question);
     QCOMPARE(prompts.shown[0].title, QStringLiteral("Tintnote"));
     QCOMPARE(shell.urls, urls);
-    QVERIFY(window.WinRarExe.isEmpty());
+    QVERIFY(window.session().WinRarExe.isEmpty());
     QCOMPARE(window.panel(1)->text(), archive::MissingArchiverText());
     QVERIFY(prompts.shown[0].prompt.contains(QStringLiteral("архивы ZIP")));
 

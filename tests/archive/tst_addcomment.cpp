@@ -252,7 +252,7 @@ void TestAddComment::archiverGetsCommentAndArchive()
     QFETCH(QString, archive);
     Harness h(true);
     QVERIFY(h.start());
-    QCOMPARE(h.window->WinRarExe, QStringLiteral(FAKE_RAR_DIR "/rar"));
+    QCOMPARE(h.window->session().WinRarExe, QStringLiteral(FAKE_RAR_DIR "/rar"));
     const QString record = h.record();
     const QString archivePath = QString(archive).replace(QStringLiteral("%R"), h.root.path());
     h.fileDialogs.answers = {QString(answer).replace(QStringLiteral("%R"), h.root.path())};
@@ -608,8 +608,8 @@ void TestAddComment::archiverCannotStart()
     const bool started = h.start();
     qputenv("PATH", path);
     QVERIFY(started);
-    QCOMPARE(h.window->WinRarExe, bin + QStringLiteral("/rar"));
-    QVERIFY(QFile::remove(h.window->WinRarExe));
+    QCOMPARE(h.window->session().WinRarExe, bin + QStringLiteral("/rar"));
+    QVERIFY(QFile::remove(h.window->session().WinRarExe));
     const QString archive = StandIn::archive(h.root.filePath(QStringLiteral("a.rar")));
     h.fileDialogs.answers = {archive};
     h.type(QStringLiteral("x"));

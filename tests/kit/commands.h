@@ -2,11 +2,12 @@
 // The test kit's commands: the program's commands over a comment document of
 // their own and the kit's services, with what only the window does recorded
 // instead of done. The command contexts of the other folders are built from
-// it as the window builds them (app::CommandContext).
+// it as the window's are (app::CommandContext), by a session of its own.
 
 #include "app/archivertasks.h"
 #include "app/commandcontext.h"
 #include "app/commandhost.h"
+#include "app/session.h"
 #include "editor/commentdocument.h"
 #include "kit/services.h"
 
@@ -47,20 +48,20 @@ public:
     void Close() override { asked << QStringLiteral("close"); }
 };
 
-// The commands' context over the kit's services, a comment document of its
-// own and the recording host. The archiver's tasks go first, waiting for an
-// archiver still at work.
+// The commands' context over a session of the kit's services, a comment
+// document of its own and the recording host. The session's tasks go first,
+// waiting for an archiver still at work.
 struct Commands : Services {
     explicit Commands(const QString& homeFolder = QString()) : Services(homeFolder) {}
 
     QTextDocument text;
     editor::CommentDocument document{&text};
-    qint32 saveCount = 0; // the window's SaveCount
-    QString winRarExe;    // the archiver "found at start-up"
     RecordingHost host;
-    app::Services all = services();
-    app::CommandContext context{document, all, saveCount, winRarExe, tasks, host, host, nullptr};
-    app::ArchiverTasks tasks{prompts, host};
+    app::Session session{services(), document, host, host};
+    app::CommandContext& context = session.context();
+    app::ArchiverTasks& tasks = session.tasks();
+    qint32& saveCount = session.SaveCount;  // the session's SaveCount
+    QString& winRarExe = session.WinRarExe; // the archiver "found at start-up"
 };
 
 } // namespace kit

@@ -3,6 +3,7 @@
 // and typing as a user types.
 
 #include "app/frmchief.h"
+#include "app/session.h"
 #include "editor/commentdocument.h"
 #include "editor/commenteditor.h"
 #include "kit/services.h"
