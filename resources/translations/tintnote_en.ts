@@ -718,6 +718,10 @@ Code page 866: for old viewers.</translation>
         <source>&amp;Кодовая страница 866</source>
         <translation>&amp;Code Page 866</translation>
     </message>
+    <message>
+        <source>Комментарий архива &quot;%1&quot;: %2.</source>
+        <translation>The comment of the archive &quot;%1&quot;: %2.</translation>
+    </message>
 </context>
 <context>
     <name>archive::ArchiveFormat</name>
@@ -906,6 +910,21 @@ Code page 866: for old viewers.</translation>
     </message>
 </context>
 <context>
+    <name>archive::AttachPlan</name>
+    <message>
+        <source>Комментарий в архив %1 &quot;%2&quot; добавляет только архиватор RAR, а он не найден. Загрузить его можно со страницы %3</source>
+        <translation>Only the RAR archiver can add a comment to the %1 archive &quot;%2&quot;, and it was not found. It can be downloaded from %3</translation>
+    </message>
+    <message>
+        <source>Программа сама не добавит комментарий в архив &quot;%1&quot;: %2. Это сделает архиватор RAR, а он не найден. Загрузить его можно со страницы %3</source>
+        <translation>The program does not add a comment to the archive &quot;%1&quot; itself: %2. The RAR archiver would, and it was not found. It can be downloaded from the page %3</translation>
+    </message>
+    <message>
+        <source>Не удалось добавить комментарий в архив &quot;%1&quot;: %2.</source>
+        <translation>Could not add the comment to the archive &quot;%1&quot;: %2.</translation>
+    </message>
+</context>
+<context>
     <name>archive::AttachRun</name>
     <message>
         <source>Не удалось добавить комментарий в архив &quot;%1&quot;.<byte value="xd"/>
@@ -922,17 +941,6 @@ Code page 866: for old viewers.</translation>
 <byte value="xd"/>
 Archiver output:<byte value="xd"/>
 </translation>
-    </message>
-</context>
-<context>
-    <name>archive::BatchAttach</name>
-    <message>
-        <source>Комментарий в архив %1 &quot;%2&quot; добавляет только архиватор RAR, а он не найден. Загрузить его можно со страницы %3</source>
-        <translation>Only the RAR archiver can add a comment to the %1 archive &quot;%2&quot;, and it was not found. It can be downloaded from %3</translation>
-    </message>
-    <message>
-        <source>Программа сама не добавит комментарий в архив &quot;%1&quot;: %2. Это сделает архиватор RAR, а он не найден. Загрузить его можно со страницы %3</source>
-        <translation>The program does not add a comment to the archive &quot;%1&quot; itself: %2. The RAR archiver would, and it was not found. It can be downloaded from the page %3</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "archive/ansiimport.h"
 #include "archive/archiveformat.h"
 #include "archive/archiverlocator.h"
+#include "archive/attachplan.h"
 #include "archive/batchattach.h"
 #include "archive/codec/ansidecoder.h"
 #include "archive/codec/commentchecks.h"
@@ -100,39 +101,38 @@ private:
     Console& m_console;
 };
 
-// The console archiver and the program's private temporary folder.
-struct ArchiverSetup {
-    QString archiver;
-    QString folder;
-};
-
-// The archiver is looked for; without it `archiver` stays empty and what
-// needs it says so (ZIP archives and stored RAR 5 comments do without).
-bool setUpArchiver(Console& console, ArchiverSetup& setup)
+// The console archiver, looked for when something needs it; empty when it
+// is not installed (ZIP archives and stored RAR 5 comments do without).
+QString locateArchiver()
 {
     archive::SystemArchiverLocator locator;
     const archive::ArchiverInfo info = locator.Locate();
-    if (info.found)
-        setup.archiver = info.executable;
+    if (!info.found)
+        return {};
 #ifdef Q_OS_WIN
     // WinRAR's own window reports nothing back; its console archiver beside
     // it does, through its exit code and output.
     const QString consoleArchiver =
-        !info.found ? QString()
-                    : QFileInfo(info.executable).dir().filePath(QStringLiteral("Rar.exe"));
-    if (!consoleArchiver.isEmpty() && QFileInfo(consoleArchiver).isFile())
-        setup.archiver = consoleArchiver;
+        QFileInfo(info.executable).dir().filePath(QStringLiteral("Rar.exe"));
+    if (QFileInfo(consoleArchiver).isFile())
+        return consoleArchiver;
 #endif
+    return info.executable;
+}
+
+// The program's private temporary folder, made for a run of the archiver,
+// with what runs that were killed left behind removed; empty after the
+// message when it cannot be had.
+QString privateFolder(Console& console)
+{
     ConsolePrompts prompts(console);
     mdlFileSystemObjects::FileSystemObjects fso(prompts);
     if (!fso.CreateFileSystem())
-        return false;
-    setup.folder = fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
-    if (setup.folder.isEmpty())
-        return false;
-    // What runs that were killed left behind.
-    archive::RemoveLeftoverRunFiles(setup.folder);
-    return true;
+        return {};
+    const QString folder = fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
+    if (!folder.isEmpty())
+        archive::RemoveLeftoverRunFiles(folder);
+    return folder;
 }
 
 QString describeLost(const archive::CommentCheck& check)
@@ -425,41 +425,55 @@ int RunAttach(const CommandLine& commandLine, Console& console)
         return ExitFailure;
     }
 
-    // The formats among the archives: each has its limit, and only RAR
-    // archives are written in the archiver's code page and need the archiver.
+    // Encoded once; each archive is planned once: its format told, its bytes
+    // made and checked, who writes it decided.
     const QStringList archives = distinctArchives(commandLine.archives, console);
-    bool anyRar = false;
-    bool anyZip = false;
-    for (const QString& name : archives) {
-        const archive::Recognition recognition = archive::RecogniseArchive(name);
-        if (recognition.IsArchive()) {
-            anyZip = anyZip || recognition.format == archive::ArchiveFormat::Zip;
-            anyRar = anyRar || recognition.format != archive::ArchiveFormat::Zip;
-        }
-    }
-
-    // Encoded once: the checks before attaching (too large for the archive,
-    // or characters the archiver's code page cannot hold) are of the bytes
-    // written.
-    archive::PreparedComment prepared = archive::PrepareComment(comment);
+    const archive::PreparedComment prepared = archive::PrepareComment(comment);
+    archive::ArchiverOnDemand archiver(&locateArchiver);
+    archive::WriterChoice choice = archive::WriterChoice::Automatic;
+    if (commandLine.writer == QLatin1String("program"))
+        choice = archive::WriterChoice::Program;
+    else if (commandLine.writer == QLatin1String("archiver"))
+        choice = archive::WriterChoice::Archiver;
+    std::vector<archive::AttachPlan> plans;
+    plans.reserve(std::size_t(archives.size()));
     // ZIP tools show escape sequences as text: --plain leaves them out there.
-    if (commandLine.plain)
-        archive::UsePlainZipComment(prepared);
-    const archive::CommentCheck& check = prepared.check;
-    const QByteArray& zipComment = prepared.zipBytes;
+    for (const QString& name : archives)
+        plans.push_back(archive::PlanAttach(prepared, name, {archiver, choice, commandLine.plain}));
+
+    // The checks before attaching (too large for the archive, or characters
+    // the archiver's code page cannot hold), each said once, of the bytes
+    // written.
+    const archive::CommentCheck* rarTooLarge = nullptr;
+    const archive::CommentCheck* zipTooLarge = nullptr;
+    const archive::CommentCheck* lost = nullptr;
+    const archive::AttachPlan* archiverRun = nullptr;
+    bool anyRar = false;
+    for (const archive::AttachPlan& plan : plans) {
+        if (plan.step == archive::AttachPlan::Step::Refused)
+            continue;
+        const bool zip = plan.format == archive::ArchiveFormat::Zip;
+        anyRar = anyRar || !zip;
+        if (plan.check.tooLarge())
+            (zip ? zipTooLarge : rarTooLarge) = &plan.check;
+        if (!zip && plan.check.lostCount > 0)
+            lost = &plan.check;
+        if (plan.IsRun() && plan.writer == archive::AttachPlan::Writer::Archiver && !archiverRun)
+            archiverRun = &plan;
+    }
     QStringList failed;
-    if (anyRar && check.tooLarge())
+    if (rarTooLarge)
         failed << Text::tr("комментарий занимает %1 байт, а архив RAR вмещает не больше "
                            "%2 байт")
-                      .arg(check.size)
+                      .arg(rarTooLarge->size)
                       .arg(archive::Rar5CommentLimit);
-    if (anyZip && zipComment.size() > archive::ZipCommentLimit)
+    if (zipTooLarge)
         failed << Text::tr("комментарий занимает %1 байт, а архив ZIP вмещает не больше "
                            "%2 байт")
-                      .arg(zipComment.size())
+                      .arg(zipTooLarge->size)
                       .arg(archive::ZipCommentLimit);
-    if (anyRar && check.lostCount > 0)
-        failed << describeLost(check);
+    if (lost)
+        failed << describeLost(*lost);
     for (const QString& reason : failed)
         console.Error(message(reason));
     if (!failed.isEmpty() && !commandLine.force) {
@@ -468,33 +482,31 @@ int RunAttach(const CommandLine& commandLine, Console& console)
         return ExitFailure;
     }
 
-    ArchiverSetup setup;
-    if (!setUpArchiver(console, setup))
-        return ExitFailure;
-    if (anyRar && setup.archiver.isEmpty())
+    if (anyRar && archiver.Path().isEmpty())
         console.Error(message(Text::tr("архиватор RAR не найден: комментарий добавляется в "
                                        "архивы ZIP и те архивы RAR 5, которые программа пишет "
                                        "сама. Загрузить архиватор можно со страницы %1")
                                   .arg(archive::ArchiverDownloadPage())));
-    // One comment file for the whole batch, private to this user, removed at
-    // the end whatever happens.
-    QString error;
-    const QString commentFile =
-        archive::CreateRunFile(setup.folder, archive::AttachFileKind, prepared.bytes, &error);
-    if (commentFile.isEmpty()) {
-        console.Error(
-            message(Text::tr("не удалось записать временный файл комментария: %1").arg(error)));
-        return ExitFailure;
+    // The archiver's runs share one comment file, private to this user,
+    // removed at the end whatever happens; made only when the archiver runs.
+    QString commentFile;
+    if (archiverRun) {
+        const QString folder = privateFolder(console);
+        if (folder.isEmpty())
+            return ExitFailure;
+        QString error;
+        commentFile =
+            archive::CreateRunFile(folder, archive::AttachFileKind, archiverRun->bytes, &error);
+        if (commentFile.isEmpty()) {
+            console.Error(
+                message(Text::tr("не удалось записать временный файл комментария: %1").arg(error)));
+            return ExitFailure;
+        }
     }
 
     int status = ExitSuccess;
     {
-        archive::BatchAttach batch(setup.archiver, commentFile, zipComment, archives,
-                                   commandLine.jobs);
-        if (commandLine.writer == QLatin1String("program"))
-            batch.SetWriterChoice(archive::WriterChoice::Program);
-        else if (commandLine.writer == QLatin1String("archiver"))
-            batch.SetWriterChoice(archive::WriterChoice::Archiver);
+        archive::BatchAttach batch(std::move(plans), commentFile, commandLine.jobs);
         BatchReport report(batch, console);
         platform::InterruptWatch interrupts;
         QEventLoop loop;
@@ -530,7 +542,7 @@ int RunAttach(const CommandLine& commandLine, Console& console)
         else if (batch.Failed() > 0)
             status = ExitFailure;
         // An archiver left running may still read the comment file.
-        if (batch.Abandoned() == 0)
+        if (batch.Abandoned() == 0 && !commentFile.isEmpty())
             QFile::remove(commentFile);
     }
     return status;
@@ -540,17 +552,27 @@ namespace
 {
 
 // The comment of the archive named on the command line, read here where the
-// format allows it, else through the archiver's write-comment command. Gives
-// ExitSuccess with the comment in `bytes`, or the exit status after the
-// message is printed. Ctrl+C (or a request to end) waits for the archiver,
-// so that its file is removed; a third one stops waiting.
-int readArchiveComment(const CommandLine& commandLine, Console& console, QByteArray& bytes)
+// format allows it, else through the archiver's write-comment command (only
+// then are the archiver looked for and the private folder made). Gives
+// ExitSuccess with the comment in `bytes` (and what the reader noticed of
+// them in `note`), or the exit status after the message is printed. Ctrl+C
+// (or a request to end) waits for the archiver, so that its file is removed;
+// a third one stops waiting.
+int readArchiveComment(const CommandLine& commandLine, Console& console, QByteArray& bytes,
+                       QString& note)
 {
-    ArchiverSetup setup;
-    if (!setUpArchiver(console, setup))
-        return ExitFailure;
-    archive::CommentReadBack readBack(setup.archiver, platform::PathAsGiven(commandLine.archive),
-                                      setup.folder);
+    archive::ReadPlan plan = archive::PlanRead(platform::PathAsGiven(commandLine.archive));
+    QString archiverPath;
+    QString folder;
+    if (plan.needsArchiver) {
+        archiverPath = locateArchiver();
+        if (!archiverPath.isEmpty()) {
+            folder = privateFolder(console);
+            if (folder.isEmpty())
+                return ExitFailure;
+        }
+    }
+    archive::CommentReadBack readBack(std::move(plan), archiverPath, folder);
     platform::InterruptWatch interrupts;
     QEventLoop loop;
     QObject::connect(&readBack, &archive::CommentReadBack::finished, &loop, &QEventLoop::quit,
@@ -584,6 +606,7 @@ int readArchiveComment(const CommandLine& commandLine, Console& console, QByteAr
         return ExitFailure;
     }
     bytes = result.bytes;
+    note = result.note;
     return ExitSuccess;
 }
 
@@ -601,8 +624,13 @@ QString withoutBidiMarks(QString text)
 int RunShow(const CommandLine& commandLine, Console& console)
 {
     QByteArray bytes;
-    if (const int status = readArchiveComment(commandLine, console, bytes); status != ExitSuccess)
+    QString note;
+    if (const int status = readArchiveComment(commandLine, console, bytes, note);
+        status != ExitSuccess)
         return status;
+    // What the reader noticed, said apart from the comment.
+    if (!note.isEmpty())
+        console.Error(message(note));
     bool written = false;
     if (commandLine.plain || console.OutIsTerminal()) {
         // What reaches a terminal is the comment as the program understands
@@ -650,8 +678,12 @@ int RunExtract(const CommandLine& commandLine, Console& console)
         return ExitUsage;
     }
     QByteArray bytes;
-    if (const int status = readArchiveComment(commandLine, console, bytes); status != ExitSuccess)
+    QString note;
+    if (const int status = readArchiveComment(commandLine, console, bytes, note);
+        status != ExitSuccess)
         return status;
+    if (!note.isEmpty())
+        console.Error(message(note));
     // The read-back has kept the comment within an archive comment's size.
     const archive::DecodedComment decoded =
         archive::AnsiDecoder().Decode(bytes, archive::AnsiSource::ArchiveComment);

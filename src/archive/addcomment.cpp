@@ -2,6 +2,8 @@
 
 #include "archive/archiveformat.h"
 #include "archive/archiverlocator.h"
+#include "archive/archiverrun.h"
+#include "archive/attachplan.h"
 #include "archive/attachrun.h"
 #include "archive/runfiles.h"
 #include "editor/commentdocument.h"
@@ -50,12 +52,6 @@ void refuseEmpty(platform::Prompts& prompts)
 
 } // namespace
 
-QStringList ArchiverArguments(const QString& commentFile, const QString& archive)
-{
-    return {QStringLiteral("C"), QStringLiteral("-z") + QDir::toNativeSeparators(commentFile),
-            QDir::toNativeSeparators(archive)};
-}
-
 void AddCommentsClick(AddCommentContext& context)
 {
     if (context.document.TextLength() == 0) {
@@ -101,16 +97,17 @@ QString PlainZipQuestion()
                     "Ответ будет запомнен.");
 }
 
-bool ChoosePlainZip(const PreparedComment& prepared, mdlRegBas::Store& settings,
-                    platform::Prompts& prompts, bool* cancelled)
+std::optional<bool> KeptPlainZip(mdlRegBas::Store& settings)
+{
+    const qint32 kept = mdlRegBas::ZipPlain(settings);
+    if (kept == mdlRegBas::DwordFailure)
+        return std::nullopt;
+    return kept == 1;
+}
+
+bool AskPlainZip(mdlRegBas::Store& settings, platform::Prompts& prompts, bool* cancelled)
 {
     *cancelled = false;
-    const qint32 kept = mdlRegBas::ZipPlain(settings);
-    if (kept != mdlRegBas::DwordFailure)
-        return kept == 1;
-    // A comment without colours is asked about when one with colours comes.
-    if (!prepared.coloured)
-        return false;
     const int answer =
         prompts.Choose(PlainZipQuestion(), Text::tr("Без кодов цвета"), Text::tr("С кодами цвета"));
     if (answer != platform::AnswerYes && answer != platform::AnswerNo) {
@@ -141,42 +138,37 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
 
     // What the archive is decides the limit, the encoding and who writes it;
     // nothing starts for a file that is no archive.
-    const Recognition recognition = RecogniseArchive(archivePath);
-    if (!recognition.IsArchive()) {
-        context.prompts.AppMsgBox(recognition.Message(archivePath), platform::MsgError);
+    ArchiverOnDemand archiver(context.winRarExe);
+    AttachPlan plan = PlanAttach(
+        prepared, archivePath, {archiver, WriterChoice::Automatic, KeptPlainZip(context.settings)});
+    switch (plan.step) {
+    case AttachPlan::Step::Refused:
+        context.prompts.AppMsgBox(plan.message, platform::MsgError);
         return;
-    }
-    const FormatTraits traits = Traits(recognition.format);
-    // The archiver writes RAR comments where it is installed; without it the
-    // program writes RAR 5 comments itself, those it can.
-    const WriterDecision writer =
-        ChooseWriter(archivePath, recognition.format, prepared.bytes, !context.winRarExe.isEmpty(),
-                     WriterChoice::Automatic);
-    if (writer.who == WriterDecision::Who::Refused) {
-        if (context.prompts.AppMsgBox(ArchiverNeededQuestion(traits.name, writer.reason),
+    case AttachPlan::Step::NeedsArchiver:
+        if (context.prompts.AppMsgBox(ArchiverNeededQuestion(plan.formatName, plan.reason),
                                       platform::MsgQuestion) == platform::AnswerYes)
             context.shell.OpenUrl(ArchiverDownloadPage());
         return;
-    }
-    if (!traits.writtenByArchiver) {
-        // The size checked is the size of the form written.
-        PreparedComment zip = prepared;
+    case AttachPlan::Step::NeedsPlainAnswer: {
         bool cancelled = false;
-        if (ChoosePlainZip(prepared, context.settings, context.prompts, &cancelled))
-            UsePlainZipComment(zip);
-        if (cancelled || !ConfirmAttach(CheckForFormat(zip.check, traits), context.prompts))
+        const bool plain = AskPlainZip(context.settings, context.prompts, &cancelled);
+        if (cancelled)
             return;
-        if (context.attach)
-            context.attach(AttachRun::ForZip(archivePath, zip.zipBytes));
-        return;
+        AnswerPlainZip(plan, prepared, plain);
+        break;
     }
-    // Too large for the archive, or letters its code page lacks: the user decides.
-    if (!ConfirmAttach(CheckForFormat(prepared.check, traits), context.prompts))
+    case AttachPlan::Step::Run:
+        break;
+    }
+    // Too large for the archive, or letters its code page lacks: the user
+    // decides. The size checked is the size of the form written.
+    if (!ConfirmAttach(plan.check, context.prompts))
         return;
-    // A RAR 5 archive the program writes itself.
-    if (writer.who == WriterDecision::Who::Program) {
+    // The program writes it on a thread of its own.
+    if (plan.writer == AttachPlan::Writer::Program) {
         if (context.attach)
-            context.attach(AttachRun::ForRar5(archivePath, prepared.bytes));
+            context.attach(MakeAttachRun(plan, QString(), nullptr));
         return;
     }
 
@@ -190,7 +182,7 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
     // Each attach has a file of its own: one still being read by the
     // archiver is never rewritten by the next.
     QString error;
-    const QString path = CreateRunFile(folder, AttachFileKind, prepared.bytes, &error);
+    const QString path = CreateRunFile(folder, AttachFileKind, plan.bytes, &error);
     if (path.isEmpty()) {
         context.prompts.AppMsgBox(
             Text::tr("Не удалось записать файл комментария.\r\n%1").arg(error), platform::MsgError);
@@ -200,16 +192,16 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
                              mdlFileSystemObjects::AttrHidden | mdlFileSystemObjects::AttrArchive);
 #ifdef Q_OS_WIN
     // The GUI archiver shows its own result.
-    if (!context.shell.StartDetached(context.winRarExe, ArchiverArguments(path, archivePath))) {
+    if (!context.shell.StartDetached(plan.archiverPath, ArchiverArguments(path, plan.archive))) {
         QFile::remove(path);
         failure(context.prompts,
                 Text::tr("Не удалось запустить архиватор \"%1\".")
-                    .arg(platform::ShownName(context.winRarExe)),
+                    .arg(platform::ShownName(plan.archiverPath)),
                 {});
     }
 #else
     if (context.attach)
-        context.attach(std::make_unique<AttachRun>(context.winRarExe, path, archivePath));
+        context.attach(std::make_unique<AttachRun>(plan.archiverPath, path, plan.archive));
     else
         QFile::remove(path);
 #endif

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QObject;
 
@@ -37,10 +38,6 @@ namespace archive
 {
 class AttachRun;
 
-// The archiver's arguments: its comment command C, the switch -z with the
-// comment file, and the archive.
-QStringList ArchiverArguments(const QString& commentFile, const QString& archive);
-
 // What the add-comment command works with.
 struct AddCommentContext {
     editor::CommentDocument& document;
@@ -63,32 +60,35 @@ struct AddCommentContext {
 // comment to an archive the user chooses. The comment is encoded once.
 void AddCommentsClick(AddCommentContext& context);
 
-// Asks for the archive and tells its format: a missing file, one that is no
-// archive or a damaged one is named in a message and nothing more happens; a
-// RAR archive without the archiver says that it is needed and offers its
-// download page. Then the checks for that format (its comment limit, its
-// code page) ask what they must. A ZIP archive gets the comment in UTF-8
-// by the program itself, as an AttachRun handed to `attach`: without escape
-// sequences when the user chose so (PlainZipQuestion, asked the first time a
-// coloured comment goes to a ZIP archive, the answer kept in the settings).
-// For a RAR archive the comment's bytes are written to a comment file of
-// their own in the private temporary folder and handed to the archiver: on
-// Windows the GUI archiver is started and reports its own result (its comment
-// file goes at the next start); elsewhere the console archiver runs as an
-// AttachRun given to `attach`, which removes the file once it has ended. The editor's selection
-// ends up empty after the last character.
+// Asks for the archive and has the attach planned (PlanAttach): a missing
+// file, one that is no archive or a damaged one is named in a message and
+// nothing more happens; a RAR archive that only the missing archiver writes
+// says that it is needed and offers its download page. Then the questions
+// the plan leaves open are asked: whether a ZIP archive gets a coloured
+// comment without escape sequences (PlainZipQuestion, the first time, the
+// answer kept in the settings) and the format's checks (its comment limit,
+// its code page). What the program writes itself (ZIP, RAR 5 without the
+// archiver) is an AttachRun handed to `attach`. For the archiver the
+// comment's bytes are written to a comment file of their own in the private
+// temporary folder: on Windows the GUI archiver is started and reports its
+// own result (its comment file goes at the next start); elsewhere the console
+// archiver runs as an AttachRun given to `attach`, which removes the file
+// once it has ended. The editor's selection ends up empty after the last
+// character.
 void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prepared);
 
 // The question before the first coloured comment goes to a ZIP archive: ZIP
 // tools show escape sequences as text; Yes attaches the comment without them.
 QString PlainZipQuestion();
 
-// Whether a ZIP archive gets `prepared` without escape sequences: the answer
-// kept in `settings`, or, for a coloured comment when none is kept, the
-// user's answer to PlainZipQuestion, then kept. False with `cancelled` set
-// when the user cancels.
-bool ChoosePlainZip(const PreparedComment& prepared, mdlRegBas::Store& settings,
-                    platform::Prompts& prompts, bool* cancelled);
+// The answer to PlainZipQuestion kept in `settings`; none when it was never
+// given (or the value was deleted to be asked again).
+std::optional<bool> KeptPlainZip(mdlRegBas::Store& settings);
+
+// Asks PlainZipQuestion and keeps the answer in `settings`: true for the
+// comment without escape sequences. False with `cancelled` set when the user
+// cancels.
+bool AskPlainZip(mdlRegBas::Store& settings, platform::Prompts& prompts, bool* cancelled);
 
 // The question when a RAR archive is chosen that only the missing archiver
 // writes: open its download page? `reason`: why the program's own writer

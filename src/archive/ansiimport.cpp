@@ -137,18 +137,22 @@ namespace
 {
 
 // Puts a decoded comment in place of the document's and says what the
-// decoding dropped or changed; without one, shows why. True when the
-// document was filled.
+// reading (`note`) and the decoding dropped or changed; without one, shows
+// why. True when the document was filled.
 bool takeDecoded(CommentIoContext& context, const std::optional<DecodedComment>& decoded,
-                 const QString& error)
+                 const QString& error, const QString& note = {})
 {
     if (!decoded) {
         context.prompts.AppMsgBox(error, platform::MsgError);
         return false;
     }
     FillDocument(*decoded, *context.document.document());
-    if (const QString notice = decoded->Notice(); !notice.isEmpty())
-        context.prompts.AppMsgBox(notice, platform::MsgNotice);
+    QStringList notices;
+    for (const QString& notice : {note, decoded->Notice()})
+        if (!notice.isEmpty())
+            notices << notice;
+    if (!notices.isEmpty())
+        context.prompts.AppMsgBox(notices.join(QStringLiteral("\r\n\r\n")), platform::MsgNotice);
     return true;
 }
 
@@ -184,7 +188,11 @@ bool ShowReadBack(CommentIoContext& context, const ReadBack& result, const QStri
     QString error;
     const std::optional<DecodedComment> decoded =
         DecodeArchiveComment(result.bytes, archive, &error);
-    return takeDecoded(context, decoded, error);
+    const QString note =
+        result.note.isEmpty()
+            ? QString()
+            : Text::tr("Комментарий архива \"%1\": %2.").arg(shown(archive), result.note);
+    return takeDecoded(context, decoded, error, note);
 }
 
 QByteArray ExportBytes(const editor::CommentDocument& document, bool cp866, bool* lossless)

@@ -4,6 +4,7 @@
 #include "platform/processes.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMetaObject>
 #include <QProcess>
 
@@ -76,6 +77,12 @@ QString ArchiverOutcome::Description() const
         return error;
     }
     return {};
+}
+
+QStringList ArchiverArguments(const QString& commentFile, const QString& archive)
+{
+    return {QStringLiteral("C"), QStringLiteral("-z") + QDir::toNativeSeparators(commentFile),
+            QDir::toNativeSeparators(archive)};
 }
 
 QStringList ConsoleLines(const QString& output, int count)

@@ -105,6 +105,10 @@ private:
 // skipped. Only the last `count` lines are kept.
 QStringList ConsoleLines(const QString& output, int count);
 
+// The archiver's arguments that attach a comment: its comment command C, the
+// switch -z with the comment file, and the archive.
+QStringList ArchiverArguments(const QString& commentFile, const QString& archive);
+
 } // namespace archive
 
 Q_DECLARE_METATYPE(archive::ArchiverOutcome)

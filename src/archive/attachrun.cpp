@@ -1,6 +1,5 @@
 #include "archive/attachrun.h"
 
-#include "archive/addcomment.h"
 #include "archive/rar5write.h"
 #include "archive/runfiles.h"
 #include "archive/zipattach.h"
@@ -63,28 +62,6 @@ std::unique_ptr<AttachRun> AttachRun::ForRar5(const QString& archive, const QByt
     };
     return std::unique_ptr<AttachRun>(
         new AttachRun(archive, new ZipCommentJob(archive, comment, nullptr, write), parent));
-}
-
-WriterDecision ChooseWriter(const QString& path, ArchiveFormat format, const QByteArray& comment,
-                            bool haveArchiver, WriterChoice choice)
-{
-    using Who = WriterDecision::Who;
-    if (format == ArchiveFormat::Zip)
-        return {Who::Program, {}};
-    const Who archiver = haveArchiver ? Who::Archiver : Who::Refused;
-    if (format != ArchiveFormat::Rar5 || choice == WriterChoice::Archiver ||
-        (choice == WriterChoice::Automatic && haveArchiver))
-        return {archiver, {}};
-    // The program's writer reads the headers to know whether it takes the
-    // archive; it reads them again, locked, when it writes.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {Who::Program, {}}; // the writer says why
-    FileSource source(file);
-    const Rar5CommentPlan plan = PlanRar5Comment(source, comment);
-    if (plan.status == Rar5CommentPlan::Status::Ready)
-        return {Who::Program, {}};
-    return {archiver, Rar5RefusalReason(plan)};
 }
 
 bool AttachRun::WaitForFinished(int msecs)

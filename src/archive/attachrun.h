@@ -69,30 +69,6 @@ private:
     ZipCommentJob* m_zip = nullptr; // written by the program
 };
 
-// Who writes a RAR 5 comment: `--writer` of the command line.
-enum class WriterChoice {
-    Automatic, // the archiver where it is installed, else the program
-    Program,   // the program; the archiver takes what the program refuses
-    Archiver,  // the archiver
-};
-
-// Who attaches a comment to an archive.
-struct WriterDecision {
-    enum class Who { Program, Archiver, Refused };
-    Who who = Who::Refused;
-    // Refused: why the program's writer does not take the archive (empty
-    // when it was not asked); the archiver that would is missing.
-    QString reason;
-};
-
-// A ZIP archive's comment is written by the program; a RAR 4 archive's by the
-// archiver; a RAR 5 archive's as `choice` says, the program's writer asked
-// first whether it takes the archive at `path` (its headers only are read),
-// and the archiver taking the ones it refuses. Refused when the one needed is
-// missing (`haveArchiver` false).
-WriterDecision ChooseWriter(const QString& path, ArchiveFormat format, const QByteArray& comment,
-                            bool haveArchiver, WriterChoice choice);
-
 // The message for an attach that failed: the archive, what happened and the
 // archiver's last lines (a refused attach's message is whole already).
 QString AttachFailureText(const QString& archive, const ArchiverOutcome& outcome);

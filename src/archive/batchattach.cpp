@@ -1,42 +1,18 @@
 #include "archive/batchattach.h"
 
-#include "archive/addcomment.h"
-#include "archive/archiveformat.h"
-#include "archive/archiverlocator.h"
-
-#include "platform/filenames.h"
-
-#include <QFile>
-#include <QFileInfo>
-
-#include <QCoreApplication>
 #include <algorithm>
 
 namespace archive
 {
 
-namespace
-{
-
-// The texts of this file, in the translation context "archive::BatchAttach".
-struct Text {
-    Q_DECLARE_TR_FUNCTIONS(archive::BatchAttach)
-};
-
-} // namespace
-
-BatchAttach::BatchAttach(const QString& archiver, const QString& commentFile,
-                         const QByteArray& zipComment, const QStringList& archives, int jobs,
+BatchAttach::BatchAttach(std::vector<AttachPlan> plans, const QString& commentFile, int jobs,
                          QObject* parent)
-    : QObject(parent), m_archiver(archiver), m_commentFile(commentFile), m_zipComment(zipComment),
+    : QObject(parent), m_plans(std::move(plans)), m_commentFile(commentFile),
       m_jobs(std::max(jobs, 1))
 {
-    QFile file(commentFile);
-    if (file.open(QIODevice::ReadOnly))
-        m_rarComment = file.readAll();
-    m_entries.reserve(std::size_t(archives.size()));
-    for (const QString& archive : archives)
-        m_entries.push_back({archive, State::Waiting, {}});
+    m_entries.reserve(m_plans.size());
+    for (const AttachPlan& plan : m_plans)
+        m_entries.push_back({plan.given, State::Waiting, {}});
 }
 
 BatchAttach::~BatchAttach()
@@ -93,44 +69,19 @@ bool BatchAttach::startNext()
     while (!m_stopped && m_next < Count()) {
         const int index = m_next++;
         Entry& entry = m_entries[std::size_t(index)];
-        // An absolute path can never be taken for one of the archiver's switches;
-        // it names the file the user named.
-        const QString archive = platform::PathAsGiven(entry.archive);
-        const Recognition recognition = RecogniseArchive(archive);
-        QString refusal;
-        WriterDecision writer;
-        if (!recognition.IsArchive()) {
-            refusal = recognition.Message(entry.archive);
-        } else {
-            writer = ChooseWriter(archive, recognition.format, m_rarComment, !m_archiver.isEmpty(),
-                                  m_choice);
-            if (writer.who == WriterDecision::Who::Refused && writer.reason.isEmpty())
-                refusal = Text::tr("Комментарий в архив %1 \"%2\" добавляет только архиватор "
-                                   "RAR, а он не найден. Загрузить его можно со страницы %3")
-                              .arg(Traits(recognition.format).name,
-                                   platform::ShownName(entry.archive), ArchiverDownloadPage());
-            else if (writer.who == WriterDecision::Who::Refused)
-                refusal = Text::tr("Программа сама не добавит комментарий в архив \"%1\": %2. "
-                                   "Это сделает архиватор RAR, а он не найден. Загрузить его "
-                                   "можно со страницы %3")
-                              .arg(platform::ShownName(entry.archive), writer.reason,
-                                   ArchiverDownloadPage());
-        }
+        const AttachPlan& plan = m_plans[std::size_t(index)];
         entry.state = State::Running;
         ++m_running;
         emit archiveStarted(index);
-        if (!refusal.isEmpty()) {
+        if (!plan.IsRun()) {
             ArchiverOutcome outcome;
             outcome.kind = ArchiverOutcome::Kind::Refused;
-            outcome.error = refusal;
+            outcome.error = plan.message;
             onFinished(index, nullptr, outcome);
             return true;
         }
-        if (writer.who == WriterDecision::Who::Program) {
-            const bool zip = recognition.format == ArchiveFormat::Zip;
-            std::unique_ptr<AttachRun> attach = zip ? AttachRun::ForZip(archive, m_zipComment)
-                                                    : AttachRun::ForRar5(archive, m_rarComment);
-            AttachRun* job = attach.release();
+        if (plan.writer == AttachPlan::Writer::Program) {
+            AttachRun* job = MakeAttachRun(plan, QString(), nullptr).release();
             job->setParent(this);
             connect(job, &AttachRun::finished, this,
                     [this, index, job](const ArchiverOutcome& outcome) {
@@ -138,8 +89,8 @@ bool BatchAttach::startNext()
                     });
             job->Start();
         } else {
-            auto* run =
-                new ArchiverRun(m_archiver, ArchiverArguments(m_commentFile, archive), this);
+            auto* run = new ArchiverRun(plan.archiverPath,
+                                        ArchiverArguments(m_commentFile, plan.archive), this);
             connect(run, &ArchiverRun::finished, this,
                     [this, index, run](const ArchiverOutcome& outcome) {
                         onFinished(index, run, outcome);

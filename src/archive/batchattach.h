@@ -1,12 +1,11 @@
 #pragma once
 
 #include "archive/archiverrun.h"
+#include "archive/attachplan.h"
 #include "archive/attachrun.h"
 
-#include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
@@ -14,15 +13,13 @@ namespace archive
 {
 
 // Attaches one comment to many archives, at most `jobs` at a time, in the
-// order the archives were given. Each archive's format is told first: a
-// missing file, one that is no archive or a damaged one fails with its
-// message and nothing runs for it. A RAR archive gets the archiver's comment
-// command on `commentFile` (the same arguments as the window's attach), or,
-// for a RAR 5 archive without the archiver (`archiver` empty) or as
-// SetWriterChoice() says, the bytes of `commentFile` written by the program
-// itself; a ZIP archive gets `zipComment`, written by the program. The
-// program's writers run on threads of their own. The RAR archives that only
-// the missing archiver could take fail, saying why.
+// order they were planned: a queue of the plans' runs (PlanAttach, one for
+// each archive). A plan that refuses its archive (no archive, a damaged one,
+// one that only the missing archiver writes) fails with its message and
+// nothing runs for it. What the program writes runs on a thread of its own;
+// what the archiver writes is its comment command on `commentFile`, which
+// holds the bytes of the RAR plans (the same arguments as the window's
+// attach; needed only when some plan has the archiver write).
 //
 // Needs the event loop of the thread that made it. Stop() starts no more
 // archivers; the running ones are left to finish, and finished() follows
@@ -39,12 +36,9 @@ public:
         ArchiverOutcome outcome; // once Done
     };
 
-    BatchAttach(const QString& archiver, const QString& commentFile, const QByteArray& zipComment,
-                const QStringList& archives, int jobs, QObject* parent = nullptr);
+    BatchAttach(std::vector<AttachPlan> plans, const QString& commentFile, int jobs,
+                QObject* parent = nullptr);
     ~BatchAttach() override;
-
-    // Who writes the RAR 5 archives (before Start()); Automatic by default.
-    void SetWriterChoice(WriterChoice choice) { m_choice = choice; }
 
     // Starts the first archivers. Called once.
     void Start();
@@ -81,11 +75,8 @@ private:
     void onFinished(int index, QObject* run, const ArchiverOutcome& outcome);
     void finish();
 
-    QString m_archiver;
+    std::vector<AttachPlan> m_plans;
     QString m_commentFile;
-    QByteArray m_zipComment;
-    QByteArray m_rarComment; // the bytes of m_commentFile, once read
-    WriterChoice m_choice = WriterChoice::Automatic;
     int m_jobs;
     std::vector<Entry> m_entries;
     int m_next = 0;

@@ -80,44 +80,71 @@ CommentReadBack::CommentReadBack(const QString& archiver, const QString& archive
     qRegisterMetaType<archive::ReadBack>();
 }
 
+CommentReadBack::CommentReadBack(ReadPlan plan, const QString& archiver, const QString& folder,
+                                 QObject* parent)
+    : QObject(parent), m_archiver(archiver), m_archive(plan.archive), m_folder(folder),
+      m_plan(std::move(plan))
+{
+    qRegisterMetaType<archive::ReadBack>();
+}
+
 CommentReadBack::~CommentReadBack()
 {
     delete m_run; // waits for a busy archiver
     removeFile();
 }
 
-bool CommentReadBack::readHere()
+ReadPlan PlanRead(const QString& archive)
 {
-    const Recognition recognition = RecogniseArchive(m_archive);
+    ReadPlan plan;
+    plan.archive = archive;
+    ReadBack& result = plan.result;
+    const auto settle = [&result](ReadBack::Status status, const QString& error = {}) {
+        result.status = status;
+        result.error = error;
+    };
+    // Opened once: the format told, and a RAR 5 archive's headers read, from
+    // the same open file.
+    Recognition recognition;
+    DirectComment direct;
+    QFile file(archive);
+    if (!QFileInfo(archive).isFile() || !file.open(QIODevice::ReadOnly)) {
+        recognition = RecogniseArchive(archive); // says what it is, or why it cannot be read
+        if (recognition.IsArchive()) {
+            settle(ReadBack::Status::ArchiveUnreadable);
+            return plan;
+        }
+    } else {
+        FileSource source(file);
+        recognition = Recognise(source);
+        if (!source.Error().isEmpty()) {
+            recognition.status = Recognition::Status::Unreadable;
+            recognition.detail = source.Error();
+        } else if (recognition.IsArchive() && recognition.format == ArchiveFormat::Rar5) {
+            direct = ReadRar5Comment(source, MaxCommentFileSize);
+        }
+    }
     switch (recognition.status) {
     case Recognition::Status::Archive:
         break;
     case Recognition::Status::Missing:
         settle(ReadBack::Status::ArchiveMissing);
-        return true;
+        return plan;
     default:
-        settle(ReadBack::Status::NotArchive, recognition.Message(m_archive));
-        return true;
+        settle(ReadBack::Status::NotArchive, recognition.Message(archive));
+        return plan;
     }
-    DirectComment direct;
     if (recognition.format == ArchiveFormat::Zip) {
         // Read with the archive's end record when its format was told.
         direct.bytes = recognition.zipEnd->comment;
         direct.status = direct.bytes.isEmpty() ? DirectComment::Status::NoComment
                                                : DirectComment::Status::Comment;
     } else if (recognition.format == ArchiveFormat::Rar5) {
-        QFile file(m_archive);
-        if (!file.open(QIODevice::ReadOnly)) {
-            settle(ReadBack::Status::ArchiveUnreadable);
-            return true;
-        }
-        FileSource source(file);
-        direct = ReadRar5Comment(source, MaxCommentFileSize);
         if (direct.status == DirectComment::Status::Damaged) {
             Recognition damaged = recognition;
             damaged.status = Recognition::Status::Damaged;
             damaged.detail = direct.detail;
-            direct.detail = damaged.Message(m_archive);
+            direct.detail = damaged.Message(archive);
         }
     } else {
         direct.status = DirectComment::Status::NeedsArchiver;
@@ -125,38 +152,42 @@ bool CommentReadBack::readHere()
     }
     switch (direct.status) {
     case DirectComment::Status::Comment:
-        m_result.bytes = direct.bytes;
+        result.bytes = direct.bytes;
+        result.note = direct.detail;
         settle(ReadBack::Status::Comment);
-        return true;
+        break;
     case DirectComment::Status::NoComment:
         settle(ReadBack::Status::NoComment);
-        return true;
+        break;
     case DirectComment::Status::TooLarge:
         settle(ReadBack::Status::TooLarge);
-        return true;
+        break;
     case DirectComment::Status::NeedsPassword:
         settle(ReadBack::Status::NeedsPassword);
-        return true;
+        break;
     case DirectComment::Status::Damaged:
         settle(ReadBack::Status::NotArchive, direct.detail);
-        return true;
+        break;
     case DirectComment::Status::NeedsArchiver:
-        if (m_archiver.isEmpty()) {
-            settle(ReadBack::Status::NeedsArchiver, direct.detail);
-            return true;
-        }
-        return false; // the archiver reads it
+        plan.needsArchiver = true;
+        plan.reason = direct.detail;
+        break;
     }
-    return false;
+    return plan;
 }
 
 void CommentReadBack::Start()
 {
-    const QFileInfo info(m_archive);
+    if (!m_plan)
+        m_plan = PlanRead(m_archive);
     QString error;
-    if (readHere()) {
+    if (!m_plan->needsArchiver) {
         // Read without the archiver, or refused.
-    } else if (!info.isReadable()) {
+        m_result = m_plan->result;
+        m_finished = true;
+    } else if (m_archiver.isEmpty()) {
+        settle(ReadBack::Status::NeedsArchiver, m_plan->reason);
+    } else if (!QFileInfo(m_archive).isReadable()) {
         settle(ReadBack::Status::ArchiveUnreadable);
     } else if (m_file = CreateRunFile(m_folder, ReadBackFileKind, {}, &error); m_file.isEmpty()) {
         settle(ReadBack::Status::FileError, error);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace archive
 {
 
@@ -32,25 +34,43 @@ struct ReadBack {
     QByteArray bytes;
     ArchiverOutcome outcome;
     QString error;
+    // Comment: what the reader noticed of the bytes (a RAR 5 comment that is
+    // not valid UTF-8, which the archiver shows only up to the first invalid
+    // byte); empty when nothing.
+    QString note;
 
     // The message for every status but Comment, naming the archive.
     QString Message(const QString& archive) const;
 };
 
-// Reads an archive's comment. The archive's format is told first (a missing
-// file, one that is no archive, or a damaged one ends there); a ZIP comment
-// is read from its end record (the last bytes of the file) and a stored RAR 5 comment from the
-// archive's headers, without the archiver. The others (RAR 4, a compressed comment, a later volume)
-// are read through the console archiver, when there is one
-// (`archiver` empty: there is none): its write-comment command into a new
-// private file in `folder`, which is read and removed once the archiver has
-// ended. Works like ArchiverRun: finished() once, after Start() has returned,
-// or WaitForFinished().
+// What reading an archive's comment takes, told from the archive opened
+// once: a missing file, one that is no archive or a damaged one is refused;
+// a ZIP comment is read from its end record and a stored RAR 5 comment from
+// the archive's headers, without the archiver. The others (RAR 4, a
+// compressed comment, a later volume) need the console archiver's run.
+struct ReadPlan {
+    QString archive;
+    bool needsArchiver = false;
+    QString reason;  // needsArchiver: why only the archiver reads it
+    ReadBack result; // otherwise: what was read, or why nothing was
+};
+ReadPlan PlanRead(const QString& archive);
+
+// Reads an archive's comment as its ReadPlan says: where the archiver is
+// needed, through the console archiver, when there is one (`archiver` empty:
+// there is none): its write-comment command into a new private file in
+// `folder`, which is read and removed once the archiver has ended; the
+// folder is used for nothing else. Works like ArchiverRun: finished() once,
+// after Start() has returned, or WaitForFinished().
 class CommentReadBack final : public QObject
 {
     Q_OBJECT
 public:
+    // Plans the read when it starts.
     CommentReadBack(const QString& archiver, const QString& archive, const QString& folder,
+                    QObject* parent = nullptr);
+    // Carries out `plan`, made already.
+    CommentReadBack(ReadPlan plan, const QString& archiver, const QString& folder,
                     QObject* parent = nullptr);
     // Waits for a busy archiver, then removes the private file.
     ~CommentReadBack() override;
@@ -69,9 +89,6 @@ signals:
     void finished(const archive::ReadBack& result);
 
 private:
-    // Tells the archive's format and reads what can be read without the
-    // archiver; false when the archiver is to read the comment.
-    bool readHere();
     void conclude(const ArchiverOutcome& outcome);
     void settle(ReadBack::Status status, const QString& error = {});
     void removeFile();
@@ -81,6 +98,7 @@ private:
     QString m_folder;
     QString m_file;
     ArchiverRun* m_run = nullptr;
+    std::optional<ReadPlan> m_plan;
     ReadBack m_result;
     bool m_finished = false;
 };

@@ -537,8 +537,9 @@ void TestCli::archivesWithoutArchiver()
     const QString rar = kit::rarFixtures();
     if (rar.isEmpty())
         QSKIP(kit::NoRarFixtures);
-    QVERIFY(runs({"--show", rar + "/rar5-crc.rar"}, 0, &out));
+    QVERIFY(runs({"--show", rar + "/rar5-crc.rar"}, 0, &out, &err));
     QCOMPARE(out, QByteArray("RAR5 archive - crc\n"));
+    QCOMPARE(err, QByteArray());
     QVERIFY(runs({"--show", rar + "/rar5-hpsw.rar"}, 1, &out, &err));
     QVERIFY2(err.contains("нужен пароль"), err.constData());
     QVERIFY(runs({"--show", rar + "/rar3-comment-plain.rar"}, 1, &out, &err));
@@ -546,6 +547,13 @@ void TestCli::archivesWithoutArchiver()
              err.constData());
     QVERIFY(runs({"--show", "{root}/нет.rar"}, 1, &out, &err));
     QVERIFY2(err.contains("не найден"), err.constData());
+    // A comment that is not UTF-8, which the archiver shows only up to the
+    // first invalid byte: shown whole, with a note apart from it.
+    const QByteArray latin1 = "caf\xe9 au lait";
+    QVERIFY(kit::rar5WithComment(rar + "/rar5-crc.rar", latin1, m_root->filePath("latin1.rar")));
+    QVERIFY(runs({"--show", "{root}/latin1.rar"}, 0, &out, &err));
+    QCOMPARE(out, latin1);
+    QVERIFY2(err.contains("комментарий не в UTF-8"), err.constData());
     // RAR 5 archives take the comment from the program itself; one it does
     // not write is refused with the reason, the others still written.
     for (const char* name : {"rar5-crc.rar", "rar5-solid.rar", "rar5-hpsw.rar"}) {

@@ -27,7 +27,13 @@ void TestBatchAttach::zipCommentsAreWaitedFor()
         QVERIFY(kit::writeFile(archives.last(), archiveshapes::Zip("old comment")));
     }
     const QByteArray comment = "\x1b[1;32mnew comment\x1b[0m";
-    archive::BatchAttach batch(QString(), QString(), comment, archives, 2);
+    archive::PreparedComment prepared;
+    prepared.encoded = QString::fromUtf8(comment);
+    archive::ArchiverOnDemand none{QString()};
+    std::vector<archive::AttachPlan> plans;
+    for (const QString& archive : archives)
+        plans.push_back(archive::PlanAttach(prepared, archive, {none, {}, false}));
+    archive::BatchAttach batch(std::move(plans), QString(), 2);
     QSignalSpy finished(&batch, &archive::BatchAttach::finished);
     batch.Start();
     // Both are being written; what they give has not come in yet.

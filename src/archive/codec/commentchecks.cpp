@@ -163,23 +163,31 @@ PreparedComment PrepareComment(const editor::CommentDocument& document)
 {
     PreparedComment prepared;
     prepared.text = document.Text();
-    const std::vector<editor::CommentDocument::ColorRun> runs = document.ColorRuns();
-    const QString encoded = EncodeComment(prepared.text, runs);
-    prepared.bytes = ConvertToOem(encoded);
-    const int codePage = platform::codepage::CommentCodePage();
-    prepared.zipBytes = codePage == 65001 ? prepared.bytes : encoded.toUtf8();
-    prepared.check = CheckComment(prepared.text, prepared.bytes.size(), codePage);
-    prepared.check.zipSize = prepared.zipBytes.size();
+    prepared.runs = document.ColorRuns();
+    prepared.encoded = EncodeComment(prepared.text, prepared.runs);
     // A reset ends the comment exactly when some colour sequence was written.
-    prepared.coloured = encoded.endsWith(ResetSequence);
-    prepared.plainZipBytes = EncodeComment(prepared.text, runs, EncodeStyle::Plain).toUtf8();
+    prepared.coloured = prepared.encoded.endsWith(ResetSequence);
     return prepared;
 }
 
-void UsePlainZipComment(PreparedComment& prepared)
+FormatComment CommentForFormat(const PreparedComment& prepared, const FormatTraits& traits,
+                               bool plain)
 {
-    prepared.zipBytes = prepared.plainZipBytes;
-    prepared.check.zipSize = prepared.zipBytes.size();
+    FormatComment made;
+    const int codePage = platform::codepage::CommentCodePage();
+    if (traits.format == ArchiveFormat::Zip) {
+        if (plain)
+            made.bytes = EncodeComment(prepared.text, prepared.runs, EncodeStyle::Plain).toUtf8();
+        else
+            made.bytes =
+                codePage == 65001 ? ConvertToOem(prepared.encoded) : prepared.encoded.toUtf8();
+        made.check = CheckComment(prepared.text, made.bytes.size(), 65001);
+    } else {
+        made.bytes = ConvertToOem(prepared.encoded);
+        made.check = CheckComment(prepared.text, made.bytes.size(), codePage);
+    }
+    made.check = CheckForFormat(made.check, traits);
+    return made;
 }
 
 CommentCheck CheckForFormat(CommentCheck check, const FormatTraits& traits)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/archiveformat.h"
+#include "editor/commentdocument.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,10 +10,6 @@
 
 #include <vector>
 
-namespace editor
-{
-class CommentDocument;
-}
 namespace platform
 {
 class Prompts;
@@ -67,28 +64,31 @@ CommentCheck CheckComment(QStringView text, QStringView encoded, int codePage);
 // number.
 CommentCheck CheckComment(QStringView text, qsizetype size, int codePage);
 
-// A comment ready to be attached: read from the document once, encoded once,
-// and checked on exactly the bytes the comment file gets.
+// A comment ready to be attached: read from the document once and encoded
+// once. The bytes an archive gets depend on its format, so they are made
+// only once the format is known (CommentForFormat).
 struct PreparedComment {
-    QString text;       // as the editor holds it, line breaks CR LF
-    QByteArray bytes;   // the comment file's, in its code page
-    CommentCheck check; // of `text` and `bytes`
-    // The comment as a ZIP archive takes it: UTF-8 whatever the archiver's
-    // code page (the same as `bytes` where that is UTF-8).
-    QByteArray zipBytes;
-    // The same without any escape sequence (EncodeStyle::Plain), in UTF-8:
-    // for ZIP tools, which show the sequences as text.
-    QByteArray plainZipBytes;
-    bool coloured = false; // a colour sequence is among the bytes
+    QString text; // as the editor holds it, line breaks CR LF
+    std::vector<editor::CommentDocument::ColorRun> runs;
+    QString encoded;       // EncodeComment's text: the indent, colours and CR LF
+    bool coloured = false; // a colour sequence is among them
 };
 
-// Reads, encodes and checks the comment in `document` (EncodeComment, then
-// ConvertToOem, then CheckComment over those bytes).
+// Reads and encodes the comment in `document` (EncodeComment).
 PreparedComment PrepareComment(const editor::CommentDocument& document);
 
-// A ZIP archive gets the comment without escape sequences: `zipBytes` and
-// the check's ZIP size become the plain form's.
-void UsePlainZipComment(PreparedComment& prepared);
+// A prepared comment's bytes for an archive of one format and their check.
+struct FormatComment {
+    QByteArray bytes;
+    CommentCheck check; // of exactly `bytes`, against the format's limit (CheckForFormat)
+};
+
+// The bytes of `prepared` for an archive of the format of `traits`: a RAR
+// archive's in its code page (ConvertToOem), checked for the characters that
+// code page lacks; a ZIP archive's in UTF-8, without any escape sequence when
+// `plain` (EncodeStyle::Plain: for ZIP tools, which show them as text).
+FormatComment CommentForFormat(const PreparedComment& prepared, const FormatTraits& traits,
+                               bool plain = false);
 
 // The check for an archive of a format: its limit, and for ZIP the comment's
 // size in UTF-8, which holds every character.

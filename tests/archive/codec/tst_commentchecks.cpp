@@ -224,9 +224,11 @@ void TestCommentChecks::documentIsCheckedAsItIsWritten()
     editor::CommentDocument document(&textDocument);
     textDocument.setPlainText(QStringLiteral("Жёлтый\nok"));
     const archive::PreparedComment prepared = archive::PrepareComment(document);
-    const CommentCheck& check = prepared.check;
+    const archive::FormatComment rar =
+        archive::CommentForFormat(prepared, archive::Traits(archive::ArchiveFormat::Rar5));
+    const CommentCheck& check = rar.check;
     const QByteArray bytes = archive::ConvertToOem(archive::EncodeComment(document));
-    QCOMPARE(prepared.bytes, bytes);
+    QCOMPARE(rar.bytes, bytes);
     QCOMPARE(prepared.text, document.Text());
     QCOMPARE(check.size, bytes.size());
     QCOMPARE(check.lines, 2);
