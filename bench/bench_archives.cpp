@@ -8,7 +8,8 @@
 //     of the same archive followed by `sync -d` of it, the same durability
 //     (goal <= 1.0x), and against `cp` of it;
 //   - `tintnote --attach --writer program` to a 1 GiB RAR 5 against `cp`
-//     of it followed by `sync -d` of the copy (goal <= 1.2x);
+//     of it followed by `sync -d` of the copy (goal <= 1.2x), and against
+//     that and `mv` of the copy over another copy (the replace included);
 //   - `tintnote --attach` to 1 000 ZIPs of 100 KiB, --jobs 2 against
 //     --jobs 1 (goal <= 0.65x).
 // The archives are made here: the RAR 5 ones as the RAR 5 format lays them
@@ -320,20 +321,30 @@ int main(int argc, char* argv[])
         // cp, then sync -d of the copy, is its floor (goal <= 1.2x). Where
         // the file system shares extents (btrfs, XFS), the system's copy
         // shares them too and neither copies the data.
+        // The replace itself is not in that floor: `mv` of the flushed copy
+        // over another copy of the archive adds what the system takes to
+        // let the replaced file's blocks go, which the program pays too.
         const QString rar = root.filePath(QStringLiteral("writer.rar"));
         const QString cpTarget = root.filePath(QStringLiteral("cp.rar"));
+        const QString replaced = root.filePath(QStringLiteral("replaced.rar"));
         writeRar5(rar, encoded, bigSize);
-        std::vector<double> ours, cpSync;
+        std::vector<double> ours, cpSync, cpSyncMv;
         for (int round = 0; round < rounds; ++round) {
             const QString& mine = comments[(round + 1) % 2];
             ours.push_back(
                 runner.time(program, {QStringLiteral("--attach"), QStringLiteral("--writer"),
                                       QStringLiteral("program"), mine, rar}));
             QFile::remove(cpTarget);
+            QFile::remove(replaced);
+            if (!QFile::copy(rar, replaced))
+                die(QStringLiteral("cannot copy ") + rar);
             const double copied = runner.time(QStringLiteral("cp"), {rar, cpTarget});
             cpSync.push_back(copied + runner.time(QStringLiteral("sync"),
                                                   {QStringLiteral("-d"), cpTarget}, nullptr, {},
                                                   false));
+            cpSyncMv.push_back(cpSync.back() + runner.time(QStringLiteral("mv"),
+                                                           {cpTarget, replaced}, nullptr, {},
+                                                           false));
         }
         QByteArray out;
         runner.time(program, {QStringLiteral("--show"), rar}, &out);
@@ -348,9 +359,13 @@ int main(int argc, char* argv[])
         std::printf("Attach to a %lld MiB RAR 5 by the program's writer, median of %d\n", bigMiB,
                     rounds);
         std::printf("  %-44s %9.3f s\n", "cp, then sync -d of the copy", median(cpSync));
+        std::printf("  %-44s %9.3f s\n", "cp, sync -d, then mv over a copy", median(cpSyncMv));
         report("tintnote --attach --writer program", median(ours), median(cpSync), "cp and sync",
                1.2);
+        std::printf("  %-44s %9s    %5.2fx cp, sync and mv\n", "", "",
+                    median(ours) / median(cpSyncMv));
         QFile::remove(cpTarget);
+        QFile::remove(replaced);
         QFile::remove(rar);
     }
 

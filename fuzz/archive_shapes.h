@@ -92,6 +92,18 @@ inline QByteArray Rar5Service(const QByteArray& data, const ServiceOptions& opti
     return Rar5Block(fields) + data;
 }
 
+// A program in front of an archive (a self-extracting one) of `size`
+// bytes: an ELF start, then text.
+inline QByteArray SelfExtractor(qsizetype size)
+{
+    QByteArray stub = QByteArrayLiteral("\x7f"
+                                        "ELF\x02\x01\x01");
+    while (stub.size() < size)
+        stub += char('a' + stub.size() % 23);
+    stub.truncate(size);
+    return stub;
+}
+
 inline QByteArray Rar5End()
 {
     return Rar5Block(Vint(5) + Vint(0) + Vint(0));

@@ -2,7 +2,9 @@
 // must be read without a crash, in bounded time and memory; a comment read is
 // never over the limit and never read from an input too short to hold it.
 // Every input the writer takes as writable gets a comment: the new archive's
-// walk gives that comment, and every other header and data area as before.
+// walk gives that comment, and every other header and data area as before,
+// read from the plan and again from the written bytes. An input whose first
+// byte is 'X' has a program in front of the signature (a self-extractor).
 
 #include "archive/archiveformat.h"
 #include "archive/rar5comment.h"
@@ -10,6 +12,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +22,8 @@ namespace
 
 // Gives every header in the chain its right CRC32, so that the fuzzer gets
 // past the checksums to the fields behind them.
-void fixCrcs(QByteArray& bytes)
+void fixCrcs(QByteArray& bytes, qsizetype at)
 {
-    qsizetype at = 8;
     for (int walked = 0; walked < 256 && at + 5 <= bytes.size(); ++walked) {
         qsizetype p = at + 4;
         quint64 size = 0;
@@ -54,12 +56,15 @@ void fixCrcs(QByteArray& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // Every input is taken as a RAR 5 archive: the signature first.
-    QByteArray bytes = QByteArrayLiteral("Rar!\x1a\x07\x01\x00");
+    // Every input is taken as a RAR 5 archive: the signature first, perhaps
+    // after a program.
+    const qsizetype prefix = size > 0 && data[0] == 'X' ? 4096 : 0;
+    QByteArray bytes(prefix, 'p');
+    bytes += QByteArrayLiteral("Rar!\x1a\x07\x01\x00");
     bytes.append(reinterpret_cast<const char*>(data), qsizetype(size));
     // An input whose last byte is odd has its headers' checksums made right.
     if (size > 0 && (data[size - 1] & 1))
-        fixCrcs(bytes);
+        fixCrcs(bytes, prefix + 8);
     archive::MemorySource source(bytes);
     constexpr qsizetype Limit = 4096;
     const archive::DirectComment comment = archive::ReadRar5Comment(source, Limit);
@@ -79,5 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const archive::DirectComment read = archive::ReadRar5Comment(planned);
     if (read.status != archive::DirectComment::Status::Comment || read.bytes != written)
         fail("the comment written is not the one read");
+    const QByteArray result = planned.Read(0, planned.Size());
+    if (result.first(std::min(prefix, result.size())) != bytes.first(prefix))
+        fail("the program in front of the archive was not kept");
+    archive::MemorySource resultSource(result);
+    if (!archive::VerifyRar5Written(source, resultSource, plan, written, &problem))
+        fail(qPrintable(QStringLiteral("the written bytes do not hold: ") + problem));
     return 0;
 }

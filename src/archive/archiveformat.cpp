@@ -306,6 +306,35 @@ bool CommentKeepsZipEnd(const ZipEnd& end, QByteArrayView comment)
     return spliced.indexOf(QByteArrayView(EndSignature, 4), 1) < 0;
 }
 
+qint64 FindRarSignature(ByteSource& source, ArchiveFormat* format)
+{
+    const QByteArray start = source.Read(0, Rar5SignatureSize);
+    if (startsWith(start, 0, Rar5Signature, Rar5SignatureSize)) {
+        *format = ArchiveFormat::Rar5;
+        return 0;
+    }
+    if (startsWith(start, 0, Rar4Signature, Rar4SignatureSize)) {
+        *format = ArchiveFormat::Rar4;
+        return 0;
+    }
+    // The first signature is the archive's, as the archiver takes it: what
+    // follows it is read as the archive's headers, damaged or not.
+    const QByteArray head = source.Read(0, MaxRarPrefix + Rar5SignatureSize);
+    const QByteArrayView common(Rar4Signature, Rar4SignatureSize - 1);
+    for (qsizetype at = head.indexOf(common, 1); at > 0 && at <= MaxRarPrefix;
+         at = head.indexOf(common, at + 1)) {
+        if (startsWith(head, at, Rar5Signature, Rar5SignatureSize)) {
+            *format = ArchiveFormat::Rar5;
+            return at;
+        }
+        if (startsWith(head, at, Rar4Signature, Rar4SignatureSize)) {
+            *format = ArchiveFormat::Rar4;
+            return at;
+        }
+    }
+    return -1;
+}
+
 Recognition Recognise(ByteSource& source)
 {
     Recognition result;
@@ -326,6 +355,18 @@ Recognition Recognise(ByteSource& source)
         result.format = ArchiveFormat::Zip;
         result.zipEnd = std::move(end);
         return result;
+    }
+    // A RAR archive after a program in front of it (a self-extracting one);
+    // a file that starts as a ZIP archive is not looked through.
+    if (!startsWith(head, 0, LocalHeaderSignature, 4)) {
+        ArchiveFormat format = ArchiveFormat::Rar5;
+        const qint64 at = FindRarSignature(source, &format);
+        if (at > 0) {
+            result.status = Recognition::Status::Archive;
+            result.format = format;
+            result.rarStart = at;
+            return result;
+        }
     }
     if (!problem.isEmpty()) {
         result.status = Recognition::Status::Damaged;

@@ -119,6 +119,17 @@ std::optional<ZipEnd> FindZipEnd(ByteSource& source, QString* problem);
 // comment, as it refuses to write where `end.refuseWriting` says why not.
 bool CommentKeepsZipEnd(const ZipEnd& end, QByteArrayView comment);
 
+// The largest program in front of a RAR archive's signature (a
+// self-extracting archive) that is looked through: the size the format's
+// description gives for such modules.
+inline constexpr qint64 MaxRarPrefix = 1024 * 1024;
+
+// Where a RAR archive's signature is, as the archiver looks for it: at the
+// start of the file, or else the first one after a program in front of it
+// (a self-extracting archive), starting within the first MaxRarPrefix
+// bytes. `format` says which RAR; -1 when there is none.
+qint64 FindRarSignature(ByteSource& source, ArchiveFormat* format);
+
 // What a file turned out to be.
 struct Recognition {
     enum class Status {
@@ -133,6 +144,7 @@ struct Recognition {
     ArchiveFormat format = ArchiveFormat::Zip;
     QString detail;
     std::optional<ZipEnd> zipEnd; // for ZIP archives
+    qint64 rarStart = 0;          // for RAR archives: where the signature is
 
     bool IsArchive() const { return status == Status::Archive; }
     // The message for every status but Archive, naming the file.

@@ -93,6 +93,13 @@ bool ReadVint(const QByteArray& bytes, qsizetype& at, quint64& value)
 namespace rar5
 {
 
+qint64 FirstHeaderAt(ByteSource& source)
+{
+    ArchiveFormat format = ArchiveFormat::Rar5;
+    const qint64 at = FindRarSignature(source, &format);
+    return (at > 0 && format == ArchiveFormat::Rar5 ? at : 0) + SignatureSize;
+}
+
 bool ReadHeader(ByteSource& source, qint64 offset, Header* header, QString* problem)
 {
     const qint64 size = source.Size();
@@ -153,6 +160,32 @@ bool ReadHeader(ByteSource& source, qint64 offset, Header* header, QString* prob
     return true;
 }
 
+namespace
+{
+
+// Walks an extra area's records, from `at` in `bytes` to their end: each a
+// size, a type and the type's fields. `each` gets the bytes up to the
+// record's end, its type and where its fields start. False when a record does
+// not hold together or `each` finds its fields do not.
+template <typename Each> bool forEachRecord(const QByteArray& bytes, qsizetype at, Each each)
+{
+    while (at < bytes.size()) {
+        quint64 recordSize = 0;
+        if (!ReadVint(bytes, at, recordSize) || recordSize == 0 ||
+            recordSize > quint64(bytes.size() - at))
+            return false;
+        const QByteArray record = bytes.first(at + qsizetype(recordSize));
+        qsizetype fieldsAt = at;
+        quint64 type = 0;
+        if (!ReadVint(record, fieldsAt, type) || !each(record, type, fieldsAt))
+            return false;
+        at += qsizetype(recordSize);
+    }
+    return true;
+}
+
+} // namespace
+
 bool ReadMainFields(const Header& header, MainFields* fields)
 {
     const QByteArray& bytes = header.bytes;
@@ -161,37 +194,25 @@ bool ReadMainFields(const Header& header, MainFields* fields)
         ((fields->archiveFlags & HasVolumeNumber) && !ReadVint(bytes, p, fields->volume)) ||
         p > header.extraAt)
         return false;
-    // The extra area: records of a size, a type and the type's fields.
-    p = header.extraAt;
-    while (p < bytes.size()) {
-        quint64 recordSize = 0;
-        if (!ReadVint(bytes, p, recordSize) || recordSize == 0 ||
-            recordSize > quint64(bytes.size() - p))
-            return false;
-        const QByteArray record = bytes.first(p + qsizetype(recordSize));
-        qsizetype r = p;
-        quint64 type = 0;
-        if (!ReadVint(record, r, type))
-            return false;
-        if (type == LocatorRecord) {
-            fields->locator = true;
-            if (!ReadVint(record, r, fields->locatorFlags))
-                return false;
-            if (fields->locatorFlags & HasQuickOpenOffset) {
-                fields->quickOpenAt = r;
-                if (!ReadVint(record, r, fields->quickOpen))
-                    return false;
-                fields->quickOpenLength = r - fields->quickOpenAt;
-            }
-            if ((fields->locatorFlags & HasRecoveryOffset) &&
-                !ReadVint(record, r, fields->recovery))
-                return false;
-        } else {
-            fields->unknownRecords = true;
-        }
-        p += qsizetype(recordSize);
-    }
-    return true;
+    // The extra area: the locator record, and any other.
+    return forEachRecord(bytes, header.extraAt,
+                         [fields](const QByteArray& record, quint64 type, qsizetype r) {
+                             if (type != LocatorRecord) {
+                                 fields->unknownRecords = true;
+                                 return true;
+                             }
+                             fields->locator = true;
+                             if (!ReadVint(record, r, fields->locatorFlags))
+                                 return false;
+                             if (fields->locatorFlags & HasQuickOpenOffset) {
+                                 fields->quickOpenAt = r;
+                                 if (!ReadVint(record, r, fields->quickOpen))
+                                     return false;
+                                 fields->quickOpenLength = r - fields->quickOpenAt;
+                             }
+                             return !(fields->locatorFlags & HasRecoveryOffset) ||
+                                    ReadVint(record, r, fields->recovery);
+                         });
 }
 
 bool ReadFileFields(const Header& header, FileFields* fields)
@@ -216,37 +237,27 @@ bool ReadFileFields(const Header& header, FileFields* fields)
         p > header.extraAt || nameLength > quint64(header.extraAt - p))
         return false;
     fields->name = bytes.sliced(p, qsizetype(nameLength));
-    p = header.extraAt;
-    while (p < bytes.size()) {
-        quint64 recordSize = 0;
-        if (!ReadVint(bytes, p, recordSize) || recordSize == 0 ||
-            recordSize > quint64(bytes.size() - p))
-            return false;
-        const QByteArray record = bytes.first(p + qsizetype(recordSize));
-        qsizetype r = p;
-        quint64 type = 0;
-        if (!ReadVint(record, r, type))
-            return false;
-        if (type == EncryptionRecord) {
-            fields->encrypted = true;
-        } else if (type == HashRecord) {
-            quint64 hashType = 0;
-            if (!ReadVint(record, r, hashType))
-                return false;
-            if (hashType == Blake2spHash) {
-                if (r + Blake2sDigestSize > record.size())
-                    return false;
-                fields->hasBlake2 = true;
-                fields->blake2 = record.sliced(r, Blake2sDigestSize);
-            } else {
-                fields->unknownRecords = true;
-            }
-        } else if (type != TimeRecord) {
-            fields->unknownRecords = true;
-        }
-        p += qsizetype(recordSize);
-    }
-    return true;
+    return forEachRecord(bytes, header.extraAt,
+                         [fields](const QByteArray& record, quint64 type, qsizetype r) {
+                             if (type == EncryptionRecord) {
+                                 fields->encrypted = true;
+                             } else if (type == HashRecord) {
+                                 quint64 hashType = 0;
+                                 if (!ReadVint(record, r, hashType))
+                                     return false;
+                                 if (hashType != Blake2spHash) {
+                                     fields->unknownRecords = true;
+                                 } else if (r + Blake2sDigestSize > record.size()) {
+                                     return false;
+                                 } else {
+                                     fields->hasBlake2 = true;
+                                     fields->blake2 = record.sliced(r, Blake2sDigestSize);
+                                 }
+                             } else if (type != TimeRecord) {
+                                 fields->unknownRecords = true;
+                             }
+                             return true;
+                         });
 }
 
 bool IsComment(const Header& header, const FileFields& fields)
@@ -335,7 +346,7 @@ DirectComment ReadRar5Comment(ByteSource& source, qsizetype limit)
 {
     Header header;
     QString problem;
-    if (!ReadHeader(source, SignatureSize, &header, &problem))
+    if (!ReadHeader(source, FirstHeaderAt(source), &header, &problem))
         return damaged(problem);
     if (header.type == EncryptionHeader)
         return result(DirectComment::Status::NeedsPassword);

@@ -13,7 +13,8 @@ namespace archive
 inline constexpr int Rar5HeaderWalkLimit = 64;
 
 // Reads the comment of a RAR 5 archive as the official unrar code reads it:
-// the headers after the signature, each with its CRC32 checked and its sizes
+// the headers after the signature (after the program in front of it in a
+// self-extracting archive, see FindRarSignature()), each with its CRC32 checked and its sizes
 // in variable-length integers, up to the first file header or the
 // end-of-archive header; the comment is the first service header named "CMT"
 // (the name ends at a NUL) before them, its data stored, checked against its
@@ -87,6 +88,10 @@ struct Header {
     qint64 End() const { return offset + bytes.size(); }
     qint64 Next() const { return End() + qint64(dataSize); }
 };
+
+// Where the main archive header (or the encryption header) starts: after
+// the signature, which a self-extracting archive has after its program.
+qint64 FirstHeaderAt(ByteSource& source);
 
 // Reads the header at `offset`; false with `problem` when it runs past the
 // end, is larger than the format allows or its CRC32 or sizes do not check.

@@ -155,7 +155,7 @@ Rar5CommentPlan PlanRar5Comment(ByteSource& source, const QByteArray& comment)
 
     Header main;
     QString problem;
-    if (!ReadHeader(source, SignatureSize, &main, &problem))
+    if (!ReadHeader(source, FirstHeaderAt(source), &main, &problem))
         return refused(Status::Damaged, problem);
     if (main.type == EncryptionHeader)
         return refused(Status::NeedsPassword);
@@ -284,6 +284,7 @@ Rar5CommentPlan PlanRar5Comment(ByteSource& source, const QByteArray& comment)
         plan.pieces.push_back({spliceEnd, size - spliceEnd, {}});
     plan.checks = std::move(checks);
     plan.newSize = size + delta;
+    plan.mainAt = main.offset;
     plan.status = Status::Ready;
     return plan;
 }
@@ -320,10 +321,15 @@ QByteArray PlannedSource::Read(qint64 offset, qint64 length)
     return out;
 }
 
-bool VerifyRar5Plan(ByteSource& old, const Rar5CommentPlan& plan, const QByteArray& comment,
-                    QString* problem)
+namespace
 {
-    PlannedSource planned(old, plan.pieces);
+
+// The new archive `planned` against the old one: the comment reads back,
+// every header checks and after the comment is the old one's; with
+// `dataToo`, the edges of every data area are compared as well.
+bool verifyNew(ByteSource& old, ByteSource& planned, const Rar5CommentPlan& plan,
+               const QByteArray& comment, bool dataToo, QString* problem)
+{
     const auto fail = [problem](const QString& what) {
         *problem = what;
         return false;
@@ -333,6 +339,8 @@ bool VerifyRar5Plan(ByteSource& old, const Rar5CommentPlan& plan, const QByteArr
     const DirectComment read = ReadRar5Comment(planned);
     const DirectComment::Status expected =
         comment.isEmpty() ? DirectComment::Status::NoComment : DirectComment::Status::Comment;
+    if (read.status == DirectComment::Status::Damaged)
+        return fail(read.detail);
     if (read.status != expected || read.bytes != comment)
         return fail(Text::tr("комментарий не читается обратно из нового архива"));
 
@@ -343,10 +351,9 @@ bool VerifyRar5Plan(ByteSource& old, const Rar5CommentPlan& plan, const QByteArr
     QString why;
     MainFields oldFields;
     MainFields newFields;
-    if (!ReadHeader(old, SignatureSize, &oldMain, &why) ||
-        !ReadHeader(planned, SignatureSize, &newMain, &why) ||
-        !ReadMainFields(oldMain, &oldFields) || !ReadMainFields(newMain, &newFields) ||
-        newMain.bytes.size() != oldMain.bytes.size() ||
+    if (!ReadHeader(old, plan.mainAt, &oldMain, &why) ||
+        !ReadHeader(planned, plan.mainAt, &newMain, &why) || !ReadMainFields(oldMain, &oldFields) ||
+        !ReadMainFields(newMain, &newFields) || newMain.bytes.size() != oldMain.bytes.size() ||
         newFields.archiveFlags != oldFields.archiveFlags)
         return fail(Text::tr("заголовок нового архива не сходится со старым"));
     qint64 oldAt = oldMain.Next();
@@ -384,8 +391,9 @@ bool VerifyRar5Plan(ByteSource& old, const Rar5CommentPlan& plan, const QByteArr
         // Data areas: their first and last bytes where they are large.
         const qint64 dataSize = qint64(oldHeader.dataSize);
         const qint64 edge = std::min<qint64>(dataSize, 4096);
-        if (old.Read(oldHeader.End(), edge) != planned.Read(newHeader.End(), edge) ||
-            old.Read(oldHeader.Next() - edge, edge) != planned.Read(newHeader.Next() - edge, edge))
+        if (dataToo && (old.Read(oldHeader.End(), edge) != planned.Read(newHeader.End(), edge) ||
+                        old.Read(oldHeader.Next() - edge, edge) !=
+                            planned.Read(newHeader.Next() - edge, edge)))
             return fail(
                 Text::tr("данные по смещению %1 не перенесены без изменений").arg(oldHeader.End()));
         oldAt = oldHeader.Next();
@@ -399,6 +407,21 @@ bool VerifyRar5Plan(ByteSource& old, const Rar5CommentPlan& plan, const QByteArr
         old.Read(oldAt, 4096) != planned.Read(newAt, 4096))
         return fail(Text::tr("байты после конца архива не перенесены без изменений"));
     return true;
+}
+
+} // namespace
+
+bool VerifyRar5Plan(ByteSource& old, const Rar5CommentPlan& plan, const QByteArray& comment,
+                    QString* problem)
+{
+    PlannedSource planned(old, plan.pieces);
+    return verifyNew(old, planned, plan, comment, true, problem);
+}
+
+bool VerifyRar5Written(ByteSource& old, ByteSource& written, const Rar5CommentPlan& plan,
+                       const QByteArray& comment, QString* problem)
+{
+    return verifyNew(old, written, plan, comment, false, problem);
 }
 
 QString Rar5RefusalReason(const Rar5CommentPlan& plan)
@@ -457,6 +480,18 @@ bool WriteRar5Comment(const QString& path, const QByteArray& comment, QString* e
     std::vector<platform::SpliceCheck> checks;
     for (const Rar5Piece& check : plan.checks)
         checks.push_back({check.offset, check.bytes});
+    // The new file itself, as written, walked by the reader: its headers,
+    // not its data areas.
+    writer.SetCheckWritten([&](QFile& written, QString* why) {
+        FileSource fresh(written);
+        const bool holds = VerifyRar5Written(source, fresh, plan, comment, why);
+        if (!fresh.Error().isEmpty() || !source.Error().isEmpty())
+            *why = !fresh.Error().isEmpty() ? fresh.Error() : source.Error();
+        else if (holds)
+            return true;
+        *why = Text::tr("новый архив не прошёл проверку: %1").arg(*why);
+        return false;
+    });
     if (!writer.Write(pieces, checks, &failure)) {
         *error = failedSplice(path, failure);
         return false;

@@ -39,6 +39,8 @@ struct Rar5CommentPlan {
     // Old bytes the plan was made from: the headers it read.
     std::vector<Rar5Piece> checks;
     qint64 newSize = 0;
+    // Where the main header is, in both (after a self-extracting program).
+    qint64 mainAt = 0;
     // The quick-open offset could not be kept right: it was set to zero.
     bool quickOpenDropped = false;
 };
@@ -81,13 +83,20 @@ private:
 bool VerifyRar5Plan(ByteSource& old, const Rar5CommentPlan& plan, const QByteArray& comment,
                     QString* problem);
 
+// Checks the new archive as it was written (`written`, the file beside the
+// old one), before it replaces the old one: the same walk as
+// VerifyRar5Plan() over its headers, reading no data area but the comment's.
+bool VerifyRar5Written(ByteSource& old, ByteSource& written, const Rar5CommentPlan& plan,
+                       const QByteArray& comment, QString* problem);
+
 // Writes `comment` into the RAR 5 archive at `path` through the splice
 // writer (platform::SpliceWriter: locked, flushed, checked unchanged since it
 // was read, renamed over the old one, its permission bits, owner and hard
 // links kept). The plan is made and checked (VerifyRar5Plan) from the file
-// as it is once locked. False with the message in `error` when refused or
-// failed; the archive then stays byte for byte as it was. `beforeReplace`
-// runs just before the replace (tests change the file there).
+// as it is once locked, and the new file is walked (VerifyRar5Written)
+// once it is on the disk, before it replaces the old one. False with the message in `error` when
+// refused or failed; the archive then stays byte for byte as it was. `beforeReplace` runs just
+// before the replace (tests change the file there).
 bool WriteRar5Comment(const QString& path, const QByteArray& comment, QString* error,
                       const std::function<void()>& beforeReplace = {});
 

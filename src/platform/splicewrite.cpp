@@ -50,6 +50,19 @@ bool CheckPieces(const std::vector<SplicePiece>& pieces, qint64 oldSize, qint64*
     return true;
 }
 
+bool CheckWritten(const SpliceWriter::WrittenCheck& check, QFile& written, const QString& path,
+                  SpliceError* error)
+{
+    if (!check)
+        return true;
+    QString problem;
+    if (!written.seek(0))
+        return Fail(error, SpliceError::Kind::System, path, EIO, written.errorString() + u'.');
+    if (check(written, &problem))
+        return true;
+    return Fail(error, SpliceError::Kind::Unverified, path, 0, problem);
+}
+
 qint64 FirstChange(const std::vector<SplicePiece>& pieces)
 {
     qint64 at = 0;

@@ -30,7 +30,9 @@
 // owner only while it is written), copies the kept ranges by the system
 // (copy_file_range: shared extents where the file system has them, no copy
 // through this process's memory), writes the new bytes, flushes the file to
-// the disk, gives it the old file's owner and group where the system allows
+// the disk, reads it back through the caller's check when there is one
+// (SetCheckWritten: the new file is what was meant), gives it the old
+// file's owner and group where the system allows
 // and exactly its permission bits (setgid and sticky included; when the
 // system will not keep them, nothing is replaced and that is said), checks
 // that the old file is unchanged since Open() (device, inode, size, times,
@@ -81,6 +83,7 @@ struct SpliceError {
         ModeNotKept, // the system would not give the new file the old one's bits
         TooLarge,    // a hard-linked file whose rewritten tail is too large
         Plan,        // the pieces do not fit the file (a caller's mistake)
+        Unverified,  // the new file failed the caller's check (`reason` says why)
     };
     Kind kind = Kind::System;
     int number = 0; // the system's error number (errno), 0 when there is none
@@ -122,6 +125,12 @@ public:
     // Runs after the new file is on the disk, just before the old file is
     // checked and replaced (tests change the file there).
     void SetBeforeReplace(std::function<void()> beforeReplace);
+
+    // Reads the new file once it is on the disk, before anything is
+    // replaced: `written` is open for reading. False, with the reason in
+    // `problem`, fails the rewrite (Unverified) and leaves the old file.
+    using WrittenCheck = std::function<bool(QFile& written, QString* problem)>;
+    void SetCheckWritten(WrittenCheck check);
 
     struct Private;
 

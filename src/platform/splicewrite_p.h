@@ -19,6 +19,10 @@ bool CheckPieces(const std::vector<SplicePiece>& pieces, qint64 oldSize, qint64*
 // by side: the pieces before it are kept ranges at their own offsets.
 qint64 FirstChange(const std::vector<SplicePiece>& pieces);
 
+// Runs `check` (when set) over the new file `written`.
+bool CheckWritten(const SpliceWriter::WrittenCheck& check, QFile& written, const QString& path,
+                  SpliceError* error);
+
 // The reasons both sides give.
 QString ChangedReason();
 QString ReadOnlyReason();

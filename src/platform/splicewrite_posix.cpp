@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace platform
@@ -36,44 +37,39 @@ bool sameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Writes all of `size` bytes at `offset`.
-bool writeAt(int fd, const char* data, qint64 size, qint64 offset)
+// Runs pread or pwrite until all of `size` bytes at `offset` are done; a
+// file that ends early is EIO.
+template <typename Bytes>
+bool wholeAt(ssize_t (*call)(int, Bytes, size_t, off_t), int fd, Bytes data, qint64 size,
+             qint64 offset)
 {
+    auto* at = static_cast<
+        std::conditional_t<std::is_const_v<std::remove_pointer_t<Bytes>>, const char*, char*>>(
+        data);
     while (size > 0) {
-        const ssize_t written =
-            ::pwrite(fd, data, size_t(std::min<qint64>(size, SSIZE_MAX)), off_t(offset));
-        if (written < 0 && errno == EINTR)
+        const ssize_t done = call(fd, at, size_t(std::min<qint64>(size, SSIZE_MAX)), off_t(offset));
+        if (done < 0 && errno == EINTR)
             continue;
-        if (written <= 0) {
-            if (written == 0)
+        if (done <= 0) {
+            if (done == 0)
                 errno = EIO;
             return false;
         }
-        data += written;
-        size -= written;
-        offset += written;
+        at += done;
+        size -= done;
+        offset += done;
     }
     return true;
 }
 
-// Reads exactly `size` bytes at `offset`; a file that ends early is EIO.
+bool writeAt(int fd, const char* data, qint64 size, qint64 offset)
+{
+    return wholeAt<const void*>(&::pwrite, fd, data, size, offset);
+}
+
 bool readAt(int fd, char* data, qint64 size, qint64 offset)
 {
-    while (size > 0) {
-        const ssize_t read =
-            ::pread(fd, data, size_t(std::min<qint64>(size, SSIZE_MAX)), off_t(offset));
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read <= 0) {
-            if (read == 0)
-                errno = EIO;
-            return false;
-        }
-        data += read;
-        size -= read;
-        offset += read;
-    }
-    return true;
+    return wholeAt<void*>(&::pread, fd, data, size, offset);
 }
 
 // Copies `length` bytes of `in` from `from` to `out` at `to`: by the system
@@ -144,6 +140,7 @@ struct SpliceWriter::Private {
     QFile source;
     FileStamp stamp;
     std::function<void()> beforeReplace;
+    SpliceWriter::WrittenCheck checkWritten;
 
     // The new file.
     int out = -1;
@@ -204,6 +201,11 @@ const QString& SpliceWriter::RealPath() const
 void SpliceWriter::SetBeforeReplace(std::function<void()> beforeReplace)
 {
     d->beforeReplace = std::move(beforeReplace);
+}
+
+void SpliceWriter::SetCheckWritten(WrittenCheck check)
+{
+    d->checkWritten = std::move(check);
 }
 
 bool SpliceWriter::Open(SpliceError* error)
@@ -322,6 +324,16 @@ bool SpliceWriter::Write(const std::vector<SplicePiece>& pieces,
         d->failErrno(error);
         d->dropNew();
         return false;
+    }
+    if (d->checkWritten) {
+        QFile written;
+        const bool checked = written.open(d->out, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+                                 ? splice::CheckWritten(d->checkWritten, written, d->path, error)
+                                 : d->fail(error, Kind::System, EIO, written.errorString() + u'.');
+        if (!checked) {
+            d->dropNew();
+            return false;
+        }
     }
     if ((!linked && !d->keepOwnerAndMode(old, error)) || !d->nameNew(error)) {
         d->dropNew();

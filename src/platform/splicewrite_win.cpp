@@ -88,6 +88,7 @@ struct SpliceWriter::Private {
     QFile source;
     FileStamp stamp;
     std::function<void()> beforeReplace;
+    SpliceWriter::WrittenCheck checkWritten;
     std::unique_ptr<QFile> out;
 
     bool fail(SpliceError* error, Kind kind, int number, const QString& reason = {}) const
@@ -134,6 +135,11 @@ const QString& SpliceWriter::RealPath() const
 void SpliceWriter::SetBeforeReplace(std::function<void()> beforeReplace)
 {
     d->beforeReplace = std::move(beforeReplace);
+}
+
+void SpliceWriter::SetCheckWritten(WrittenCheck check)
+{
+    d->checkWritten = std::move(check);
 }
 
 bool SpliceWriter::Open(SpliceError* error)
@@ -214,6 +220,10 @@ bool SpliceWriter::Write(const std::vector<SplicePiece>& pieces,
     }
     if (!flushToDisk(*d->out)) {
         d->fail(error, Kind::System, errno != 0 ? errno : EIO);
+        d->dropNew();
+        return false;
+    }
+    if (!splice::CheckWritten(d->checkWritten, *d->out, d->path, error)) {
         d->dropNew();
         return false;
     }

@@ -221,6 +221,14 @@ void TestArchiveFormat::recognition_data()
                              "prefixed", "prefixed-unadjusted"})
         QTest::newRow(kind) << QString::fromLatin1("zip:") + QLatin1String(kind) << S::Archive
                             << ArchiveFormat::Zip << "";
+    // A program in front of the signature (a self-extracting archive).
+    QTest::newRow("rar5 self-extracting")
+        << "sfx:rar5-crc.rar:70000" << S::Archive << ArchiveFormat::Rar5 << "";
+    QTest::newRow("rar4 self-extracting")
+        << "sfx:rar3-comment-plain.rar:70000" << S::Archive << ArchiveFormat::Rar4 << "";
+    QTest::newRow("rar5 after more than a self-extractor's program")
+        << "sfx:rar5-crc.rar:1048577" << S::NotArchive << ArchiveFormat::Zip
+        << "начинается с байтов 7F 45 4C 46";
     QTest::newRow("empty file") << "bytes:" << S::NotArchive << ArchiveFormat::Zip << "файл пустой";
     QTest::newRow("text named .rar")
         << "bytes:Rar archives hold files.\n"
@@ -250,10 +258,18 @@ void TestArchiveFormat::recognition()
     const QString type = kind.section(u':', 0, 0);
     const QString what = kind.section(u':', 1);
     QString path = dir.filePath(QStringLiteral("archive.rar"));
+    qint64 rarStart = 0;
     if (type == QLatin1String("rar")) {
         if (kit::rarFixtures().isEmpty())
             QSKIP(kit::NoRarFixtures);
         path = kit::rarFixtures() + u'/' + what;
+    } else if (type == QLatin1String("sfx")) {
+        if (kit::rarFixtures().isEmpty())
+            QSKIP(kit::NoRarFixtures);
+        rarStart = kind.section(u':', 2).toLongLong();
+        QVERIFY(kit::writeFile(
+            path, archiveshapes::SelfExtractor(rarStart) +
+                      kit::readFile(kit::rarFixtures() + u'/' + what.section(u':', 0, 0))));
     } else if (type == QLatin1String("zip") || type == QLatin1String("half")) {
         if (!kit::haveZipTools())
             QSKIP(kit::NoZipTools);
@@ -280,6 +296,8 @@ void TestArchiveFormat::recognition()
     QVERIFY2(message.contains(detail), qPrintable(message));
     if (status != Recognition::Status::Archive)
         QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+    if (status == Recognition::Status::Archive && format != ArchiveFormat::Zip)
+        QCOMPARE(found.rarStart, rarStart);
     if (status == Recognition::Status::Archive && format == ArchiveFormat::Zip) {
         // The comment the end record holds is the one zipfile reads.
         QCOMPARE(found.zipEnd->comment, zipfileComment(path));

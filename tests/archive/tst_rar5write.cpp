@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,6 +153,24 @@ QByteArray applied(const QByteArray& old, const Rar5CommentPlan& plan)
     return planned.Read(0, planned.Size());
 }
 
+// Counts the bytes read through it.
+class CountingSource final : public archive::ByteSource
+{
+public:
+    explicit CountingSource(QByteArray bytes) : m_source(std::move(bytes)) {}
+    qint64 Size() const override { return m_source.Size(); }
+    QByteArray Read(qint64 offset, qint64 length) override
+    {
+        QByteArray bytes = m_source.Read(offset, length);
+        read += bytes.size();
+        return bytes;
+    }
+    qint64 read = 0;
+
+private:
+    archive::MemorySource m_source;
+};
+
 } // namespace
 
 class TestRar5Write : public QObject
@@ -167,6 +186,8 @@ private slots:
     void writer();
     void locator_data();
     void locator();
+    void verifiesWritten_data();
+    void verifiesWritten();
     void writeFile_data();
     void writeFile();
 };
@@ -430,6 +451,12 @@ void TestRar5Write::writer_data()
         Rar5Signature + mainHeader(0, quint64(blockAt - 8), 4) + parts.comment + parts.files +
         quickOpenBlock(noCache, {firstFile, secondFile}, blockAt) + parts.end;
     crafted("quick-open block", withCache) << ansi << PlanStatus::Ready << QString();
+    // unrar's reader of archives in memory looks for the signature through
+    // the first 2 MiB and fails on a shorter file: bytes after the end make
+    // up the rest (they are kept as they are).
+    crafted("self-extracting",
+            archiveshapes::SelfExtractor(70000) + craft(parts.comment) + QByteArray(2 << 20, '\0'))
+        << ansi << PlanStatus::Ready << QString();
 }
 
 void TestRar5Write::writer()
@@ -468,11 +495,22 @@ void TestRar5Write::writer()
     QCOMPARE(applied(written, again), written);
     const QString newPath = writeTemp(dir, QStringLiteral("new.rar"), written);
 
-    // libarchive lists and extracts every entry as from the old archive.
+    // libarchive lists and extracts every entry as from the old archive; it
+    // does not look for a RAR 5 signature after a program in front of it,
+    // and is given the archive without the program.
     const bool encryptedFiles = source == QLatin1String("rar5-psw.rar");
+    archive::ArchiveFormat format = archive::ArchiveFormat::Zip;
+    const qint64 prefix = archive::FindRarSignature(oldSource, &format);
+    QCOMPARE(format, archive::ArchiveFormat::Rar5);
+    QCOMPARE(written.first(prefix), old.first(prefix));
     if (kit::haveBsdtar()) {
-        const QJsonObject before = kit::bsdtarList(oldPath, !encryptedFiles);
-        const QJsonObject after = kit::bsdtarList(newPath, !encryptedFiles);
+        const QString oldArchive =
+            prefix == 0 ? oldPath : writeTemp(dir, QStringLiteral("old-bare.rar"), old.mid(prefix));
+        const QString newArchive =
+            prefix == 0 ? newPath
+                        : writeTemp(dir, QStringLiteral("new-bare.rar"), written.mid(prefix));
+        const QJsonObject before = kit::bsdtarList(oldArchive, !encryptedFiles);
+        const QJsonObject after = kit::bsdtarList(newArchive, !encryptedFiles);
         QVERIFY2(!after.contains(QStringLiteral("error")),
                  qPrintable(after.value(QStringLiteral("error")).toString()));
         QCOMPARE(after, before);
@@ -568,43 +606,132 @@ void TestRar5Write::locator()
     QCOMPARE(listed.value(QStringLiteral("files")).toArray().size(), 1);
 }
 
+void TestRar5Write::verifiesWritten_data()
+{
+    QTest::addColumn<QString>("change"); // what goes wrong in the written file
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("as planned") << QString() << QString();
+    QTest::newRow("a file header changed")
+        << QStringLiteral("header") << QStringLiteral("контрольная сумма");
+    QTest::newRow("the comment changed")
+        << QStringLiteral("comment") << QStringLiteral("комментари");
+    QTest::newRow("cut short") << QStringLiteral("cut") << QStringLiteral("размер");
+}
+
+// The written file is walked by its headers, never its data areas: a wrong
+// header or comment is found, and a 1 MiB file's data is not read.
+void TestRar5Write::verifiesWritten()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, problem);
+    if (kit::rarFixtures().isEmpty())
+        QSKIP(kit::NoRarFixtures);
+    const Parts parts = crcArchive();
+    Service big;
+    big.type = 2;
+    big.name = "big.bin";
+    big.data = QByteArray(1 << 20, 'd');
+    const QByteArray old = Rar5Signature + parts.main + parts.comment + big.bytes() + parts.end;
+    archive::MemorySource oldSource(old);
+    const QByteArray comment = "\x1b[1;33mnew\x1b[0m\r\n";
+    const Rar5CommentPlan plan = archive::PlanRar5Comment(oldSource, comment);
+    QCOMPARE(plan.status, PlanStatus::Ready);
+    QByteArray written = applied(old, plan);
+    const qsizetype fileAt = 8 + parts.main.size() + archive::Rar5CommentHeader(comment).size();
+    if (change == QLatin1String("header"))
+        written[fileAt + 20] = char(written[fileAt + 20] ^ 0x01);
+    else if (change == QLatin1String("comment"))
+        written[written.indexOf(comment)] = 'X';
+    else if (change == QLatin1String("cut"))
+        written.chop(1);
+    CountingSource writtenSource(written);
+    QString found;
+    QCOMPARE(archive::VerifyRar5Written(oldSource, writtenSource, plan, comment, &found),
+             problem.isEmpty());
+    QVERIFY2(found.contains(problem), qPrintable(found));
+    QVERIFY2(writtenSource.read < 64 * 1024, qPrintable(QString::number(writtenSource.read)));
+}
+
 // Written to the disk through the splice writer: the bytes of the plan, the
 // archive's permission bits and its other names kept; an archive changed
 // between the plan and the replace is left as the other program left it.
 void TestRar5Write::writeFile_data()
 {
-    QTest::addColumn<bool>("changedMeanwhile");
-    QTest::newRow("written") << false;
-    QTest::newRow("changed meanwhile") << true;
+    QTest::addColumn<QString>("what");
+    QTest::newRow("written") << QStringLiteral("written");
+    QTest::newRow("self-extracting") << QStringLiteral("self-extracting");
+    QTest::newRow("changed meanwhile") << QStringLiteral("changed");
+    QTest::newRow("disk full") << QStringLiteral("full");
 }
 
 void TestRar5Write::writeFile()
 {
-    QFETCH(bool, changedMeanwhile);
+    QFETCH(QString, what);
     if (kit::rarFixtures().isEmpty())
         QSKIP(kit::NoRarFixtures);
     QTemporaryDir dir;
+    QByteArray old = kit::readFile(kit::rarFixtures() + QStringLiteral("/rar5-crc.rar"));
+    if (what == QLatin1String("self-extracting"))
+        old.prepend(archiveshapes::SelfExtractor(5000));
+    struct Unmount {
+        QByteArray point;
+        ~Unmount()
+        {
+            if (!point.isEmpty())
+                ::umount2(point.constData(), MNT_DETACH);
+        }
+    } unmount;
+    QString filler;
+    if (what == QLatin1String("full")) {
+        // A small file system, filled up but for the archive.
+        if (::geteuid() != 0)
+            QSKIP("mounting a small filesystem needs root");
+        const QByteArray point = QFile::encodeName(dir.path());
+        if (::mount("tintnote-test", point.constData(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+            QSKIP(qPrintable(QStringLiteral("no tmpfs here: ") + qt_error_string(errno)));
+        unmount.point = point;
+    }
     const QString path = dir.filePath(QStringLiteral("Архив.rar"));
-    const QString link = dir.filePath(QStringLiteral("link.rar"));
-    const QByteArray old = kit::readFile(kit::rarFixtures() + QStringLiteral("/rar5-crc.rar"));
     QVERIFY(kit::writeFile(path, old));
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    QStringList files{QStringLiteral("Архив.rar")};
+    const QString link = dir.filePath(QStringLiteral("link.rar"));
+    if (what == QLatin1String("full")) {
+        filler = dir.filePath(QStringLiteral("filler"));
+        QFile fill(filler);
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(1024, 'f');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+        files.prepend(QStringLiteral("filler"));
+    } else {
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()),
+                 0);
+        files.prepend(QStringLiteral("link.rar"));
+    }
     const QByteArray comment = "\x1b[1;31mnew\x1b[0m\r\n";
     std::function<void()> meanwhile;
-    if (changedMeanwhile)
+    QByteArray expected = old;
+    if (what == QLatin1String("changed")) {
+        expected += "appended by someone else";
         meanwhile = [&] {
             QFile file(path);
             QVERIFY(file.open(QIODevice::Append));
             file.write("appended by someone else");
         };
+    }
     QString error;
     const bool written = archive::WriteRar5Comment(path, comment, &error, meanwhile);
-    QCOMPARE(written, !changedMeanwhile);
-    if (changedMeanwhile) {
-        QVERIFY2(error.contains(QStringLiteral("изменился")), qPrintable(error));
-        QCOMPARE(kit::readFile(path), old + "appended by someone else");
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    const bool fails = what == QLatin1String("changed") || what == QLatin1String("full");
+    QCOMPARE(written, !fails);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+    if (fails) {
+        // The archive byte for byte as it was (or as the other program left it).
+        QVERIFY2(error.contains(what == QLatin1String("full") ? QStringLiteral("не хватает места")
+                                                              : QStringLiteral("изменился")),
+                 qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("Архив остался прежним")), qPrintable(error));
+        QCOMPARE(kit::readFile(path), expected);
         return;
     }
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -616,6 +743,8 @@ void TestRar5Write::writeFile()
     };
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
     QCOMPARE(info.st_mode & 07777, mode_t(0640));
+    archive::MemorySource writtenSource(kit::readFile(path));
+    QCOMPARE(archive::ReadRar5Comment(writtenSource).bytes, comment);
 }
 
 QTEST_GUILESS_MAIN(TestRar5Write)

@@ -122,6 +122,8 @@ private slots:
     void changedMeanwhile_data();
     void changedMeanwhile();
     void failedFlush();
+    void checkWritten_data();
+    void checkWritten();
     void safeWritesFlushForReal();
     void readOnlyFile();
     void rewritesOneAfterAnother();
@@ -388,6 +390,61 @@ void TestSpliceWrite::failedFlush()
     QCOMPARE(kit::readFile(path), old);
     QCOMPARE(statOf(path).st_ino, before);
     QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("a.zip")});
+}
+
+void TestSpliceWrite::checkWritten_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("accepted") << true << false;
+    QTest::newRow("refused") << false << false;
+    QTest::newRow("refused, hard-linked") << false << true;
+}
+
+// The caller's check reads the new file as it is on the disk, before the
+// replace; a refusal leaves the old file and nothing beside it.
+void TestSpliceWrite::checkWritten()
+{
+    QFETCH(bool, accept);
+    QFETCH(bool, linked);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.zip"));
+    const QByteArray old = randomBytes(300000, 13);
+    QVERIFY(kit::writeFile(path, old));
+    QStringList names{QStringLiteral("a.zip")};
+    if (linked) {
+        names.prepend(QStringLiteral("Link.zip"));
+        QCOMPARE(::link(QFile::encodeName(path).constData(),
+                        QFile::encodeName(dir.filePath(names.first())).constData()),
+                 0);
+    }
+    const ino_t before = statOf(path).st_ino;
+    const QByteArray expected = old.left(1000) + "inserted" + old.mid(1000);
+    QByteArray seen;
+    int flushesBefore = -1;
+    platform::SpliceWriter writer(path);
+    SpliceError error;
+    QVERIFY(writer.Open(&error));
+    writer.SetCheckWritten([&](QFile& written, QString* problem) {
+        seen = written.readAll();
+        flushesBefore = flushes;
+        if (!accept)
+            *problem = QStringLiteral("не то, что задумано");
+        return accept;
+    });
+    const bool ok = writer.Write({SplicePiece::Kept(0, 1000), SplicePiece::Added("inserted"),
+                                  SplicePiece::Kept(1000, old.size() - 1000)},
+                                 {}, &error);
+    QCOMPARE(seen, expected);
+    QVERIFY(flushesBefore >= 1); // read back once it was on the disk
+    QCOMPARE(ok, accept);
+    QCOMPARE(kit::readFile(path), accept ? expected : old);
+    QCOMPARE(filesIn(dir.path()), names);
+    if (accept)
+        return;
+    QCOMPARE(error.kind, SpliceError::Kind::Unverified);
+    QCOMPARE(error.reason, QStringLiteral("не то, что задумано"));
+    QCOMPARE(statOf(path).st_ino, before);
 }
 
 // The program's other writes (comment files, settings) flush with the real
