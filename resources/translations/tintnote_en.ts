@@ -110,6 +110,14 @@
         <source>Читается комментарий архива %1...</source>
         <translation>Reading the comment of %1...</translation>
     </message>
+    <message>
+        <source>Добавляется комментарий в архивы (%1)...</source>
+        <translation>Adding the comment to archives (%1)...</translation>
+    </message>
+    <message>
+        <source>Комментарий добавлен в архивы: %1 из %2.</source>
+        <translation>Comment added to archives: %1 of %2.</translation>
+    </message>
 </context>
 <context>
     <name>app::CommandLine</name>
@@ -941,6 +949,28 @@ Code page 866: for old viewers.</translation>
 <byte value="xd"/>
 Archiver output:<byte value="xd"/>
 </translation>
+    </message>
+</context>
+<context>
+    <name>archive::BatchAttach</name>
+    <message>
+        <source>Готово: комментарий добавлен ко всем архивам (%1).</source>
+        <translation>Done: the comment was added to every archive (%1).</translation>
+    </message>
+    <message numerus="yes">
+        <source>Готово с ошибками: комментарий добавлен к %1 из %n архива, ошибок: %3.</source>
+        <translation>
+            <numerusform>Done with errors: the comment was added to %1 of %n archive; failed: %3.</numerusform>
+            <numerusform>Done with errors: the comment was added to %1 of %n archives; failed: %3.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: не начато.</source>
+        <translation>&quot;%1&quot;: not started.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: комментарий добавлен.</source>
+        <translation>&quot;%1&quot;: comment added.</translation>
     </message>
 </context>
 <context>

@@ -41,6 +41,17 @@
     </message>
 </context>
 <context>
+    <name>archive::BatchAttach</name>
+    <message numerus="yes">
+        <source>Готово с ошибками: комментарий добавлен к %1 из %n архива, ошибок: %3.</source>
+        <translation>
+            <numerusform>Готово с ошибками: комментарий добавлен к %1 из %n архива, ошибок: %3.</numerusform>
+            <numerusform>Готово с ошибками: комментарий добавлен к %1 из %n архивов, ошибок: %3.</numerusform>
+            <numerusform>Готово с ошибками: комментарий добавлен к %1 из %n архивов, ошибок: %3.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>archive::CommentChecks</name>
     <message numerus="yes">
         <source>Кодовая страница архива не вмещает %Ln символов комментария, в архиве они станут знаком &quot;?&quot;:</source>

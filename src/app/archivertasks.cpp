@@ -2,6 +2,7 @@
 
 #include "app/commandhost.h"
 #include "archive/attachrun.h"
+#include "archive/batchattach.h"
 #include "archive/commentreadback.h"
 #include "platform/filenames.h"
 #include "platform/prompts.h"
@@ -93,6 +94,26 @@ void ArchiverTasks::TrackAttach(std::unique_ptr<archive::AttachRun> attach)
                 emit taskEnded();
             });
     run->Start();
+}
+
+void ArchiverTasks::TrackBatch(std::unique_ptr<archive::BatchAttach> attach)
+{
+    archive::BatchAttach* batch = attach.release();
+    batch->setParent(context());
+    begin(batch, tr("Добавляется комментарий в архивы (%1)...").arg(batch->Count()));
+    connect(batch, &archive::BatchAttach::finished, this, [this, batch] {
+        end(batch);
+        showNote(tr("Комментарий добавлен в архивы: %1 из %2.")
+                     .arg(batch->Succeeded())
+                     .arg(batch->Count()));
+        if (m_window.IsShown())
+            m_prompts.AppMsgBox(archive::BatchSummary(*batch), batch->Failed() == 0
+                                                                   ? platform::MsgInformation
+                                                                   : platform::MsgError);
+        batch->deleteLater();
+        emit taskEnded();
+    });
+    batch->Start();
 }
 
 void ArchiverTasks::ReadBack(const QString& archiver, const QString& archive, const QString& folder,

@@ -10,6 +10,7 @@
 namespace archive
 {
 class AttachRun;
+class BatchAttach;
 struct ReadBack;
 } // namespace archive
 namespace platform
@@ -50,6 +51,11 @@ public:
     // Starts an attach and follows it: the panel names the archive while the
     // archiver runs; a short note follows a success, a message box a failure.
     void TrackAttach(std::unique_ptr<archive::AttachRun> attach);
+    // Starts the attaches of one comment to several archives and follows
+    // them: the panel counts the archives while they run; at the end a short
+    // note and, while the window is shown, one message box naming each
+    // archive's outcome (archive::BatchSummary).
+    void TrackBatch(std::unique_ptr<archive::BatchAttach> batch);
     // Reads the comment of `archive` (an absolute path) in the background,
     // through a private file in `folder`; `done` gets the result.
     void ReadBack(const QString& archiver, const QString& archive, const QString& folder,

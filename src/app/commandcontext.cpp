@@ -6,6 +6,7 @@
 #include "archive/addcomment.h"
 #include "archive/ansiimport.h"
 #include "archive/attachrun.h"
+#include "archive/batchattach.h"
 #include "archive/codec/commentchecks.h"
 #include "editor/commentdocument.h"
 #include "files/commentfiles.h"
@@ -42,6 +43,9 @@ archive::AddCommentContext CommandContext::addComment() const
             session.WinRarExe,
             [this](std::unique_ptr<archive::AttachRun> attach) {
                 tasks.TrackAttach(std::move(attach));
+            },
+            [this](std::unique_ptr<archive::BatchAttach> batch) {
+                tasks.TrackBatch(std::move(batch));
             }};
 }
 

@@ -5,6 +5,7 @@
 #include "archive/archiverrun.h"
 #include "archive/attachplan.h"
 #include "archive/attachrun.h"
+#include "archive/batchattach.h"
 #include "archive/runfiles.h"
 #include "editor/commentdocument.h"
 #include "editor/controlchars.h"
@@ -119,6 +120,80 @@ bool AskPlainZip(mdlRegBas::Store& settings, platform::Prompts& prompts, bool* c
     return plain;
 }
 
+namespace
+{
+
+// The attaches to several archives chosen at once: each archive planned, the
+// questions asked once for all, the runs handed over as one batch.
+void attachToMany(AddCommentContext& context, const PreparedComment& prepared,
+                  const QStringList& chosen)
+{
+    ArchiverOnDemand archiver(context.winRarExe);
+    const std::optional<bool> kept = KeptPlainZip(context.settings);
+    std::vector<AttachPlan> plans;
+    plans.reserve(std::size_t(chosen.size()));
+    for (const QString& name : chosen)
+        plans.push_back(PlanAttach(prepared, platform::PathAsGiven(name),
+                                   {archiver, WriterChoice::Automatic, kept}));
+
+    // The plain-ZIP question, once for every ZIP archive.
+    const auto waits = [](const AttachPlan& plan) {
+        return plan.step == AttachPlan::Step::NeedsPlainAnswer;
+    };
+    if (std::any_of(plans.cbegin(), plans.cend(), waits)) {
+        bool cancelled = false;
+        const bool plain = AskPlainZip(context.settings, context.prompts, &cancelled);
+        if (cancelled)
+            return;
+        for (AttachPlan& plan : plans)
+            if (waits(plan))
+                AnswerPlainZip(plan, prepared, plain);
+    }
+    // Too large, or letters the code page lacks: asked once for the ZIP
+    // archives and once for the RAR ones (their bytes are the same for all of
+    // them); No attaches to none.
+    bool askedZip = false;
+    bool askedRar = false;
+    for (const AttachPlan& plan : plans) {
+        bool& asked = plan.format == ArchiveFormat::Zip ? askedZip : askedRar;
+        if (!plan.IsRun() || asked ||
+            (SizeQuestion(plan.check).isEmpty() && LostCharactersQuestion(plan.check).isEmpty()))
+            continue;
+        asked = true;
+        if (!ConfirmAttach(plan.check, context.prompts))
+            return;
+    }
+
+    // The archiver's runs share one comment file in the private temporary
+    // folder, made only when the archiver is to run.
+    QString commentFile;
+    const auto byArchiver = std::find_if(plans.cbegin(), plans.cend(), [](const AttachPlan& plan) {
+        return plan.IsRun() && plan.writer == AttachPlan::Writer::Archiver;
+    });
+    if (byArchiver != plans.cend()) {
+        mdlFileSystemObjects::FileSystemObjects& fso = context.fso;
+        const QString folder = fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
+        if (folder.isEmpty() || !fso.Fso())
+            return;
+        QString error;
+        commentFile = CreateRunFile(folder, AttachFileKind, byArchiver->bytes, &error);
+        if (commentFile.isEmpty()) {
+            context.prompts.AppMsgBox(
+                Text::tr("Не удалось записать файл комментария.\r\n%1").arg(error),
+                platform::MsgError);
+            return;
+        }
+        fso.Fso()->SetAttributes(commentFile, mdlFileSystemObjects::AttrHidden |
+                                                  mdlFileSystemObjects::AttrArchive);
+    }
+    auto batch = std::make_unique<BatchAttach>(std::move(plans), commentFile, 1);
+    batch->OwnCommentFile();
+    if (context.attachBatch)
+        context.attachBatch(std::move(batch));
+}
+
+} // namespace
+
 void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prepared)
 {
     // Where the reading of the comment once left the selection.
@@ -126,10 +201,16 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
 
     mdlDlgBox::DlgBox& dialogs = context.dialogs;
     dialogs.PrepareFileDialog(context.owner, ArchiveDialogFilter(), QString(), QString());
-    dialogs.ShowOpenDialog();
+    dialogs.ShowOpenFilesDialog();
     if (dialogs.DialogFile().isEmpty()) {
         context.prompts.AppMsgBox(dialogs.NoFileText(Text::tr("Операция отменена пользователем!")),
                                   platform::MsgNotice);
+        return;
+    }
+    if (dialogs.DialogFiles().size() > 1) {
+        const QStringList chosen = dialogs.DialogFiles();
+        dialogs.ClearDialogFile();
+        attachToMany(context, prepared, chosen);
         return;
     }
     // An absolute path can never be taken for one of the archiver's switches.

@@ -37,6 +37,7 @@ class Shell;
 namespace archive
 {
 class AttachRun;
+class BatchAttach;
 
 // What the add-comment command works with.
 struct AddCommentContext {
@@ -54,6 +55,9 @@ struct AddCommentContext {
     // Takes over an attach that is ready to start (where the archiver is a
     // console program): the caller starts it and reports its outcome.
     std::function<void(std::unique_ptr<AttachRun>)> attach;
+    // Takes over the attaches to several archives chosen at once, ready to
+    // start: the caller starts them and reports their outcome in one summary.
+    std::function<void(std::unique_ptr<BatchAttach>)> attachBatch = {};
 };
 
 // Click of the add-comment item: refuses an empty comment, then attaches the
@@ -73,7 +77,12 @@ void AddCommentsClick(AddCommentContext& context);
 // temporary folder: on Windows the GUI archiver is started and reports its
 // own result (its comment file goes at the next start); elsewhere the console
 // archiver runs as an AttachRun given to `attach`, which removes the file
-// once it has ended. The editor's selection ends up empty after the last
+// once it has ended. Several archives chosen at once are each planned the
+// same way; the questions are asked once for all of them (the plain-ZIP
+// question, and each format's checks for the first archive of that format
+// they concern: No attaches to none), and the runs go as one BatchAttach to
+// `attachBatch`, which reports them in one summary (the archives refused by
+// their plans among them). The editor's selection ends up empty after the last
 // character.
 void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prepared);
 

@@ -1,9 +1,24 @@
 #include "archive/batchattach.h"
 
+#include "platform/filenames.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
 #include <algorithm>
 
 namespace archive
 {
+
+namespace
+{
+
+// The texts of this file, in the translation context "archive::BatchAttach".
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(archive::BatchAttach)
+};
+
+} // namespace
 
 BatchAttach::BatchAttach(std::vector<AttachPlan> plans, const QString& commentFile, int jobs,
                          QObject* parent)
@@ -17,8 +32,14 @@ BatchAttach::BatchAttach(std::vector<AttachPlan> plans, const QString& commentFi
 
 BatchAttach::~BatchAttach()
 {
-    // The runs are children: each waits for its archiver as it is destroyed.
+    // The runs are children: each waits for its archiver as it is destroyed,
+    // before the file they read goes.
     m_stopped = true;
+    if (m_ownsFile && !m_commentFile.isEmpty()) {
+        qDeleteAll(findChildren<ArchiverRun*>(Qt::FindDirectChildrenOnly));
+        if (m_abandoned == 0)
+            QFile::remove(m_commentFile);
+    }
 }
 
 void BatchAttach::Start()
@@ -133,6 +154,30 @@ void BatchAttach::finish()
         if (entry.state == State::Waiting)
             entry.state = State::NotStarted;
     emit finished();
+}
+
+QString BatchSummary(const BatchAttach& batch)
+{
+    const int count = batch.Count();
+    QString text = batch.Failed() == 0
+                       ? Text::tr("Готово: комментарий добавлен ко всем архивам (%1).").arg(count)
+                       : Text::tr("Готово с ошибками: комментарий добавлен к %1 из %n архива, "
+                                  "ошибок: %3.",
+                                  nullptr, count)
+                             .arg(batch.Succeeded())
+                             .arg(batch.Failed());
+    QStringList lines;
+    for (int index = 0; index < count; ++index) {
+        const BatchAttach::Entry& entry = batch.At(index);
+        if (entry.state != BatchAttach::State::Done)
+            lines << Text::tr("\"%1\": не начато.").arg(platform::ShownName(entry.archive));
+        else if (entry.outcome.Succeeded())
+            lines << Text::tr("\"%1\": комментарий добавлен.")
+                         .arg(platform::ShownName(entry.archive));
+        else
+            lines << AttachFailureText(entry.archive, entry.outcome);
+    }
+    return text + QStringLiteral("\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
 }
 
 } // namespace archive

@@ -38,7 +38,13 @@ public:
 
     BatchAttach(std::vector<AttachPlan> plans, const QString& commentFile, int jobs,
                 QObject* parent = nullptr);
+    // Waits for the running archivers; then removes the comment file when
+    // the batch owns it.
     ~BatchAttach() override;
+
+    // The batch removes `commentFile` once its archivers have ended (as it
+    // is destroyed): for a caller that does not wait for it, the window.
+    void OwnCommentFile() { m_ownsFile = true; }
 
     // Starts the first archivers. Called once.
     void Start();
@@ -77,6 +83,7 @@ private:
 
     std::vector<AttachPlan> m_plans;
     QString m_commentFile;
+    bool m_ownsFile = false;
     int m_jobs;
     std::vector<Entry> m_entries;
     int m_next = 0;
@@ -88,5 +95,10 @@ private:
     bool m_stopped = false;
     bool m_finished = false;
 };
+
+// What a finished batch did, for a message box: how many archives got the
+// comment, then each archive's outcome on a line of its own (a failure as
+// its message, naming the archive).
+QString BatchSummary(const BatchAttach& batch);
 
 } // namespace archive

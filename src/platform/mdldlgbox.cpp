@@ -92,10 +92,30 @@ void DlgBox::ShowSaveDialog()
     take(m_dialogs.GetSaveFileName(m_request));
 }
 
+void DlgBox::ShowOpenFilesDialog()
+{
+    const QStringList answers = m_dialogs.GetOpenFileNames(m_request);
+    m_refusal.clear();
+    m_dialogFile.clear();
+    m_dialogFiles.clear();
+    QStringList taken;
+    for (const QString& answer : answers) {
+        if (answer.isEmpty())
+            continue;
+        if (!platform::NameReachesFile(answer, &m_refusal))
+            return;
+        taken << answer;
+    }
+    m_dialogFiles = taken;
+    if (!taken.isEmpty())
+        m_dialogFile = taken.constFirst();
+}
+
 void DlgBox::take(const QString& answer)
 {
     m_refusal.clear();
     m_dialogFile.clear();
+    m_dialogFiles.clear();
     if (!answer.isEmpty() && !platform::NameReachesFile(answer, &m_refusal))
         return;
     m_dialogFile = answer;

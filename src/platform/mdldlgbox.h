@@ -56,6 +56,9 @@ public:
     // string when the dialog was cancelled or failed.
     virtual QString GetOpenFileName(const DialogRequest& request) = 0;
     virtual QString GetSaveFileName(const DialogRequest& request) = 0;
+    // The full paths of the existing files the user chose, one or more; an
+    // empty list when the dialog was cancelled or failed.
+    virtual QStringList GetOpenFileNames(const DialogRequest& request) = 0;
 };
 
 // The module's request and its answer. The main window owns one and hands it
@@ -70,10 +73,19 @@ public:
     // Show the dialog for the prepared request and set DialogFile().
     void ShowOpenDialog();
     void ShowSaveDialog();
+    // Show the open dialog that takes several existing files and set
+    // DialogFiles(), and DialogFile() to the first of them. When one of the
+    // names is refused, none is taken (see Refusal()).
+    void ShowOpenFilesDialog();
 
     const QString& DialogFile() const { return m_dialogFile; }
+    const QStringList& DialogFiles() const { return m_dialogFiles; }
     // Commands empty the answer when they are done with it.
-    void ClearDialogFile() { m_dialogFile.clear(); }
+    void ClearDialogFile()
+    {
+        m_dialogFile.clear();
+        m_dialogFiles.clear();
+    }
     // Why the last answer was refused (a name that reaches no file or another
     // one, see platform::NameReachesFile); DialogFile() is empty then. Empty
     // when the answer was taken or the user cancelled.
@@ -91,6 +103,7 @@ private:
     void take(const QString& answer);
 
     QString m_dialogFile;
+    QStringList m_dialogFiles;
     QString m_refusal;
 };
 

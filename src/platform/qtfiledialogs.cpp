@@ -32,13 +32,15 @@ public:
     // The path taken from the name field by accept(); empty when the dialog
     // answered on its own (no quotes typed, a file clicked, the system dialog).
     QString TypedPath() const { return m_typedPath; }
+    // A dialog of several files reads quotes as Qt does: a list of names.
+    void SetTakesList(bool list) { m_list = list; }
 
     void accept() override
     {
         m_typedPath.clear();
         auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString typed = edit ? edit->text() : QString();
-        if (!typed.contains(u'"')) {
+        if (m_list || !typed.contains(u'"')) {
             QFileDialog::accept();
             return;
         }
@@ -63,6 +65,7 @@ public:
 
 private:
     QString m_typedPath;
+    bool m_list = false;
 };
 
 // Where a kind of file is looked for before the user has chosen one.
@@ -76,12 +79,17 @@ QString FirstFolder()
 
 QString QtFileDialogs::GetOpenFileName(const mdlDlgBox::DialogRequest& request)
 {
-    return Run(request, false);
+    return Run(request, Mode::Open).value(0);
 }
 
 QString QtFileDialogs::GetSaveFileName(const mdlDlgBox::DialogRequest& request)
 {
-    return Run(request, true);
+    return Run(request, Mode::Save).value(0);
+}
+
+QStringList QtFileDialogs::GetOpenFileNames(const mdlDlgBox::DialogRequest& request)
+{
+    return Run(request, Mode::OpenMany);
 }
 
 QString QtFileDialogs::LastFolder(const QString& filter) const
@@ -89,8 +97,9 @@ QString QtFileDialogs::LastFolder(const QString& filter) const
     return m_lastFolders.value(filter);
 }
 
-QString QtFileDialogs::Run(const mdlDlgBox::DialogRequest& request, bool save)
+QStringList QtFileDialogs::Run(const mdlDlgBox::DialogRequest& request, Mode mode)
 {
+    const bool save = mode == Mode::Save;
     QWidget* parent = qobject_cast<QWidget*>(request.owner.data());
     if (!parent)
         parent = m_parent;
@@ -98,8 +107,10 @@ QString QtFileDialogs::Run(const mdlDlgBox::DialogRequest& request, bool save)
     WholeNameFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("tintnoteFileDialog"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    // The open dialog also takes the name of a file that does not exist yet.
-    dialog.setFileMode(QFileDialog::AnyFile);
+    // The open dialog also takes the name of a file that does not exist yet;
+    // the one of several files takes existing files only.
+    dialog.setFileMode(mode == Mode::OpenMany ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+    dialog.SetTakesList(mode == Mode::OpenMany);
     // Saving asks its own question before replacing a file.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!request.title.isEmpty())
@@ -118,18 +129,20 @@ QString QtFileDialogs::Run(const mdlDlgBox::DialogRequest& request, bool save)
 
     for (;;) {
         if (dialog.exec() != QDialog::Accepted)
-            return QString();
-        QString path = dialog.TypedPath();
-        if (path.isEmpty()) {
-            const QStringList files = dialog.selectedFiles();
-            if (files.isEmpty())
-                return QString();
-            path = files.constFirst();
-        }
-        const QFileInfo info(path);
+            return {};
+        QStringList paths;
+        if (const QString typed = dialog.TypedPath(); !typed.isEmpty())
+            paths << typed;
+        else
+            paths = dialog.selectedFiles();
+        if (paths.isEmpty())
+            return {};
+        if (mode != Mode::OpenMany)
+            paths = QStringList{paths.constFirst()};
+        const QFileInfo info(paths.constFirst());
         if (info.absoluteDir().exists()) {
             m_lastFolders.insert(request.filter, info.absolutePath());
-            return path;
+            return paths;
         }
         // A typed path must lie in an existing folder: say so and let the
         // user correct it.

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 class QFileDialog;
@@ -21,13 +22,16 @@ public:
 
     QString GetOpenFileName(const mdlDlgBox::DialogRequest& request) override;
     QString GetSaveFileName(const mdlDlgBox::DialogRequest& request) override;
+    // Several existing files at once (QFileDialog::ExistingFiles).
+    QStringList GetOpenFileNames(const mdlDlgBox::DialogRequest& request) override;
 
     // The folder of the file chosen last in a dialog with this filter (one
     // kind of file); empty before the first choice. Each dialog opens there.
     QString LastFolder(const QString& filter) const;
 
 private:
-    QString Run(const mdlDlgBox::DialogRequest& request, bool save);
+    enum class Mode { Open, OpenMany, Save };
+    QStringList Run(const mdlDlgBox::DialogRequest& request, Mode mode);
 
     QPointer<QWidget> m_parent;
     QHash<QString, QString> m_lastFolders; // filter -> folder

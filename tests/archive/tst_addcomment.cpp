@@ -217,6 +217,7 @@ private slots:
     void rarNeedsArchiver();
     void rar5WithoutArchiver_data();
     void rar5WithoutArchiver();
+    void severalArchivesAtOnce();
 };
 
 void TestAddComment::initTestCase()
@@ -1069,6 +1070,53 @@ void TestAddComment::rar5WithoutArchiver()
     archive::FileSource read(file);
     QCOMPARE(archive::ReadRar5Comment(read).bytes,
              archive::ConvertToOem(archive::EncodeComment(h.document)));
+}
+
+// Several archives chosen at once: the question is asked once, each ZIP
+// archive gets the comment, and one summary names every archive's outcome.
+void TestAddComment::severalArchivesAtOnce()
+{
+    if (!kit::haveZipTools())
+        QSKIP(kit::NoZipTools);
+    Command h(false);
+    QVERIFY(h.start());
+    h.host.shown = true; // the summary is shown while the window is
+    kit::writeFile(h.root.filePath(QStringLiteral("file.txt")), "data\n");
+    const QStringList zips{h.root.filePath(QStringLiteral("a.zip")),
+                           h.root.filePath(QStringLiteral("b.zip"))};
+    for (const QString& zip : zips)
+        QVERIFY(kit::run(QStringLiteral("zip"),
+                         {QStringLiteral("-q"), zip, QStringLiteral("file.txt")}, {}, h.root.path())
+                    .ok());
+    const QString notArchive = h.root.filePath(QStringLiteral("notes.txt"));
+    kit::writeFile(notArchive, "not an archive\n");
+    h.fileDialogs.answers = {zips.join(u'\n') + u'\n' + notArchive};
+    h.prompts.answers = {platform::AnswerNo}; // with the colour codes
+    h.type(QStringLiteral("Я red\nline"));
+    h.colour(0, 5, 2); // red
+    h.addComments();
+    QVERIFY(h.waitForArchiver());
+
+    QCOMPARE(h.fileDialogs.kinds, QStringLiteral("O"));
+    const QStringList prompts = h.prompts.prompts();
+    QCOMPARE(prompts.size(), 2);
+    QCOMPARE(prompts[0], archive::PlainZipQuestion());
+    const QString summary = prompts[1];
+    QCOMPARE(h.prompts.shown[1].style, kit::box::Error);
+    QVERIFY2(summary.startsWith(QStringLiteral("Готово с ошибками: комментарий добавлен к 2 из 3")),
+             qPrintable(summary));
+    for (const QString& zip : zips) {
+        QVERIFY2(summary.contains(QStringLiteral("\"%1\": комментарий добавлен.").arg(zip)),
+                 qPrintable(summary));
+        // As Python's zipfile reads it.
+        const QJsonObject read = kit::zipEntries(zip);
+        QCOMPARE(QByteArray::fromHex(read.value(QStringLiteral("comment")).toString().toLatin1()),
+                 archive::EncodeComment(h.document).toUtf8());
+    }
+    QVERIFY2(summary.contains(QStringLiteral("Файл \"%1\" не архив RAR или ZIP").arg(notArchive)),
+             qPrintable(summary));
+    QCOMPARE(kit::readFile(notArchive), QByteArray("not an archive\n"));
+    QCOMPARE(h.privateFiles(), QStringList());
 }
 
 QTEST_MAIN(TestAddComment)

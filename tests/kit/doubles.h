@@ -142,6 +142,12 @@ public:
     {
         return answer(u'S', request);
     }
+    // An open dialog of several files: its answer names them, one a line.
+    QStringList GetOpenFileNames(const mdlDlgBox::DialogRequest& request) override
+    {
+        const QString chosen = answer(u'O', request);
+        return chosen.isEmpty() ? QStringList() : chosen.split(u'\n');
+    }
     // The requests of the open dialog alone.
     QList<mdlDlgBox::DialogRequest> openRequests() const
     {
