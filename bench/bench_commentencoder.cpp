@@ -5,8 +5,8 @@
 // disagree.
 
 #include "archive/codec/commentencoder.h"
-#include "archive/encodeineditor.h"
 #include "editor/commenteditor.h"
+#include "editor/encodeineditor.h"
 #include "editor/palette.h"
 #include "reference/selectionwalk.h"
 
@@ -88,8 +88,7 @@ int main(int argc, char** argv)
     const auto runs = model.ColorRuns();
 
     QByteArray bytes;
-    const double inEditor =
-        medianNs(21, [&] { bytes = archive::EncodeCommentInEditor(*rtbChief); });
+    const double inEditor = medianNs(21, [&] { bytes = editor::EncodeCommentInEditor(*rtbChief); });
     QString encoded;
     const double fromModel = medianNs(21, [&] { encoded = archive::EncodeComment(model); });
     const double onePass = medianNs(51, [&] { encoded = archive::EncodeComment(text, runs); });
@@ -134,7 +133,7 @@ int main(int argc, char** argv)
         medianNs(3, [&] { smallWalked = reference::WalkSelection(model, smallText, rtbChief); });
     QByteArray smallBytes;
     const double smallFast =
-        medianNs(51, [&] { smallBytes = archive::EncodeCommentInEditor(*rtbChief); });
+        medianNs(51, [&] { smallBytes = editor::EncodeCommentInEditor(*rtbChief); });
     const bool smallAgrees = archive::ConvertToOem(smallWalked) == smallBytes;
     std::printf("\n  on %lld characters:\n", static_cast<long long>(smallText.size()));
     row("selection walk, whole", smallWalk);

@@ -19,7 +19,7 @@
 #include "editor/commenteditor.h"
 #include "editor/formatting.h"
 #include "editor/palette.h"
-#include "editor/rtfreader.h"
+#include "files/rtfreader.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "editor/commenteditor.h"
 #include "editor/formatting.h"
 #include "editor/palette.h"
-#include "editor/rtfreader.h"
-#include "editor/rtfwriter.h"
 #include "files/commentfiles.h"
+#include "files/rtfreader.h"
+#include "files/rtfwriter.h"
 #include "rtf_shapes.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -60,7 +60,7 @@ QByteArray makeComment(qsizetype targetBytes, quint32 seed)
             }
             cursor.insertBlock(QTextBlockFormat(), format);
         }
-        return editor::WriteRtf(document);
+        return files::WriteRtf(document);
     };
     const QByteArray sample = build(200);
     // A little over the target: the sample's lines are not all alike.
@@ -107,22 +107,22 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
-        editor::RtfContent content;
+        files::RtfContent content;
         const double parseMs = bestOf(3, [&] {
             QFile file(bigPath);
             file.open(QIODevice::ReadOnly);
-            editor::ParseRtf(file.readAll(), content, nullptr, editor::RtfLimits::None());
+            files::ParseRtf(file.readAll(), content, nullptr, files::RtfLimits::None());
         });
         QTextDocument document;
         const double readMs = bestOf(3, [&] {
             QFile file(bigPath);
             file.open(QIODevice::ReadOnly);
-            editor::RtfContent read;
-            editor::ParseRtf(file.readAll(), read, nullptr, editor::RtfLimits::None());
-            editor::FillDocument(read, document);
+            files::RtfContent read;
+            files::ParseRtf(file.readAll(), read, nullptr, files::RtfLimits::None());
+            files::FillDocument(read, document);
         });
         QByteArray written;
-        const double writeMs = bestOf(3, [&] { written = editor::WriteRtf(document); });
+        const double writeMs = bestOf(3, [&] { written = files::WriteRtf(document); });
 
         std::printf("RTF file: %.2f MiB, %lld characters, %zu colour runs\n",
                     big.size() / 1048576.0, static_cast<long long>(content.text.size()),
@@ -161,7 +161,7 @@ int main(int argc, char** argv)
         editorWidget.show();
         QApplication::processEvents();
         const double openMs = bestOf(5, [&] {
-            editor::ReadRtf(small, *editorWidget.document());
+            files::ReadRtf(small, *editorWidget.document());
             editorWidget.document()->documentLayout()->documentSize();
             QApplication::processEvents();
         });

@@ -13,7 +13,7 @@
 //       editor had the focus
 #include "app/firstpaintwatcher.h"
 #include "editor/formatting.h"
-#include "editor/rtfreader.h"
+#include "files/rtfreader.h"
 
 #include <QApplication>
 #include <QFile>
@@ -38,16 +38,16 @@ bool load(QPlainTextEdit& editor, const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QByteArray bytes = file.read(file.size());
-    editor::RtfContent content;
+    files::RtfContent content;
     QString error;
-    const bool parsed = editor::ParseRtf(bytes, content, &error);
+    const bool parsed = files::ParseRtf(bytes, content, &error);
     bytes = QByteArray();
     if (!parsed) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
         return false;
     }
-    editor::UseCommentFont(content);
-    editor::FillDocument(content, *editor.document());
+    files::UseCommentFont(content);
+    files::FillDocument(content, *editor.document());
     QTextCursor end(editor.document());
     end.movePosition(QTextCursor::End);
     editor.setTextCursor(end);

@@ -2,8 +2,8 @@
 // hang or runaway memory; what is read must be well formed (runs covering the
 // text) and must come back unchanged through the writer and the reader.
 
-#include "editor/rtfreader.h"
-#include "editor/rtfwriter.h"
+#include "files/rtfreader.h"
+#include "files/rtfwriter.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>
@@ -35,12 +35,12 @@ void ensureApplication()
 }
 
 // Format index of every character.
-std::vector<int> formatsPerCharacter(const editor::RtfContent& content)
+std::vector<int> formatsPerCharacter(const files::RtfContent& content)
 {
     std::vector<int> perChar;
     perChar.reserve(size_t(content.text.size()));
     qsizetype position = 0;
-    for (const editor::RtfContent::Run& run : content.runs) {
+    for (const files::RtfContent::Run& run : content.runs) {
         if (run.start != position || run.length <= 0 || run.format < 0 ||
             size_t(run.format) >= content.formats.size())
             fail("runs do not cover the text");
@@ -58,15 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     ensureApplication();
     const QByteArrayView rtf(reinterpret_cast<const char*>(data), qsizetype(size));
-    editor::RtfContent first;
-    if (!editor::ParseRtf(rtf, first))
+    files::RtfContent first;
+    if (!files::ParseRtf(rtf, first))
         return 0;
     const std::vector<int> firstFormats = formatsPerCharacter(first);
 
     QTextDocument document;
-    editor::FillDocument(first, document);
-    editor::RtfContent second;
-    if (!editor::ParseRtf(editor::WriteRtf(document), second))
+    files::FillDocument(first, document);
+    files::RtfContent second;
+    if (!files::ParseRtf(files::WriteRtf(document), second))
         fail("the writer's output is not RTF");
     if (second.truncated)
         fail("the writer's output is truncated");
@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<int> secondFormats = formatsPerCharacter(second);
     const QString defaultFamily = document.defaultFont().family();
     for (size_t i = 0; i < firstFormats.size(); ++i) {
-        editor::RtfCharFormat a = first.formats[size_t(firstFormats[i])];
-        const editor::RtfCharFormat& b = second.formats[size_t(secondFormats[i])];
+        files::RtfCharFormat a = first.formats[size_t(firstFormats[i])];
+        const files::RtfCharFormat& b = second.formats[size_t(secondFormats[i])];
         if (a.family.isEmpty())
             a.family = defaultFamily;
         if (!(a == b))

@@ -651,87 +651,6 @@ Do you want to download rar from its developer&apos;s website?</translation>
     </message>
 </context>
 <context>
-    <name>archive::AnsiImport</name>
-    <message>
-        <source>Файл &quot;%1&quot; больше %2 КБ, предела комментария архива RAR; он не открыт.</source>
-        <translation>The file &quot;%1&quot; is larger than %2 KiB, the limit of a RAR archive&apos;s comment; it was not opened.</translation>
-    </message>
-    <message>
-        <source>Не удалось открыть файл &quot;%1&quot;.<byte value="xd"/>
-%2</source>
-        <translation>Could not open the file &quot;%1&quot;.<byte value="xd"/>
-%2</translation>
-    </message>
-    <message>
-        <source>Файл не найден.</source>
-        <translation>File not found.</translation>
-    </message>
-    <message>
-        <source>В файле &quot;%1&quot; нет текста комментария.</source>
-        <translation>The file &quot;%1&quot; holds no comment text.</translation>
-    </message>
-    <message>
-        <source>В комментарии архива &quot;%1&quot; нет текста.</source>
-        <translation>The comment of the archive &quot;%1&quot; has no text.</translation>
-    </message>
-    <message>
-        <source>Файлы ANSI (*.ans;*.asc;*.txt;*.nfo;*.diz)|*.ans;*.asc;*.txt;*.nfo;*.diz|Все файлы (*.*)|*.*</source>
-        <translation>ANSI files (*.ans;*.asc;*.txt;*.nfo;*.diz)|*.ans;*.asc;*.txt;*.nfo;*.diz|All files (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>Загрузка отменена пользователем!</source>
-        <translation>No file was imported.</translation>
-    </message>
-    <message>
-        <source>Невозможно экспортировать пустой комментарий!</source>
-        <translation>An empty comment cannot be exported!</translation>
-    </message>
-    <message>
-        <source>Комментарий ANSI (*.ans)|*.ans|Текст (*.txt)|*.txt</source>
-        <translation>ANSI comment (*.ans)|*.ans|Text (*.txt)|*.txt</translation>
-    </message>
-    <message>
-        <source>Сохранение данных отменено пользователем!</source>
-        <translation>The comment was not exported.</translation>
-    </message>
-    <message>
-        <source>Файл &quot;%1&quot; уже существует. Заменить его?</source>
-        <translation>The file &quot;%1&quot; already exists. Replace it?</translation>
-    </message>
-    <message>
-        <source>Не все символы комментария есть в кодовой странице 866: в файле &quot;%1&quot; они заменены знаком &quot;?&quot;.</source>
-        <translation>Code page 866 lacks some characters of the comment: in the file &quot;%1&quot; they were replaced with &quot;?&quot;.</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; — архив %2: комментарий не записывается поверх него.</source>
-        <translation>&quot;%1&quot; is a %2 archive: the comment is not written over it.</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; — файл этого комментария: экспорт не записывается поверх него.</source>
-        <translation>&quot;%1&quot; is this comment&apos;s own file: the export is not written over it.</translation>
-    </message>
-    <message>
-        <source>В какой кодировке записать комментарий?<byte value="xd"/>
-UTF-8: так его получит архиватор.<byte value="xd"/>
-Кодовая страница 866: для старых программ просмотра.</source>
-        <translation>Which encoding should the comment be written in?<byte value="xd"/>
-UTF-8: as the archiver receives it.<byte value="xd"/>
-Code page 866: for old viewers.</translation>
-    </message>
-    <message>
-        <source>&amp;UTF-8</source>
-        <translation>&amp;UTF-8</translation>
-    </message>
-    <message>
-        <source>&amp;Кодовая страница 866</source>
-        <translation>&amp;Code Page 866</translation>
-    </message>
-    <message>
-        <source>Комментарий архива &quot;%1&quot;: %2.</source>
-        <translation>The comment of the archive &quot;%1&quot;: %2.</translation>
-    </message>
-</context>
-<context>
     <name>archive::ArchiveFormat</name>
     <message>
         <source>файл пустой</source>
@@ -1501,17 +1420,6 @@ Do you want to download rar from its developer&apos;s website?</translation>
     </message>
 </context>
 <context>
-    <name>editor::RtfReader</name>
-    <message>
-        <source>Файл не является документом RTF.</source>
-        <translation>The file is not an RTF document.</translation>
-    </message>
-    <message>
-        <source>В файле больше %L1 символов или %L2 строк текста либо строка длиннее %L3 символов: это не комментарий к архиву.</source>
-        <translation>The file has more than %L1 characters or %L2 lines of text, or a line longer than %L3 characters: it is not an archive comment.</translation>
-    </message>
-</context>
-<context>
     <name>extras::About</name>
     <message>
         <source>© 2026 Vestrel Soft. Все права защищены.</source>
@@ -1641,6 +1549,87 @@ Reinstall the program to restore it.</translation>
     </message>
 </context>
 <context>
+    <name>files::AnsiImport</name>
+    <message>
+        <source>Файл &quot;%1&quot; больше %2 КБ, предела комментария архива RAR; он не открыт.</source>
+        <translation>The file &quot;%1&quot; is larger than %2 KiB, the limit of a RAR archive&apos;s comment; it was not opened.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл &quot;%1&quot;.<byte value="xd"/>
+%2</source>
+        <translation>Could not open the file &quot;%1&quot;.<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Файл не найден.</source>
+        <translation>File not found.</translation>
+    </message>
+    <message>
+        <source>В файле &quot;%1&quot; нет текста комментария.</source>
+        <translation>The file &quot;%1&quot; holds no comment text.</translation>
+    </message>
+    <message>
+        <source>В комментарии архива &quot;%1&quot; нет текста.</source>
+        <translation>The comment of the archive &quot;%1&quot; has no text.</translation>
+    </message>
+    <message>
+        <source>Файлы ANSI (*.ans;*.asc;*.txt;*.nfo;*.diz)|*.ans;*.asc;*.txt;*.nfo;*.diz|Все файлы (*.*)|*.*</source>
+        <translation>ANSI files (*.ans;*.asc;*.txt;*.nfo;*.diz)|*.ans;*.asc;*.txt;*.nfo;*.diz|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Загрузка отменена пользователем!</source>
+        <translation>No file was imported.</translation>
+    </message>
+    <message>
+        <source>Невозможно экспортировать пустой комментарий!</source>
+        <translation>An empty comment cannot be exported!</translation>
+    </message>
+    <message>
+        <source>Комментарий ANSI (*.ans)|*.ans|Текст (*.txt)|*.txt</source>
+        <translation>ANSI comment (*.ans)|*.ans|Text (*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source>Сохранение данных отменено пользователем!</source>
+        <translation>The comment was not exported.</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; уже существует. Заменить его?</source>
+        <translation>The file &quot;%1&quot; already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>Не все символы комментария есть в кодовой странице 866: в файле &quot;%1&quot; они заменены знаком &quot;?&quot;.</source>
+        <translation>Code page 866 lacks some characters of the comment: in the file &quot;%1&quot; they were replaced with &quot;?&quot;.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; — архив %2: комментарий не записывается поверх него.</source>
+        <translation>&quot;%1&quot; is a %2 archive: the comment is not written over it.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; — файл этого комментария: экспорт не записывается поверх него.</source>
+        <translation>&quot;%1&quot; is this comment&apos;s own file: the export is not written over it.</translation>
+    </message>
+    <message>
+        <source>В какой кодировке записать комментарий?<byte value="xd"/>
+UTF-8: так его получит архиватор.<byte value="xd"/>
+Кодовая страница 866: для старых программ просмотра.</source>
+        <translation>Which encoding should the comment be written in?<byte value="xd"/>
+UTF-8: as the archiver receives it.<byte value="xd"/>
+Code page 866: for old viewers.</translation>
+    </message>
+    <message>
+        <source>&amp;UTF-8</source>
+        <translation>&amp;UTF-8</translation>
+    </message>
+    <message>
+        <source>&amp;Кодовая страница 866</source>
+        <translation>&amp;Code Page 866</translation>
+    </message>
+    <message>
+        <source>Комментарий архива &quot;%1&quot;: %2.</source>
+        <translation>The comment of the archive &quot;%1&quot;: %2.</translation>
+    </message>
+</context>
+<context>
     <name>files::CommentFiles</name>
     <message>
         <source>Сохранение данных отменено пользователем!</source>
@@ -1701,6 +1690,17 @@ Reinstall the program to restore it.</translation>
     <message>
         <source>Файл комментария (*.mcw)|*.mcw</source>
         <translation>Comment file (*.mcw)|*.mcw</translation>
+    </message>
+</context>
+<context>
+    <name>files::RtfReader</name>
+    <message>
+        <source>Файл не является документом RTF.</source>
+        <translation>The file is not an RTF document.</translation>
+    </message>
+    <message>
+        <source>В файле больше %L1 символов или %L2 строк текста либо строка длиннее %L3 символов: это не комментарий к архиву.</source>
+        <translation>The file has more than %L1 characters or %L2 lines of text, or a line longer than %L3 characters: it is not an archive comment.</translation>
     </message>
 </context>
 <context>

@@ -5,18 +5,19 @@
 #include "app/commandhost.h"
 #include "app/session.h"
 #include "archive/addcomment.h"
-#include "archive/ansiimport.h"
 #include "archive/archiveformat.h"
 #include "archive/commentreadback.h"
 #include "editor/commentdocument.h"
 #include "editor/formatting.h"
 #include "editor/palette.h"
 #include "extras/about.h"
+#include "files/ansiimport.h"
 #include "files/commentfiles.h"
 #include "files/recentfiles.h"
 #include "platform/filenames.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
+#include "platform/openfile.h"
 #include "platform/prompts.h"
 
 #include <QCoreApplication>
@@ -94,8 +95,8 @@ void readBackComment(CommandContext& context, const QString& archivePath)
                                if (result.status == archive::ReadBack::Status::Comment &&
                                    !confirmDiscard(context))
                                    return;
-                               archive::CommentIoContext io = context.commentIo();
-                               if (archive::ShowReadBack(io, result, archivePath))
+                               files::CommentIoContext io = context.commentIo();
+                               if (files::ShowReadBack(io, result, archivePath))
                                    takeNewComment(context);
                            });
 }
@@ -105,17 +106,11 @@ void readBackComment(CommandContext& context, const QString& archivePath)
 void OpenArchiveComment(CommandContext& context, const AppAction&)
 {
     const Services& services = context.services;
-    mdlDlgBox::DlgBox& dialogs = services.dialogs;
-    dialogs.PrepareFileDialog(context.owner, archive::ArchiveDialogFilter(), QString(), QString());
-    dialogs.ShowOpenDialog();
-    const QString chosen = dialogs.DialogFile();
-    dialogs.ClearDialogFile();
-    if (chosen.isEmpty()) {
-        services.prompts.AppMsgBox(dialogs.NoFileText(Text::tr("Загрузка отменена пользователем!")),
-                                   platform::MsgNotice);
-        return;
-    }
-    readBackComment(context, platform::PathAsGiven(chosen));
+    const std::optional<QString> chosen = platform::ChooseFileToOpen(
+        services.dialogs, services.prompts, context.owner, archive::ArchiveDialogFilter(),
+        Text::tr("Загрузка отменена пользователем!"));
+    if (chosen)
+        readBackComment(context, platform::PathAsGiven(*chosen));
 }
 
 // The file an entry of the Recent list or a drop names (context.file), told
@@ -140,15 +135,15 @@ void ImportAnsi(CommandContext& context, const AppAction&)
 {
     if (!confirmDiscard(context))
         return;
-    archive::CommentIoContext io = context.commentIo();
-    if (archive::ImportAnsi(io))
+    files::CommentIoContext io = context.commentIo();
+    if (files::ImportAnsi(io))
         takeNewComment(context);
 }
 
 void ExportComment(CommandContext& context, const AppAction&)
 {
-    archive::CommentIoContext io = context.commentIo();
-    archive::ExportComment(io);
+    files::CommentIoContext io = context.commentIo();
+    files::ExportComment(io);
 }
 
 // The console preview: one window, brought to the front when open already.

@@ -4,11 +4,11 @@
 #include "app/commandhost.h"
 #include "app/session.h"
 #include "archive/addcomment.h"
-#include "archive/ansiimport.h"
 #include "archive/attachrun.h"
 #include "archive/batchattach.h"
 #include "archive/codec/commentchecks.h"
 #include "editor/commentdocument.h"
+#include "files/ansiimport.h"
 #include "files/commentfiles.h"
 
 namespace app
@@ -16,14 +16,12 @@ namespace app
 
 files::CommentFilesContext CommandContext::commentFiles() const
 {
-    return {document,     session.SaveCount, services.settings,
-            services.fso, services.dialogs,  services.prompts,
-            owner};
+    return {document, session.SaveCount, services, owner};
 }
 
-archive::CommentIoContext CommandContext::commentIo() const
+files::CommentIoContext CommandContext::commentIo() const
 {
-    return {document, services.dialogs, services.prompts, owner, session.LastCommentFile()};
+    return {document, services, owner, session.LastCommentFile()};
 }
 
 archive::AddCommentContext CommandContext::addComment() const

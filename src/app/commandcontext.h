@@ -13,13 +13,13 @@ class CommentDocument;
 namespace files
 {
 struct CommentFilesContext;
+struct CommentIoContext;
 struct Note;
 } // namespace files
 namespace archive
 {
 struct AddCommentContext;
-struct CommentIoContext;
-} // namespace archive
+}
 
 namespace app
 {
@@ -48,7 +48,7 @@ struct CommandContext {
     // The contexts of the commands of the other folders, each built here
     // alone.
     files::CommentFilesContext commentFiles() const;
-    archive::CommentIoContext commentIo() const;
+    files::CommentIoContext commentIo() const;
     // Encodes with the editor hidden; an attach goes to the running tasks.
     archive::AddCommentContext addComment() const;
 };

@@ -1,6 +1,5 @@
 #include "app/consolemodes.h"
 
-#include "archive/ansiimport.h"
 #include "archive/archiveformat.h"
 #include "archive/archiverlocator.h"
 #include "archive/attachplan.h"
@@ -12,6 +11,7 @@
 #include "archive/runfiles.h"
 #include "editor/commentdocument.h"
 #include "editor/formatting.h"
+#include "files/ansiimport.h"
 #include "files/commentfiles.h"
 #include "platform/codepage.h"
 #include "platform/consoleio.h"
@@ -688,7 +688,7 @@ int RunExtract(const CommandLine& commandLine, Console& console)
     const archive::DecodedComment decoded =
         archive::AnsiDecoder().Decode(bytes, archive::AnsiSource::ArchiveComment);
     QTextDocument document;
-    archive::FillDocument(decoded, document);
+    files::FillDocument(decoded, document);
     if (const QString notice = decoded.Notice(); !notice.isEmpty())
         console.Error(message(notice));
     // Saved as the window saves a comment: in the comment font.

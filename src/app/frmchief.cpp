@@ -8,8 +8,8 @@
 #include "app/placement.h"
 #include "app/session.h"
 #include "app/statuspanel.h"
-#include "archive/encodeineditor.h"
 #include "editor/commenteditor.h"
+#include "editor/encodeineditor.h"
 #include "editor/formatting.h"
 #include "editor/palette.h"
 #include "editor/swatch.h"
@@ -356,7 +356,7 @@ void frmChief::ReturnFocus(bool editorHadFocus)
 
 void frmChief::WhileEditorHidden(const std::function<void()>& work)
 {
-    archive::WhileHidden(*m_rtbChief, work);
+    editor::WhileHidden(*m_rtbChief, work);
 }
 
 void frmChief::Redo()

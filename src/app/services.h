@@ -1,42 +1,21 @@
 #pragma once
 
-namespace platform
-{
-class Prompts;
-class Shell;
-} // namespace platform
+#include "platform/services.h"
 
 namespace archive
 {
 class ArchiverLocator;
 } // namespace archive
 
-namespace mdlRegBas
-{
-class Store;
-}
-namespace mdlFileSystemObjects
-{
-class FileSystemObjects;
-}
-namespace mdlDlgBox
-{
-class DlgBox;
-}
-
 namespace app
 {
 
-// The platform services the main window works through, every one of them
-// required. The program passes the real ones; tests pass the test kit's.
-// They outlive the window.
-struct Services {
-    platform::Prompts& prompts;
-    platform::Shell& shell;
+// The services the main window works through, every one of them required:
+// the platform's (handed on to the other folders' commands as they are) and
+// the archiver lookup. The program passes the real ones; tests pass the test
+// kit's. They outlive the window.
+struct Services : platform::Services {
     archive::ArchiverLocator& archiverLocator;
-    mdlFileSystemObjects::FileSystemObjects& fso;
-    mdlRegBas::Store& settings;
-    mdlDlgBox::DlgBox& dialogs;
 };
 
 } // namespace app

@@ -5,7 +5,7 @@ namespace app
 
 Services SystemServices::services()
 {
-    return {m_prompts, m_reportingShell, m_archiverLocator, m_fileSystem, *m_settings, m_dialogs};
+    return {{m_prompts, m_reportingShell, m_fileSystem, *m_settings, m_dialogs}, m_archiverLocator};
 }
 
 void SystemServices::SetParentWidget(QWidget* window)

@@ -5,9 +5,9 @@
 #include "editor/fontfamily.h"
 #include "editor/formatting.h"
 #include "editor/pastelimits.h"
-#include "editor/rtfreader.h"
-#include "editor/rtfwriter.h"
 #include "editor/viewzoom.h"
+#include "files/rtfreader.h"
+#include "files/rtfwriter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -246,11 +246,11 @@ void copySelection(const QTextCursor& from, QTextDocument& into)
 
 // The content without the characters a comment never holds; runs left empty
 // are dropped.
-RtfContent withoutControls(const RtfContent& content)
+files::RtfContent withoutControls(const files::RtfContent& content)
 {
-    RtfContent kept;
+    files::RtfContent kept;
     kept.formats = content.formats;
-    for (const RtfContent::Run& run : content.runs) {
+    for (const files::RtfContent::Run& run : content.runs) {
         const QString piece = StripControlCharacters(content.text.mid(run.start, run.length));
         if (piece.isEmpty())
             continue;
@@ -262,10 +262,10 @@ RtfContent withoutControls(const RtfContent& content)
 
 // Inserts text copied from a comment editor (controls already left out),
 // every character in its own colour and in the comment font.
-void insertComment(QTextCursor& cursor, const RtfContent& kept)
+void insertComment(QTextCursor& cursor, const files::RtfContent& kept)
 {
-    for (const RtfContent::Run& run : kept.runs) {
-        const RtfCharFormat& own = kept.formats[std::size_t(run.format)];
+    for (const files::RtfContent::Run& run : kept.runs) {
+        const files::RtfCharFormat& own = kept.formats[std::size_t(run.format)];
         QTextCharFormat format = inCommentFont({});
         if (own.color)
             format.setForeground(ToQColor(*own.color));
@@ -496,7 +496,7 @@ QMimeData* CommentEditor::createMimeDataFromSelection() const
     if (cursor.hasSelection()) {
         QTextDocument selection;
         copySelection(cursor, selection);
-        mime->setData(CommentMimeType(), WriteRtf(selection));
+        mime->setData(CommentMimeType(), files::WriteRtf(selection));
     }
     return mime;
 }
@@ -511,9 +511,9 @@ void CommentEditor::insertFromMimeData(const QMimeData* source)
     // What comes in, read once: copied from a comment editor, rich text, or
     // plain text. Markup nested too deeply to read quickly is pasted as its
     // plain text.
-    RtfContent comment;
-    const bool fromComment =
-        source->hasFormat(CommentMimeType()) && ParseRtf(source->data(CommentMimeType()), comment);
+    files::RtfContent comment;
+    const bool fromComment = source->hasFormat(CommentMimeType()) &&
+                             files::ParseRtf(source->data(CommentMimeType()), comment);
     if (fromComment)
         comment = withoutControls(comment);
     QTextDocument rich;

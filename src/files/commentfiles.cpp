@@ -1,15 +1,16 @@
 #include "files/commentfiles.h"
 
-#include "archive/ansiimport.h"
 #include "editor/commentdocument.h"
 #include "editor/formatting.h"
-#include "editor/rtfreader.h"
-#include "editor/rtfwriter.h"
+#include "files/ansiimport.h"
 #include "files/recentfiles.h"
+#include "files/rtfreader.h"
+#include "files/rtfwriter.h"
 #include "platform/filenames.h"
 #include "platform/mdldlgbox.h"
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/mdlregbas.h"
+#include "platform/openfile.h"
 #include "platform/prompts.h"
 #include "platform/safewrite.h"
 
@@ -92,8 +93,8 @@ bool readCommentBytes(const QString& path, QByteArray& bytes, QString* error)
 // Parses `bytes` and lets them go before the document is filled.
 bool fillFromRtf(QTextDocument& document, QByteArray& bytes, QString* error)
 {
-    editor::RtfContent content;
-    const bool parsed = editor::ParseRtf(bytes, content, error);
+    files::RtfContent content;
+    const bool parsed = files::ParseRtf(bytes, content, error);
     bytes = QByteArray();
     if (!parsed)
         return false;
@@ -104,8 +105,8 @@ bool fillFromRtf(QTextDocument& document, QByteArray& bytes, QString* error)
     // Every comment is shown in the comment font (NormalizeFont follows each
     // load); taking it here already spares the editor from looking up each
     // font the file names, which for thousands of fonts took minutes.
-    editor::UseCommentFont(content);
-    editor::FillDocument(content, document);
+    files::UseCommentFont(content);
+    files::FillDocument(content, document);
     return true;
 }
 
@@ -125,13 +126,13 @@ bool LoadCommentFile(QTextDocument& document, const QString& path, QString* erro
     if (!readCommentBytes(path, bytes, error))
         return false;
     // Comment files are RTF; anything else is taken for ANSI text.
-    if (editor::LooksLikeRtf(bytes))
+    if (files::LooksLikeRtf(bytes))
         return fillFromRtf(document, bytes, error);
     const std::optional<archive::DecodedComment> decoded =
-        archive::DecodeAnsiFile(bytes, path, error);
+        files::DecodeAnsiFile(bytes, path, error);
     if (!decoded)
         return false;
-    archive::FillDocument(*decoded, document);
+    files::FillDocument(*decoded, document);
     // A comment read from a file starts a new history.
     document.clearUndoRedoStacks();
     if (notice)
@@ -142,7 +143,7 @@ bool LoadCommentFile(QTextDocument& document, const QString& path, QString* erro
 bool SaveFile(const QTextDocument& document, const QString& path, QString* error)
 {
     platform::WriteError failure;
-    if (!platform::WriteFileAtomically(path, editor::WriteRtf(document), &failure)) {
+    if (!platform::WriteFileAtomically(path, files::WriteRtf(document), &failure)) {
         *error = failure.reason;
         return false;
     }
@@ -168,7 +169,7 @@ bool ConfirmDiscard(CommentFilesContext& context)
 {
     if (!CommentChanged(context.document))
         return true;
-    switch (context.prompts.AppMsgBox(SaveChangesQuestion(), platform::MsgSaveChanges)) {
+    switch (context.services.prompts.AppMsgBox(SaveChangesQuestion(), platform::MsgSaveChanges)) {
     case platform::AnswerYes:
         return SaveComment(context);
     case platform::AnswerNo:
@@ -182,24 +183,21 @@ void OpenComment(CommentFilesContext& context)
 {
     if (!ConfirmDiscard(context))
         return;
-    mdlDlgBox::DlgBox& dialogs = context.dialogs;
-    dialogs.PrepareFileDialog(context.owner, CommentFileFilter(), QString(), QString());
-    dialogs.ShowOpenDialog();
-    if (dialogs.DialogFile().isEmpty()) {
-        context.prompts.AppMsgBox(dialogs.NoFileText(Text::tr("Загрузка отменена пользователем!")),
-                                  platform::MsgNotice);
+    const std::optional<QString> path = platform::ChooseFileToOpen(
+        context.services.dialogs, context.services.prompts, context.owner, CommentFileFilter(),
+        Text::tr("Загрузка отменена пользователем!"));
+    if (!path)
         return;
-    }
     QString error;
-    if (!LoadFile(*context.document.document(), dialogs.DialogFile(), &error)) {
-        context.prompts.AppMsgBox(Text::tr("Не удалось открыть файл комментария \"%1\".\r\n%2")
-                                      .arg(shown(dialogs.DialogFile()), error),
-                                  platform::MsgNotice);
+    if (!LoadFile(*context.document.document(), *path, &error)) {
+        context.services.prompts.AppMsgBox(
+            Text::tr("Не удалось открыть файл комментария \"%1\".\r\n%2").arg(shown(*path), error),
+            platform::MsgNotice);
         return;
     }
     editor::NormalizeFont(context.document);
     MarkCommentUnchanged(context.document);
-    AddRecentFile(context.settings, dialogs.DialogFile());
+    AddRecentFile(context.services.settings, *path);
 }
 
 bool OpenCommentFile(CommentFilesContext& context, const QString& path)
@@ -209,16 +207,16 @@ bool OpenCommentFile(CommentFilesContext& context, const QString& path)
     QString error;
     QString notice;
     if (!LoadCommentFile(*context.document.document(), path, &error, &notice)) {
-        context.prompts.AppMsgBox(
+        context.services.prompts.AppMsgBox(
             Text::tr("Не удалось открыть файл комментария \"%1\".\r\n%2").arg(shown(path), error),
             platform::MsgNotice);
         return false;
     }
     editor::NormalizeFont(context.document);
     MarkCommentUnchanged(context.document);
-    AddRecentFile(context.settings, path);
+    AddRecentFile(context.services.settings, path);
     if (!notice.isEmpty())
-        context.prompts.AppMsgBox(notice, platform::MsgNotice);
+        context.services.prompts.AppMsgBox(notice, platform::MsgNotice);
     return true;
 }
 
@@ -226,8 +224,8 @@ bool SaveComment(CommentFilesContext& context)
 {
     // A single space or line break is a comment; only no text is refused.
     if (context.document.TextLength() == 0) {
-        context.prompts.AppMsgBox(Text::tr("Невозможно сохранить пустой комментарий!"),
-                                  platform::MsgNotice);
+        context.services.prompts.AppMsgBox(Text::tr("Невозможно сохранить пустой комментарий!"),
+                                           platform::MsgNotice);
         return false;
     }
     editor::NormalizeFont(context.document);
@@ -235,47 +233,50 @@ bool SaveComment(CommentFilesContext& context)
     // into a negative one.
     if (context.saveCount < std::numeric_limits<qint32>::max())
         ++context.saveCount;
-    mdlDlgBox::DlgBox& dialogs = context.dialogs;
+    mdlDlgBox::DlgBox& dialogs = context.services.dialogs;
     dialogs.PrepareFileDialog(context.owner, CommentFileFilter(),
                               DefaultCommentFileName(context.saveCount), QString());
     dialogs.ShowSaveDialog();
     if (dialogs.DialogFile().isEmpty()) {
-        context.prompts.AppMsgBox(dialogs.NoFileText(SaveCancelled()), platform::MsgNotice);
+        context.services.prompts.AppMsgBox(dialogs.NoFileText(SaveCancelled()),
+                                           platform::MsgNotice);
         return false;
     }
     const QString path = dialogs.DialogFile();
-    mdlRegBas::SetSaveCounter(context.settings, context.saveCount);
+    mdlRegBas::SetSaveCounter(context.services.settings, context.saveCount);
     // The comment saved last is remembered only once it is safely on the
     // disk: a refused overwrite or a failed write leaves the one before.
     if (!SaveCommentFile(context))
         return false;
-    mdlRegBas::SetLastProj(context.settings, path);
-    AddRecentFile(context.settings, path);
+    mdlRegBas::SetLastProj(context.services.settings, path);
+    AddRecentFile(context.services.settings, path);
     return true;
 }
 
 bool SaveCommentFile(CommentFilesContext& context)
 {
-    mdlDlgBox::DlgBox& dialogs = context.dialogs;
+    mdlDlgBox::DlgBox& dialogs = context.services.dialogs;
     const QString path = dialogs.DialogFile();
     // A FIFO, a device or a folder (also behind a link) is never replaced
     // by a regular file, and nothing is asked about it.
     platform::WriteError refused;
     if (!platform::CheckWriteTarget(path, &refused)) {
-        context.prompts.AppMsgBox(Text::tr("Не удалось сохранить файл комментария \"%1\".\r\n%2")
-                                      .arg(shown(path), refused.reason),
-                                  platform::MsgError);
+        context.services.prompts.AppMsgBox(
+            Text::tr("Не удалось сохранить файл комментария \"%1\".\r\n%2")
+                .arg(shown(path), refused.reason),
+            platform::MsgError);
         dialogs.ClearDialogFile();
         return false;
     }
-    mdlFileSystemObjects::FileSystem* fso = context.fso.Fso();
+    mdlFileSystemObjects::FileSystem* fso = context.services.fso.Fso();
     if (fso && fso->FileExists(path)) {
         const QString question =
             Text::tr("В текущей директории имеется файл с таким именем. \r\n"
                      "- Если Вы хотите перезаписать существующий файл, нажмите [Да]\r\n"
                      "- Для отмены сохранения, нажмите [Нет]");
-        if (context.prompts.AppMsgBox(question, platform::MsgQuestion) != platform::AnswerYes) {
-            context.prompts.AppMsgBox(SaveCancelled(), platform::MsgNotice);
+        if (context.services.prompts.AppMsgBox(question, platform::MsgQuestion) !=
+            platform::AnswerYes) {
+            context.services.prompts.AppMsgBox(SaveCancelled(), platform::MsgNotice);
             dialogs.ClearDialogFile();
             return false;
         }
@@ -287,7 +288,7 @@ bool SaveCommentFile(CommentFilesContext& context)
     if (saved)
         MarkCommentUnchanged(context.document);
     else
-        context.prompts.AppMsgBox(
+        context.services.prompts.AppMsgBox(
             Text::tr("Не удалось сохранить файл комментария \"%1\".\r\n%2").arg(shown(path), error),
             platform::MsgError);
     dialogs.ClearDialogFile();
@@ -296,22 +297,22 @@ bool SaveCommentFile(CommentFilesContext& context)
 
 Note OpenCommentAtStart(CommentFilesContext& context, const QString& path)
 {
-    context.saveCount = mdlRegBas::SaveCounter(context.settings);
+    context.saveCount = mdlRegBas::SaveCounter(context.services.settings);
     QString error;
     QString notice;
     if (!LoadCommentFile(*context.document.document(), path, &error, &notice))
         return {
             Text::tr("Не удалось открыть файл комментария \"%1\".\r\n%2").arg(shown(path), error),
             platform::MsgNotice};
-    AddRecentFile(context.settings, path);
+    AddRecentFile(context.services.settings, path);
     return {notice, platform::MsgNotice};
 }
 
 void RestoreLastComment(CommentFilesContext& context)
 {
-    context.saveCount = mdlRegBas::SaveCounter(context.settings);
-    const QString path = mdlRegBas::LastProj(context.settings);
-    mdlFileSystemObjects::FileSystem* fso = context.fso.Fso();
+    context.saveCount = mdlRegBas::SaveCounter(context.services.settings);
+    const QString path = mdlRegBas::LastProj(context.services.settings);
+    mdlFileSystemObjects::FileSystem* fso = context.services.fso.Fso();
     // "fix_err" means the value is missing, and a name without a folder
     // would be looked up in whatever folder the program was started from:
     // only a full path is the comment saved last.

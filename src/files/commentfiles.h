@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/services.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
@@ -10,22 +12,6 @@ class QTextDocument;
 namespace editor
 {
 class CommentDocument;
-}
-namespace mdlRegBas
-{
-class Store;
-}
-namespace mdlFileSystemObjects
-{
-class FileSystemObjects;
-}
-namespace mdlDlgBox
-{
-class DlgBox;
-}
-namespace platform
-{
-class Prompts;
 }
 
 namespace files
@@ -50,7 +36,7 @@ bool LoadFile(QTextDocument& document, const QString& path, QString* error);
 // or ANSI text as an archive's comment holds it. On failure the document is
 // untouched and `error` says why. `notice`, when given, receives what the
 // reading of ANSI text dropped or changed (empty when nothing). ANSI text
-// takes the decoder's one way into a document (archive::FillDocument), and
+// takes the decoder's one way into a document (files::FillDocument), and
 // the document starts without undo history, as with a comment file.
 bool LoadCommentFile(QTextDocument& document, const QString& path, QString* error,
                      QString* notice = nullptr);
@@ -62,11 +48,8 @@ bool SaveFile(const QTextDocument& document, const QString& path, QString* error
 // What the comment-file commands work with.
 struct CommentFilesContext {
     editor::CommentDocument& document;
-    qint32& saveCount; // the window's SaveCount
-    mdlRegBas::Store& settings;
-    mdlFileSystemObjects::FileSystemObjects& fso;
-    mdlDlgBox::DlgBox& dialogs;
-    platform::Prompts& prompts;
+    qint32& saveCount; // the session's SaveCount
+    const platform::Services& services;
     QObject* owner; // the window the dialogs belong to
 };
 

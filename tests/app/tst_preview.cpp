@@ -6,8 +6,8 @@
 #include "app/language.h"
 #include "app/placement.h"
 #include "archive/codec/consolescreen.h"
-#include "archive/encodeineditor.h"
 #include "editor/commenteditor.h"
+#include "editor/encodeineditor.h"
 #include "editor/formatting.h"
 #include "kit/window.h"
 #include "platform/codepage.h"
@@ -133,8 +133,7 @@ void TestPreview::showsWhatTheArchiveGets()
 
     // The same cells as the bytes the add-comment command writes, printed.
     archive::ConsoleScreen expected;
-    expected.Print(archive::EncodeCommentInEditor(*rtbChief),
-                   platform::codepage::CommentCodePage());
+    expected.Print(editor::EncodeCommentInEditor(*rtbChief), platform::codepage::CommentCodePage());
     QCOMPARE(rowsOf(preview->screen()), rowsOf(expected));
     QCOMPARE(rowsOf(preview->screen()),
              (QStringList{QStringLiteral("    Привет ╔═╗"), QStringLiteral("    second")}));

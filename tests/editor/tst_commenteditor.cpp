@@ -3,9 +3,9 @@
 #include "editor/consolecolors.h"
 #include "editor/formatting.h"
 #include "editor/palette.h"
-#include "editor/rtfreader.h"
-#include "editor/rtfwriter.h"
 #include "editor/viewzoom.h"
+#include "files/rtfreader.h"
+#include "files/rtfwriter.h"
 #include "kit/colors.h"
 
 #include <QApplication>
@@ -197,7 +197,7 @@ void TestCommentEditor::returnKeepsTheTypingColour()
 
     // The saved file keeps every character's colour, the line breaks' too.
     QTextDocument reread;
-    QVERIFY(editor::ReadRtf(editor::WriteRtf(*model.document()), reread));
+    QVERIFY(files::ReadRtf(files::WriteRtf(*model.document()), reread));
     editor::CommentDocument rereadModel(&reread);
     QCOMPARE(rereadModel.Text(), text);
     QCOMPARE(rereadModel.ColorRuns(), model.ColorRuns());
@@ -440,7 +440,7 @@ void TestCommentEditor::shownColoursFollowEdits()
         } else if (step == u"Delete") {
             QTest::keyClick(&edit, Qt::Key_Delete);
         } else if (step == u"reload") {
-            QVERIFY(editor::ReadRtf(editor::WriteRtf(*model.document()), *model.document()));
+            QVERIFY(files::ReadRtf(files::WriteRtf(*model.document()), *model.document()));
         } else {
             press(edit, {step});
         }
@@ -668,7 +668,7 @@ void TestCommentEditor::zoomChangesTheViewOnly()
     editor::ApplyColor(edit.model(), 2);
     QTest::keyClicks(&edit, QStringLiteral(" me"));
     editor::NormalizeFont(edit.model());
-    const QByteArray file = editor::WriteRtf(*edit.document());
+    const QByteArray file = files::WriteRtf(*edit.document());
     const int lineHeight = edit.cursorRect().height();
     const bool undoable = edit.document()->isUndoAvailable();
     QSignalSpy changes(&edit, &CommentEditor::Change);
@@ -682,7 +682,7 @@ void TestCommentEditor::zoomChangesTheViewOnly()
     QVERIFY2(zoomedHeight * 10 >= lineHeight * 14 && zoomedHeight * 10 <= lineHeight * 16,
              qPrintable(
                  QStringLiteral("%1 px at 100 %, %2 at 150 %").arg(lineHeight).arg(zoomedHeight)));
-    QCOMPARE(editor::WriteRtf(*edit.document()), file);
+    QCOMPARE(files::WriteRtf(*edit.document()), file);
     QCOMPARE(edit.document()->isUndoAvailable(), undoable);
     QCOMPARE(changes.count(), 0);
 

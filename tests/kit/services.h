@@ -59,12 +59,8 @@ struct Services {
     app::Services services(platform::Shell* otherShell = nullptr,
                            archive::ArchiverLocator* otherLocator = nullptr)
     {
-        return {prompts,
-                otherShell ? *otherShell : shell,
-                otherLocator ? *otherLocator : locator,
-                fso,
-                settings,
-                dialogs};
+        return {{prompts, otherShell ? *otherShell : shell, fso, settings, dialogs},
+                otherLocator ? *otherLocator : locator};
     }
     // Where the file-system service keeps the program's temporary files.
     QString privateFolder() const

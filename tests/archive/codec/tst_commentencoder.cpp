@@ -1,6 +1,6 @@
 #include "archive/codec/commentencoder.h"
-#include "archive/encodeineditor.h"
 #include "editor/commenteditor.h"
+#include "editor/encodeineditor.h"
 #include "editor/palette.h"
 #include "kit/colors.h"
 #include "platform/codepage.h"
@@ -220,7 +220,7 @@ void TestCommentEncoder::examples()
 
     QCOMPARE(archive::ConvertToOem(archive::EncodeComment(model)), expected);
     QCOMPARE(archive::ConvertToOem(reference::WalkSelection(model, text)), expected);
-    QCOMPARE(archive::EncodeCommentInEditor(rtbChief), expected);
+    QCOMPARE(editor::EncodeCommentInEditor(rtbChief), expected);
 }
 
 void TestCommentEncoder::colourDueAtLineFeedFollowsTheIndent()
@@ -243,7 +243,7 @@ void TestCommentEncoder::emptyComment()
     CommentDocument& model = rtbChief.model();
     model.SetSelColor(Red); // a colour picked on the empty editor writes nothing
     QCOMPARE(archive::EncodeComment(model), archive::IndentSequence.toString());
-    QCOMPARE(archive::EncodeCommentInEditor(rtbChief), QByteArray("\x1b[4C"));
+    QCOMPARE(editor::EncodeCommentInEditor(rtbChief), QByteArray("\x1b[4C"));
 }
 
 void TestCommentEncoder::controlCharactersAreLeftOut_data()
@@ -315,12 +315,12 @@ void TestCommentEncoder::lineBreaksOnly()
     editor::CommentEditor rtbChief;
     CommentDocument& model = rtbChief.model();
     type(model, {QStringLiteral("\r\n").repeated(500)}, {Red});
-    QCOMPARE(archive::EncodeCommentInEditor(rtbChief), QByteArray("\x1b[4C"
-                                                                  "\x1b[1;31m") +
-                                                           QByteArray("\r\n"
-                                                                      "\x1b[4C")
-                                                               .repeated(500) +
-                                                           QByteArray("\x1b[0m"));
+    QCOMPARE(editor::EncodeCommentInEditor(rtbChief), QByteArray("\x1b[4C"
+                                                                 "\x1b[1;31m") +
+                                                          QByteArray("\r\n"
+                                                                     "\x1b[4C")
+                                                              .repeated(500) +
+                                                          QByteArray("\x1b[0m"));
     const QString crs(700, QLatin1Char('\r'));
     const std::vector<CommentDocument::ColorRun> runs{{0, 700, Red}};
     QCOMPARE(archive::EncodeComment(crs, runs), QStringLiteral("\x1b[4C\x1b[1;31m") +
@@ -350,7 +350,7 @@ void TestCommentEncoder::lettersOutsideAscii()
     type(model, {letters, QStringLiteral("\r\n") + letters}, {Red, Blue});
     const QByteArray prefix("\x1b[4C"
                             "\x1b[1;31m");
-    const QByteArray encoded = archive::EncodeCommentInEditor(rtbChief);
+    const QByteArray encoded = editor::EncodeCommentInEditor(rtbChief);
     QCOMPARE(encoded, prefix + expected +
                           "\x1b[1;36m"
                           "\r\n"
@@ -455,7 +455,7 @@ void TestCommentEncoder::editorHiddenDuringScanAndRestored()
     QCoreApplication::processEvents();
     QCOMPARE(watch.paintsWhileHidden, 0);
 
-    const QByteArray encoded = archive::EncodeCommentInEditor(*rtbChief);
+    const QByteArray encoded = editor::EncodeCommentInEditor(*rtbChief);
     QCOMPARE(encoded, QByteArray("\x1b[4C"
                                  "\x1b[1;31m"
                                  "ab"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace editor::rtfdetail
+namespace files::rtfdetail
 {
 
 // Code-page helpers shared by the RTF reader and writer.
@@ -20,4 +20,4 @@ const std::array<char16_t, 256>& SingleByteTable(int codePage);
 // byte of its own for the character (ASCII is not in it). Built once per page.
 const std::array<std::uint8_t, 65536>& SingleByteReverseTable(int codePage);
 
-} // namespace editor::rtfdetail
+} // namespace files::rtfdetail

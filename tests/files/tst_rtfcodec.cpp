@@ -1,6 +1,6 @@
 #include "editor/commentdocument.h"
-#include "editor/rtfreader.h"
-#include "editor/rtfwriter.h"
+#include "files/rtfreader.h"
+#include "files/rtfwriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -240,7 +240,7 @@ void TestRtfCodec::reading()
     QFETCH(QString, text);
     QTextDocument document;
     QString error;
-    QVERIFY(editor::ReadRtf(rtf, document, &error));
+    QVERIFY(files::ReadRtf(rtf, document, &error));
     QVERIFY(error.isEmpty());
     const CommentDocument model(&document);
     QCOMPARE(model.Text(), crlf(text));
@@ -255,7 +255,7 @@ void TestRtfCodec::formats()
         "\r\n\\viewkind4\\uc1\\pard\\cf1\\f0\\fs16 ab\\cf0 c{\\cf2\\fs30 d\\par}"
         "\\plain e\\par\r\n}\r\n";
     QTextDocument document;
-    QVERIFY(editor::ReadRtf(rtf, document));
+    QVERIFY(files::ReadRtf(rtf, document));
     const QList<CharInfo> chars = snapshot(document);
     QCOMPARE(chars.size(), 7); // a b c d CR LF e
     const QString courier = QStringLiteral("Courier New");
@@ -280,7 +280,7 @@ void TestRtfCodec::notRtf()
     for (const QByteArray& data : {QByteArray(), QByteArray("plain text"), QByteArray("{\\rt"),
                                    QByteArray("{rtf1}"), QByteArray("\x89PNG\r\n\x1a\n")}) {
         QString error;
-        QVERIFY2(!editor::ReadRtf(data, document, &error), data.constData());
+        QVERIFY2(!files::ReadRtf(data, document, &error), data.constData());
         QVERIFY(!error.isEmpty());
         QCOMPARE(document.toPlainText(), QStringLiteral("keep me"));
     }
@@ -334,7 +334,7 @@ void TestRtfCodec::malformed()
     QFETCH(bool, truncated);
     QTextDocument document;
     bool wasTruncated = !truncated;
-    QVERIFY(editor::ReadRtf(rtf, document, nullptr, &wasTruncated));
+    QVERIFY(files::ReadRtf(rtf, document, nullptr, &wasTruncated));
     QCOMPARE(CommentDocument(&document).Text(), text);
     QCOMPARE(wasTruncated, truncated);
 }
@@ -347,12 +347,12 @@ void TestRtfCodec::truncatedAnywhere()
         "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fnil\\fcharset204 Courier New;}}\r\n"
         "{\\colortbl ;\\red255\\green0\\blue0;}\r\n\\viewkind4\\uc1\\pard\\cf1\\f0\\fs16 "
         "\\'cf\\'f0\\u-10179?\\u-9047?{\\pict\\bin3 }}}}x\\par\r\n\\cf0 y\\par\r\n}\r\n";
-    editor::RtfContent whole;
-    QVERIFY(editor::ParseRtf(rtf, whole));
+    files::RtfContent whole;
+    QVERIFY(files::ParseRtf(rtf, whole));
     QCOMPARE(whole.text, QStringLiteral("Пр\U0001F4A9x\ny"));
     for (qsizetype size = 5; size <= rtf.size(); ++size) {
-        editor::RtfContent part;
-        QVERIFY(editor::ParseRtf(rtf.first(size), part));
+        files::RtfContent part;
+        QVERIFY(files::ParseRtf(rtf.first(size), part));
         // A cut number or surrogate pair may change the last two characters only.
         QVERIFY2(whole.text.startsWith(part.text.chopped(std::min<qsizetype>(2, part.text.size()))),
                  qPrintable(QString::number(size)));
@@ -369,10 +369,10 @@ void TestRtfCodec::truncatedAnywhere()
                                       : syntax[random.bounded(int(sizeof syntax - 1))];
         }
         QTextDocument document;
-        QVERIFY(editor::ReadRtf(data, document));
+        QVERIFY(files::ReadRtf(data, document));
         // Whatever was read, it writes and reads back unchanged.
         QTextDocument again;
-        QVERIFY(editor::ReadRtf(editor::WriteRtf(document), again));
+        QVERIFY(files::ReadRtf(files::WriteRtf(document), again));
         const QString diff = difference(snapshot(document), snapshot(again));
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
@@ -387,7 +387,7 @@ void TestRtfCodec::writerOutput()
     cursor.insertText(QStringLiteral("\né€\U0001F4A9\tz"), format(std::nullopt, courier, 8));
     cursor.insertText(QStringLiteral("q"),
                       format(editor::DefaultTextColor, QStringLiteral("Arial"), 10.5));
-    const QByteArray rtf = editor::WriteRtf(document);
+    const QByteArray rtf = files::WriteRtf(document);
 
     QVERIFY2(
         rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl"
@@ -437,9 +437,9 @@ void TestRtfCodec::roundTripRandom()
                 text += pieces.at(random.bounded(pieces.size()));
             cursor.insertText(text, format(color, family, points));
         }
-        const QByteArray rtf = editor::WriteRtf(document);
+        const QByteArray rtf = files::WriteRtf(document);
         QTextDocument back;
-        QVERIFY(editor::ReadRtf(rtf, back));
+        QVERIFY(files::ReadRtf(rtf, back));
         QCOMPARE(CommentDocument(&back).Text(), CommentDocument(&document).Text());
         const QString diff = difference(snapshot(document), snapshot(back));
         QVERIFY2(
@@ -638,7 +638,7 @@ void TestRtfCodec::fixtures()
 
     QTextDocument document;
     QString error;
-    QVERIFY2(editor::ReadRtf(rtf, document, &error), qPrintable(error));
+    QVERIFY2(files::ReadRtf(rtf, document, &error), qPrintable(error));
     const CommentDocument model(&document);
     const QString text = model.Text();
     QVERIFY2(text.startsWith(crlf(start)), qPrintable(text.left(300)));
@@ -677,13 +677,13 @@ void TestRtfCodec::fixturesReopen()
     QVERIFY(files.size() >= 30);
     for (const QString& file : files) {
         QTextDocument first;
-        QVERIFY2(editor::ReadRtf(readFixture(file), first), qPrintable(file));
-        const QByteArray saved = editor::WriteRtf(first);
+        QVERIFY2(files::ReadRtf(readFixture(file), first), qPrintable(file));
+        const QByteArray saved = files::WriteRtf(first);
         QTextDocument second;
-        QVERIFY2(editor::ReadRtf(saved, second), qPrintable(file));
+        QVERIFY2(files::ReadRtf(saved, second), qPrintable(file));
         const QString diff = difference(snapshot(first), snapshot(second));
         QVERIFY2(diff.isEmpty(), qPrintable(file + QStringLiteral(": ") + diff));
-        QCOMPARE(editor::WriteRtf(second), saved);
+        QCOMPARE(files::WriteRtf(second), saved);
     }
 }
 
@@ -719,7 +719,7 @@ void TestRtfCodec::controlCharactersLeftOut()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, text);
     QTextDocument document;
-    QVERIFY(editor::ReadRtf(rtf, document));
+    QVERIFY(files::ReadRtf(rtf, document));
     QCOMPARE(CommentDocument(&document).Text(), crlf(text));
 }
 
@@ -734,7 +734,7 @@ void TestRtfCodec::utf8Rtf()
         "\xd0\xb5\xd1\x82 \\'e2\\'82\\'ac\\cf0  caf\xc3\xa9 \\u8364?\\par\r\n}\r\n";
     QTextDocument document;
     QString error;
-    QVERIFY2(editor::ReadRtf(rtf, document, &error), qPrintable(error));
+    QVERIFY2(files::ReadRtf(rtf, document, &error), qPrintable(error));
     const CommentDocument model(&document);
     QCOMPARE(model.Text(), QStringLiteral("Привет € café €"));
     QCOMPARE(model.ColorAt(0), MakeColorValue(255, 0, 0));
@@ -760,9 +760,9 @@ void TestRtfCodec::tooLongLineIsRefused()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(bool, read);
-    editor::RtfContent content;
+    files::RtfContent content;
     QString error;
-    QCOMPARE(editor::ParseRtf(rtf, content, &error), read);
+    QCOMPARE(files::ParseRtf(rtf, content, &error), read);
     QCOMPARE(content.tooLong, !read);
     QCOMPARE(error.isEmpty(), read);
     if (read) {
@@ -774,7 +774,7 @@ void TestRtfCodec::tooLongLineIsRefused()
 void TestRtfCodec::tooLongTextIsRefused()
 {
     const QByteArray head = "{\\rtf1\\ansi\\pard ";
-    editor::RtfContent content;
+    files::RtfContent content;
     QString error;
     // The text at its limit, in lines as long as a line may be.
     QByteArray text;
@@ -785,19 +785,19 @@ void TestRtfCodec::tooLongTextIsRefused()
     }
     text += QByteArray(editor::MaxCommentTextLength - characters, 'x');
     // At the limit the text is read whole, with its closing \par.
-    QVERIFY(editor::ParseRtf(head + text + "\\par}", content, &error));
+    QVERIFY(files::ParseRtf(head + text + "\\par}", content, &error));
     QCOMPARE(content.text.size(), editor::MaxCommentTextLength);
     QVERIFY(!content.tooLong);
     // One character more, as text or as a line break, and it is refused.
     for (const QByteArray& more : {QByteArray("x"), QByteArray("\\par\\par ")}) {
         QTextDocument document;
         document.setPlainText(QStringLiteral("keep me"));
-        QVERIFY(!editor::ReadRtf(head + text + more + "}", document, &error));
+        QVERIFY(!files::ReadRtf(head + text + more + "}", document, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(document.toPlainText(), QStringLiteral("keep me"));
     }
     QVERIFY(
-        !editor::ParseRtf(head + QByteArray(editor::MaxCommentTextLength + 1, 'x') + "}", content));
+        !files::ParseRtf(head + QByteArray(editor::MaxCommentTextLength + 1, 'x') + "}", content));
     QVERIFY(content.tooLong);
     QVERIFY(content.text.isEmpty());
 
@@ -805,9 +805,9 @@ void TestRtfCodec::tooLongTextIsRefused()
     QByteArray lines = head;
     for (qsizetype i = 0; i < editor::MaxCommentLines; ++i)
         lines += "a\\par\r\n";
-    QVERIFY(editor::ParseRtf(lines + "}", content));
+    QVERIFY(files::ParseRtf(lines + "}", content));
     QCOMPARE(content.text.count(u'\n') + 1, editor::MaxCommentLines);
-    QVERIFY(!editor::ParseRtf(lines + "b}", content, &error));
+    QVERIFY(!files::ParseRtf(lines + "b}", content, &error));
     QVERIFY(content.tooLong);
     QVERIFY(!error.isEmpty());
 }

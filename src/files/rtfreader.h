@@ -12,7 +12,7 @@
 
 class QTextDocument;
 
-namespace editor
+namespace files
 {
 
 // Reading of RTF documents (comment files and whatever else a user opens):
@@ -22,9 +22,9 @@ namespace editor
 
 // What ParseRtf reads at most; beyond it the document is refused.
 struct RtfLimits {
-    qsizetype maxText = MaxCommentTextLength;
-    qsizetype maxLines = MaxCommentLines;
-    qsizetype maxLineLength = MaxCommentLineLength;
+    qsizetype maxText = editor::MaxCommentTextLength;
+    qsizetype maxLines = editor::MaxCommentLines;
+    qsizetype maxLineLength = editor::MaxCommentLineLength;
     // No bound but memory (for measuring the reader alone).
     static constexpr RtfLimits None()
     {
@@ -36,9 +36,9 @@ struct RtfLimits {
 
 // The character format of one run of read text.
 struct RtfCharFormat {
-    std::optional<ColorValue> color; // no colour: the editor's default text colour
-    QString family;                  // empty: the document's default font
-    int halfPoints = 24;             // font size in half points
+    std::optional<editor::ColorValue> color; // no colour: the editor's default text colour
+    QString family;                          // empty: the document's default font
+    int halfPoints = 24;                     // font size in half points
     friend bool operator==(const RtfCharFormat&, const RtfCharFormat&) = default;
 };
 
@@ -86,4 +86,4 @@ void UseCommentFont(RtfContent& content);
 bool ReadRtf(QByteArrayView rtf, QTextDocument& into, QString* error = nullptr,
              bool* truncated = nullptr);
 
-} // namespace editor
+} // namespace files

@@ -9,7 +9,7 @@ namespace editor
 class CommentEditor;
 }
 
-namespace archive
+namespace editor
 {
 
 // Runs `work` (a reading of the comment) with `editor` hidden, so that
@@ -24,4 +24,4 @@ void WhileHidden(editor::CommentEditor& editor, const std::function<void()>& wor
 // the selection ends up empty after the last character.
 QByteArray EncodeCommentInEditor(editor::CommentEditor& editor);
 
-} // namespace archive
+} // namespace editor

@@ -1,4 +1,4 @@
-#include "archive/ansiimport.h"
+#include "files/ansiimport.h"
 
 #include "archive/archiveformat.h"
 
@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/filenames.h"
 #include "platform/mdldlgbox.h"
+#include "platform/openfile.h"
 #include "platform/prompts.h"
 #include "platform/safewrite.h"
 
@@ -19,15 +20,26 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace archive
+namespace files
 {
+
+using archive::AnsiDecoder;
+using archive::AnsiSource;
+using archive::ConvertToOem;
+using archive::DecodedComment;
+using archive::EncodeComment;
+using archive::MaxCommentFileSize;
+using archive::ReadBack;
+using archive::RecogniseArchive;
+using archive::Recognition;
+using archive::Traits;
 
 namespace
 {
 
 // The texts of this file, in the translation context "archive::AnsiImport".
 struct Text {
-    Q_DECLARE_TR_FUNCTIONS(archive::AnsiImport)
+    Q_DECLARE_TR_FUNCTIONS(files::AnsiImport)
 };
 
 } // namespace
@@ -143,7 +155,7 @@ bool takeDecoded(CommentIoContext& context, const std::optional<DecodedComment>&
                  const QString& error, const QString& note = {})
 {
     if (!decoded) {
-        context.prompts.AppMsgBox(error, platform::MsgError);
+        context.services.prompts.AppMsgBox(error, platform::MsgError);
         return false;
     }
     FillDocument(*decoded, *context.document.document());
@@ -152,7 +164,7 @@ bool takeDecoded(CommentIoContext& context, const std::optional<DecodedComment>&
         if (!notice.isEmpty())
             notices << notice;
     if (!notices.isEmpty())
-        context.prompts.AppMsgBox(notices.join(QStringLiteral("\r\n\r\n")), platform::MsgNotice);
+        context.services.prompts.AppMsgBox(notices.join(QStringLiteral("\r\n\r\n")), platform::MsgNotice);
     return true;
 }
 
@@ -160,29 +172,24 @@ bool takeDecoded(CommentIoContext& context, const std::optional<DecodedComment>&
 
 bool ImportAnsi(CommentIoContext& context)
 {
-    mdlDlgBox::DlgBox& dialogs = context.dialogs;
-    dialogs.PrepareFileDialog(context.owner, AnsiFileFilter(), QString(), QString());
-    dialogs.ShowOpenDialog();
-    const QString path = dialogs.DialogFile();
-    dialogs.ClearDialogFile();
-    if (path.isEmpty()) {
-        context.prompts.AppMsgBox(dialogs.NoFileText(Text::tr("Загрузка отменена пользователем!")),
-                                  platform::MsgNotice);
+    const std::optional<QString> path = platform::ChooseFileToOpen(
+        context.services.dialogs, context.services.prompts, context.owner, AnsiFileFilter(),
+        Text::tr("Загрузка отменена пользователем!"));
+    if (!path)
         return false;
-    }
     QString error;
-    const std::optional<DecodedComment> decoded = ReadAnsiFile(path, &error);
+    const std::optional<DecodedComment> decoded = ReadAnsiFile(*path, &error);
     return takeDecoded(context, decoded, error);
 }
 
 bool ShowReadBack(CommentIoContext& context, const ReadBack& result, const QString& archive)
 {
     if (result.status == ReadBack::Status::NoComment) {
-        context.prompts.AppMsgBox(result.Message(archive), platform::MsgNotice);
+        context.services.prompts.AppMsgBox(result.Message(archive), platform::MsgNotice);
         return false;
     }
     if (result.status != ReadBack::Status::Comment) {
-        context.prompts.AppMsgBox(result.Message(archive), platform::MsgError);
+        context.services.prompts.AppMsgBox(result.Message(archive), platform::MsgError);
         return false;
     }
     QString error;
@@ -208,11 +215,11 @@ QByteArray ExportBytes(const editor::CommentDocument& document, bool cp866, bool
 void ExportComment(CommentIoContext& context)
 {
     if (context.document.TextLength() == 0) {
-        context.prompts.AppMsgBox(Text::tr("Невозможно экспортировать пустой комментарий!"),
-                                  platform::MsgNotice);
+        context.services.prompts.AppMsgBox(
+            Text::tr("Невозможно экспортировать пустой комментарий!"), platform::MsgNotice);
         return;
     }
-    mdlDlgBox::DlgBox& dialogs = context.dialogs;
+    mdlDlgBox::DlgBox& dialogs = context.services.dialogs;
     dialogs.PrepareFileDialog(context.owner,
                               Text::tr("Комментарий ANSI (*.ans)|*.ans|Текст (*.txt)|*.txt"),
                               QString(), QString());
@@ -220,7 +227,7 @@ void ExportComment(CommentIoContext& context)
     QString path = dialogs.DialogFile();
     dialogs.ClearDialogFile();
     if (path.isEmpty()) {
-        context.prompts.AppMsgBox(
+        context.services.prompts.AppMsgBox(
             dialogs.NoFileText(Text::tr("Сохранение данных отменено пользователем!")),
             platform::MsgNotice);
         return;
@@ -233,7 +240,7 @@ void ExportComment(CommentIoContext& context)
     // are the same file).
     if (const Recognition target = RecogniseArchive(path);
         target.IsArchive() || platform::IsSameFile(path, context.commentFile)) {
-        context.prompts.AppMsgBox(
+        context.services.prompts.AppMsgBox(
             target.IsArchive()
                 ? Text::tr("\"%1\" — архив %2: комментарий не записывается поверх него.")
                       .arg(shown(path), Traits(target.format).name)
@@ -245,23 +252,23 @@ void ExportComment(CommentIoContext& context)
     }
     // The dialog does not ask before replacing a file.
     if (QFileInfo::exists(path) &&
-        context.prompts.AppMsgBox(
+        context.services.prompts.AppMsgBox(
             Text::tr("Файл \"%1\" уже существует. Заменить его?").arg(shown(path)),
             platform::MsgQuestion) != platform::AnswerYes) {
-        context.prompts.AppMsgBox(Text::tr("Сохранение данных отменено пользователем!"),
-                                  platform::MsgNotice);
+        context.services.prompts.AppMsgBox(Text::tr("Сохранение данных отменено пользователем!"),
+                                           platform::MsgNotice);
         return;
     }
     bool cp866 = false;
     if (platform::codepage::CommentCodePage() == 65001) {
-        const int answer =
-            context.prompts.Choose(Text::tr("В какой кодировке записать комментарий?\r\n"
-                                            "UTF-8: так его получит архиватор.\r\n"
-                                            "Кодовая страница 866: для старых программ просмотра."),
-                                   Text::tr("&UTF-8"), Text::tr("&Кодовая страница 866"));
+        const int answer = context.services.prompts.Choose(
+            Text::tr("В какой кодировке записать комментарий?\r\n"
+                     "UTF-8: так его получит архиватор.\r\n"
+                     "Кодовая страница 866: для старых программ просмотра."),
+            Text::tr("&UTF-8"), Text::tr("&Кодовая страница 866"));
         if (answer != platform::AnswerYes && answer != platform::AnswerNo) {
-            context.prompts.AppMsgBox(Text::tr("Сохранение данных отменено пользователем!"),
-                                      platform::MsgNotice);
+            context.services.prompts.AppMsgBox(
+                Text::tr("Сохранение данных отменено пользователем!"), platform::MsgNotice);
             return;
         }
         cp866 = answer == platform::AnswerNo;
@@ -270,15 +277,15 @@ void ExportComment(CommentIoContext& context)
     const QByteArray bytes = ExportBytes(context.document, cp866, &lossless);
     platform::WriteError error;
     if (!platform::WriteFileAtomically(path, bytes, &error)) {
-        context.prompts.AppMsgBox(error.Message(), platform::MsgError);
+        context.services.prompts.AppMsgBox(error.Message(), platform::MsgError);
         return;
     }
     if (!lossless)
-        context.prompts.AppMsgBox(
+        context.services.prompts.AppMsgBox(
             Text::tr("Не все символы комментария есть в кодовой странице 866: в файле \"%1\" "
                      "они заменены знаком \"?\".")
                 .arg(shown(path)),
             platform::MsgNotice);
 }
 
-} // namespace archive
+} // namespace files

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/codec/ansidecoder.h"
+#include "platform/services.h"
 
 #include <QString>
 
@@ -13,48 +14,41 @@ namespace editor
 {
 class CommentDocument;
 }
-namespace mdlDlgBox
-{
-class DlgBox;
-}
-namespace platform
-{
-class Prompts;
-}
-
 namespace archive
 {
-
 struct ReadBack;
+}
+
+namespace files
+{
 
 // Replaces the content of `document` with a decoded comment: its text, a
 // line break being a new paragraph, each character in its colour. One step
 // to undo. The one way decoded ANSI text reaches a document (the import, the
 // read-back, ANSI files opened as comments, the command line's extract).
-void FillDocument(const DecodedComment& decoded, QTextDocument& document);
+void FillDocument(const archive::DecodedComment& decoded, QTextDocument& document);
 
 // Decodes the ANSI text read from the file at `path`. Nothing, with `error`
 // set to a message naming the file, when it is larger than an archive
 // comment can be: the one size check of ANSI text read from a file.
-std::optional<DecodedComment> DecodeAnsiFile(QByteArrayView bytes, const QString& path,
-                                             QString* error);
+std::optional<archive::DecodedComment> DecodeAnsiFile(QByteArrayView bytes, const QString& path,
+                                                      QString* error);
 
 // Reads and decodes the ANSI file at `path` (.ans, .asc, .txt, .nfo, .diz, or an
 // archive's comment). Nothing, with `error` set to a message naming the file,
 // when it cannot be read, is larger than an archive comment can be, or holds
 // no text once decoded.
-std::optional<DecodedComment> ReadAnsiFile(const QString& path, QString* error);
+std::optional<archive::DecodedComment> ReadAnsiFile(const QString& path, QString* error);
 
 // Decodes the bytes of an archive's comment; nothing, with `error` set, when
 // they decode to no text.
-std::optional<DecodedComment> DecodeArchiveComment(QByteArrayView bytes, const QString& archive,
-                                                   QString* error);
+std::optional<archive::DecodedComment> DecodeArchiveComment(QByteArrayView bytes,
+                                                            const QString& archive, QString* error);
 
 // What the import, export and read-back commands work with.
 struct CommentIoContext {
     editor::CommentDocument& document;
-    mdlDlgBox::DlgBox& dialogs;
-    platform::Prompts& prompts;
+    const platform::Services& services;
     QObject* owner; // the window the dialogs belong to
     // The comment file the window's comment was saved to last (and opens
     // at the next start); empty when there is none.
@@ -71,7 +65,8 @@ bool ImportAnsi(CommentIoContext& context);
 
 // Puts an archive's comment read back into the editor, or tells why there is
 // none. True when the comment replaced the editor's content.
-bool ShowReadBack(CommentIoContext& context, const ReadBack& result, const QString& archive);
+bool ShowReadBack(CommentIoContext& context, const archive::ReadBack& result,
+                  const QString& archive);
 
 // "Экспорт комментария...": writes the bytes the archiver would receive for
 // the comment to a file the user names (.txt or .ans; a name without an
@@ -88,4 +83,4 @@ void ExportComment(CommentIoContext& context);
 QByteArray ExportBytes(const editor::CommentDocument& document, bool cp866,
                        bool* lossless = nullptr);
 
-} // namespace archive
+} // namespace files

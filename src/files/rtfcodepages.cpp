@@ -1,4 +1,4 @@
-#include "editor/rtfcodepages.h"
+#include "files/rtfcodepages.h"
 
 #include "platform/codepage.h"
 
@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-namespace editor::rtfdetail
+namespace files::rtfdetail
 {
 
 bool IsMultiByteCodePage(int codePage)
@@ -86,4 +86,4 @@ const std::array<std::uint8_t, 65536>& SingleByteReverseTable(int codePage)
     return *slot;
 }
 
-} // namespace editor::rtfdetail
+} // namespace files::rtfdetail

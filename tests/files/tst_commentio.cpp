@@ -1,6 +1,5 @@
 // The ANSI import, the read-back's result and the export, on a comment
 // document with scripted dialogs and message boxes.
-#include "archive/ansiimport.h"
 #include "archive/codec/ansidecoder.h"
 #include "archive/codec/commentencoder.h"
 #include "archive/commentreadback.h"
@@ -8,8 +7,9 @@
 #include "editor/commentdocument.h"
 #include "editor/commentlimits.h"
 #include "editor/palette.h"
-#include "editor/rtfreader.h"
-#include "editor/rtfwriter.h"
+#include "files/ansiimport.h"
+#include "files/rtfreader.h"
+#include "files/rtfwriter.h"
 #include "kit/commands.h"
 #include "kit/files.h"
 #include "platform/codepage.h"
@@ -36,7 +36,7 @@ namespace
 // The commands' context of the kit, and the comment-I/O context built from it
 // as the window builds it.
 struct Fixture : kit::Commands {
-    archive::CommentIoContext io = context.commentIo();
+    files::CommentIoContext io = context.commentIo();
 
     QString write(const QString& name, const QByteArray& bytes)
     {
@@ -97,7 +97,7 @@ void TestCommentIo::fillDocumentKeepsTextAndColours()
         QTextDocument text;
         CommentDocument document(&text);
         QTextCursor(&text).insertText(QStringLiteral("old text"));
-        archive::FillDocument(decoded, text);
+        files::FillDocument(decoded, text);
         const QByteArray context =
             "seed " + QByteArray::number(seed) + ", round " + QByteArray::number(round);
         QVERIFY2(document.Text() == decoded.text, context.constData());
@@ -129,12 +129,12 @@ void TestCommentIo::decodedCommentsOpenAgain()
     const QByteArray bytes = piece.repeated(archive::MaxCommentFileSize / piece.size());
     QString error;
     const std::optional<DecodedComment> decoded =
-        archive::DecodeArchiveComment(bytes, QStringLiteral("a.rar"), &error);
+        files::DecodeArchiveComment(bytes, QStringLiteral("a.rar"), &error);
     QVERIFY(decoded);
     QTextDocument document;
-    archive::FillDocument(*decoded, document);
-    editor::RtfContent content;
-    QVERIFY2(editor::ParseRtf(editor::WriteRtf(document), content, &error), qPrintable(error));
+    files::FillDocument(*decoded, document);
+    files::RtfContent content;
+    QVERIFY2(files::ParseRtf(files::WriteRtf(document), content, &error), qPrintable(error));
     QCOMPARE(content.text,
              QString(decoded->text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
@@ -178,7 +178,7 @@ void TestCommentIo::importAnsi()
     const QString path = bytes == "<none>" ? f.root.filePath(QStringLiteral("none.ans"))
                                            : f.write(QStringLiteral("art.ans"), bytes);
     f.fileDialogs.answers = {path};
-    QCOMPARE(archive::ImportAnsi(f.io), loaded);
+    QCOMPARE(files::ImportAnsi(f.io), loaded);
     for (QString& message : messages)
         message.replace(QStringLiteral("%P"), path);
     QCOMPARE(f.prompts.prompts(), messages);
@@ -199,7 +199,7 @@ void TestCommentIo::importCancelled()
 {
     Fixture f;
     QTextCursor(&f.text).insertText(QStringLiteral("before"));
-    QVERIFY(!archive::ImportAnsi(f.io));
+    QVERIFY(!files::ImportAnsi(f.io));
     QCOMPARE(f.prompts.prompts(), QStringList{"Загрузка отменена пользователем!"});
     QCOMPARE(f.document.Text(), QStringLiteral("before"));
 }
@@ -238,7 +238,7 @@ void TestCommentIo::readBackShown()
     result.outcome.kind = archive::ArchiverOutcome::Kind::ExitCode;
     result.outcome.exitCode = 6;
     const QString archive = QStringLiteral("/a/b.rar");
-    QCOMPARE(archive::ShowReadBack(f.io, result, archive), style == 0);
+    QCOMPARE(files::ShowReadBack(f.io, result, archive), style == 0);
     QCOMPARE(f.document.Text(), text);
     QCOMPARE(f.prompts.shown.size(), style == 0 ? 0 : 1);
     if (style != 0) {
@@ -276,7 +276,7 @@ void TestCommentIo::exportWritesWhatTheArchiverGets()
     const QString path = f.write(QStringLiteral("out.ans"), "an older export");
     f.fileDialogs.answers = {f.root.filePath(name)};
     f.prompts.answers = {platform::AnswerYes, answer}; // replace it; the encoding
-    archive::ExportComment(f.io);
+    files::ExportComment(f.io);
 
     QCOMPARE(f.prompts.shown.size(), answer == platform::AnswerCancel ? 3 : 2);
     QVERIFY(f.prompts.shown[0].prompt.contains(path));
@@ -309,7 +309,7 @@ void TestCommentIo::exportWritesWhatTheArchiverGets()
 void TestCommentIo::exportRefusals()
 {
     Fixture f;
-    archive::ExportComment(f.io); // empty
+    files::ExportComment(f.io); // empty
     QCOMPARE(f.prompts.prompts(), QStringList{"Невозможно экспортировать пустой комментарий!"});
     QVERIFY(f.fileDialogs.requests.isEmpty());
 
@@ -317,7 +317,7 @@ void TestCommentIo::exportRefusals()
     const QString path = f.write(QStringLiteral("keep.txt"), "kept");
     f.fileDialogs.answers = {path};
     f.prompts.answers = {platform::AnswerNo}; // do not replace
-    archive::ExportComment(f.io);
+    files::ExportComment(f.io);
     QCOMPARE(kit::readFile(path), QByteArray("kept"));
     QCOMPARE(f.prompts.prompts().last(),
              QStringLiteral("Сохранение данных отменено пользователем!"));
@@ -328,7 +328,7 @@ void TestCommentIo::exportRefusals()
     QVERIFY(QDir().mkdir(folder));
     f.fileDialogs.answers = {folder};
     f.prompts.answers = {platform::AnswerYes, platform::AnswerYes};
-    archive::ExportComment(f.io);
+    files::ExportComment(f.io);
     QCOMPARE(f.prompts.shown.last().style, kit::box::Error);
     QVERIFY(f.prompts.shown.last().prompt.contains(folder));
 }
@@ -380,12 +380,12 @@ void TestCommentIo::exportNeverOverItsSource()
     QVERIFY(::link(QFile::encodeName(saved).constData(),
                    QFile::encodeName(root.filePath(QStringLiteral("hard.txt"))).constData()) == 0);
     mdlRegBas::SetLastProj(f.settings, saved);
-    archive::CommentIoContext io = f.context.commentIo();
+    files::CommentIoContext io = f.context.commentIo();
     const QByteArray before = kit::readFile(root.filePath(changed));
 
     f.fileDialogs.answers = {root.filePath(target)};
     f.prompts.answers = {platform::AnswerYes, platform::AnswerYes};
-    archive::ExportComment(io);
+    files::ExportComment(io);
     QCOMPARE(f.prompts.shown.size(), 1);
     QCOMPARE(f.prompts.shown.last().style, kit::box::Error);
     QVERIFY2(f.prompts.shown.last().prompt.contains(reason),

@@ -1,9 +1,9 @@
-#include "archive/encodeineditor.h"
+#include "editor/encodeineditor.h"
 
 #include "archive/codec/commentencoder.h"
 #include "editor/commenteditor.h"
 
-namespace archive
+namespace editor
 {
 
 void WhileHidden(editor::CommentEditor& editor, const std::function<void()>& work)
@@ -22,10 +22,10 @@ QByteArray EncodeCommentInEditor(editor::CommentEditor& editor)
     QString encoded;
     WhileHidden(editor, [&editor, &encoded] {
         editor::CommentDocument& model = editor.model();
-        encoded = EncodeComment(model);
+        encoded = archive::EncodeComment(model);
         model.SetSelStart(model.TextLength());
     });
-    return ConvertToOem(encoded);
+    return archive::ConvertToOem(encoded);
 }
 
-} // namespace archive
+} // namespace editor

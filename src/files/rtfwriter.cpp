@@ -1,7 +1,7 @@
-#include "editor/rtfwriter.h"
+#include "files/rtfwriter.h"
 
 #include "editor/colorvalue.h"
-#include "editor/rtfcodepages.h"
+#include "files/rtfcodepages.h"
 
 #include <QHash>
 #include <QTextBlock>
@@ -12,8 +12,11 @@
 #include <optional>
 #include <vector>
 
-namespace editor
+namespace files
 {
+
+using editor::ColorValue;
+using editor::FromQColor;
 
 namespace
 {
@@ -207,4 +210,4 @@ QByteArray WriteRtf(const QTextDocument& document)
     return Writer(document).write();
 }
 
-} // namespace editor
+} // namespace files

@@ -1,9 +1,9 @@
-#include "editor/rtfreader.h"
+#include "files/rtfreader.h"
 
 #include "editor/controlchars.h"
 #include "editor/fontfamily.h"
 #include "editor/formatting.h"
-#include "editor/rtfcodepages.h"
+#include "files/rtfcodepages.h"
 #include "platform/codepage.h"
 
 #include <QHash>
@@ -19,15 +19,23 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace editor
+namespace files
 {
+
+using editor::ColorValue;
+using editor::CommentFontName;
+using editor::CommentFontSize;
+using editor::IsForbiddenControl;
+using editor::MakeColorValue;
+using editor::SetFontFamily;
+using editor::ToQColor;
 
 namespace
 {
 
 // The texts of this file, in the translation context "editor::RtfReader".
 struct Text {
-    Q_DECLARE_TR_FUNCTIONS(editor::RtfReader)
+    Q_DECLARE_TR_FUNCTIONS(files::RtfReader)
 };
 
 } // namespace
@@ -1256,4 +1264,4 @@ bool ReadRtf(QByteArrayView rtf, QTextDocument& into, QString* error, bool* trun
     return true;
 }
 
-} // namespace editor
+} // namespace files

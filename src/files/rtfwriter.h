@@ -4,7 +4,7 @@
 
 class QTextDocument;
 
-namespace editor
+namespace files
 {
 
 // Writes the whole document as RTF the way the Windows rich-edit control does
@@ -16,4 +16,4 @@ namespace editor
 // written as \cf0, the reader's default colour.
 QByteArray WriteRtf(const QTextDocument& document);
 
-} // namespace editor
+} // namespace files
