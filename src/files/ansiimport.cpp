@@ -164,7 +164,8 @@ bool takeDecoded(CommentIoContext& context, const std::optional<DecodedComment>&
         if (!notice.isEmpty())
             notices << notice;
     if (!notices.isEmpty())
-        context.services.prompts.AppMsgBox(notices.join(QStringLiteral("\r\n\r\n")), platform::MsgNotice);
+        context.services.prompts.AppMsgBox(notices.join(QStringLiteral("\r\n\r\n")),
+                                           platform::MsgNotice);
     return true;
 }
 
