@@ -32,11 +32,7 @@ archive::AddCommentContext CommandContext::addComment() const
                 editor.WhileEditorHidden([&] { prepared = archive::PrepareComment(document); });
                 return prepared;
             },
-            services.fso,
-            services.dialogs,
-            services.prompts,
-            services.shell,
-            services.settings,
+            services,
             owner,
             session.WinRarExe,
             [this](std::unique_ptr<archive::AttachRun> attach) {

@@ -14,6 +14,7 @@
 #include "platform/mdlfilesystemobjects.h"
 #include "platform/mdlregbas.h"
 #include "platform/prompts.h"
+#include "platform/services.h"
 #include "platform/shell.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ void refuseEmpty(platform::Prompts& prompts)
 void AddCommentsClick(AddCommentContext& context)
 {
     if (context.document.TextLength() == 0) {
-        refuseEmpty(context.prompts);
+        refuseEmpty(context.services.prompts);
         return;
     }
     const PreparedComment prepared = context.prepare();
@@ -64,7 +65,7 @@ void AddCommentsClick(AddCommentContext& context)
     // that the comment leaves out is refused like no text at all.
     if (std::all_of(prepared.text.cbegin(), prepared.text.cend(),
                     [](QChar ch) { return editor::IsForbiddenControl(ch.unicode()); })) {
-        refuseEmpty(context.prompts);
+        refuseEmpty(context.services.prompts);
         return;
     }
     AddCommentToArchive(context, prepared);
@@ -129,7 +130,7 @@ void attachToMany(AddCommentContext& context, const PreparedComment& prepared,
                   const QStringList& chosen)
 {
     ArchiverOnDemand archiver(context.winRarExe);
-    const std::optional<bool> kept = KeptPlainZip(context.settings);
+    const std::optional<bool> kept = KeptPlainZip(context.services.settings);
     std::vector<AttachPlan> plans;
     plans.reserve(std::size_t(chosen.size()));
     for (const QString& name : chosen)
@@ -142,7 +143,8 @@ void attachToMany(AddCommentContext& context, const PreparedComment& prepared,
     };
     if (std::any_of(plans.cbegin(), plans.cend(), waits)) {
         bool cancelled = false;
-        const bool plain = AskPlainZip(context.settings, context.prompts, &cancelled);
+        const bool plain =
+            AskPlainZip(context.services.settings, context.services.prompts, &cancelled);
         if (cancelled)
             return;
         for (AttachPlan& plan : plans)
@@ -160,7 +162,7 @@ void attachToMany(AddCommentContext& context, const PreparedComment& prepared,
             (SizeQuestion(plan.check).isEmpty() && LostCharactersQuestion(plan.check).isEmpty()))
             continue;
         asked = true;
-        if (!ConfirmAttach(plan.check, context.prompts))
+        if (!ConfirmAttach(plan.check, context.services.prompts))
             return;
     }
 
@@ -171,14 +173,14 @@ void attachToMany(AddCommentContext& context, const PreparedComment& prepared,
         return plan.IsRun() && plan.writer == AttachPlan::Writer::Archiver;
     });
     if (byArchiver != plans.cend()) {
-        mdlFileSystemObjects::FileSystemObjects& fso = context.fso;
+        mdlFileSystemObjects::FileSystemObjects& fso = context.services.fso;
         const QString folder = fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
         if (folder.isEmpty() || !fso.Fso())
             return;
         QString error;
         commentFile = CreateRunFile(folder, AttachFileKind, byArchiver->bytes, &error);
         if (commentFile.isEmpty()) {
-            context.prompts.AppMsgBox(
+            context.services.prompts.AppMsgBox(
                 Text::tr("Не удалось записать файл комментария.\r\n%1").arg(error),
                 platform::MsgError);
             return;
@@ -199,12 +201,12 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
     // Where the reading of the comment once left the selection.
     context.document.SetSelStart(context.document.TextLength());
 
-    mdlDlgBox::DlgBox& dialogs = context.dialogs;
+    mdlDlgBox::DlgBox& dialogs = context.services.dialogs;
     dialogs.PrepareFileDialog(context.owner, ArchiveDialogFilter(), QString(), QString());
     dialogs.ShowOpenFilesDialog();
     if (dialogs.DialogFile().isEmpty()) {
-        context.prompts.AppMsgBox(dialogs.NoFileText(Text::tr("Операция отменена пользователем!")),
-                                  platform::MsgNotice);
+        context.services.prompts.AppMsgBox(
+            dialogs.NoFileText(Text::tr("Операция отменена пользователем!")), platform::MsgNotice);
         return;
     }
     if (dialogs.DialogFiles().size() > 1) {
@@ -220,20 +222,22 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
     // What the archive is decides the limit, the encoding and who writes it;
     // nothing starts for a file that is no archive.
     ArchiverOnDemand archiver(context.winRarExe);
-    AttachPlan plan = PlanAttach(
-        prepared, archivePath, {archiver, WriterChoice::Automatic, KeptPlainZip(context.settings)});
+    AttachPlan plan =
+        PlanAttach(prepared, archivePath,
+                   {archiver, WriterChoice::Automatic, KeptPlainZip(context.services.settings)});
     switch (plan.step) {
     case AttachPlan::Step::Refused:
-        context.prompts.AppMsgBox(plan.message, platform::MsgError);
+        context.services.prompts.AppMsgBox(plan.message, platform::MsgError);
         return;
     case AttachPlan::Step::NeedsArchiver:
-        if (context.prompts.AppMsgBox(ArchiverNeededQuestion(plan.formatName, plan.reason),
-                                      platform::MsgQuestion) == platform::AnswerYes)
-            context.shell.OpenUrl(ArchiverDownloadPage());
+        if (context.services.prompts.AppMsgBox(ArchiverNeededQuestion(plan.formatName, plan.reason),
+                                               platform::MsgQuestion) == platform::AnswerYes)
+            context.services.shell.OpenUrl(ArchiverDownloadPage());
         return;
     case AttachPlan::Step::NeedsPlainAnswer: {
         bool cancelled = false;
-        const bool plain = AskPlainZip(context.settings, context.prompts, &cancelled);
+        const bool plain =
+            AskPlainZip(context.services.settings, context.services.prompts, &cancelled);
         if (cancelled)
             return;
         AnswerPlainZip(plan, prepared, plain);
@@ -244,7 +248,7 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
     }
     // Too large for the archive, or letters its code page lacks: the user
     // decides. The size checked is the size of the form written.
-    if (!ConfirmAttach(plan.check, context.prompts))
+    if (!ConfirmAttach(plan.check, context.services.prompts))
         return;
     // The program writes it on a thread of its own.
     if (plan.writer == AttachPlan::Writer::Program) {
@@ -253,7 +257,7 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
         return;
     }
 
-    mdlFileSystemObjects::FileSystemObjects& fso = context.fso;
+    mdlFileSystemObjects::FileSystemObjects& fso = context.services.fso;
     // The private temporary folder; when it cannot be had, its error box has
     // been shown and nothing is written anywhere else.
     const QString folder = fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
@@ -265,7 +269,7 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
     QString error;
     const QString path = CreateRunFile(folder, AttachFileKind, plan.bytes, &error);
     if (path.isEmpty()) {
-        context.prompts.AppMsgBox(
+        context.services.prompts.AppMsgBox(
             Text::tr("Не удалось записать файл комментария.\r\n%1").arg(error), platform::MsgError);
         return;
     }
@@ -273,9 +277,10 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
                              mdlFileSystemObjects::AttrHidden | mdlFileSystemObjects::AttrArchive);
 #ifdef Q_OS_WIN
     // The GUI archiver shows its own result.
-    if (!context.shell.StartDetached(plan.archiverPath, ArchiverArguments(path, plan.archive))) {
+    if (!context.services.shell.StartDetached(plan.archiverPath,
+                                              ArchiverArguments(path, plan.archive))) {
         QFile::remove(path);
-        failure(context.prompts,
+        failure(context.services.prompts,
                 Text::tr("Не удалось запустить архиватор \"%1\".")
                     .arg(platform::ShownName(plan.archiverPath)),
                 {});

@@ -32,6 +32,7 @@ namespace platform
 {
 class Prompts;
 class Shell;
+struct Services;
 } // namespace platform
 
 namespace archive
@@ -45,13 +46,10 @@ struct AddCommentContext {
     // Reads, encodes and checks the comment (PrepareComment), with the
     // editor hidden meanwhile: the bytes checked are the bytes written.
     std::function<PreparedComment()> prepare;
-    mdlFileSystemObjects::FileSystemObjects& fso;
-    mdlDlgBox::DlgBox& dialogs;
-    platform::Prompts& prompts;
-    platform::Shell& shell;
-    mdlRegBas::Store& settings; // where the answer to the ZIP question is kept
-    QObject* owner;             // the window the dialog belongs to
-    const QString& winRarExe;   // the archiver found at start-up; empty when there is none
+    // The settings keep the answer to the ZIP question.
+    const platform::Services& services;
+    QObject* owner;           // the window the dialog belongs to
+    const QString& winRarExe; // the archiver found at start-up; empty when there is none
     // Takes over an attach that is ready to start (where the archiver is a
     // console program): the caller starts it and reports its outcome.
     std::function<void(std::unique_ptr<AttachRun>)> attach;
