@@ -15,8 +15,8 @@
 // FOLDER it only writes the comment and its settings there, for profiling.
 
 #include "app/firstpaintwatcher.h"
-#include "app/frmchief.h"
-#include "app/frmpreview.h"
+#include "app/mainwindow.h"
+#include "app/previewwindow.h"
 #include "app/systemservices.h"
 #include "editor/palette.h"
 
@@ -55,7 +55,7 @@ using bench::median;
 using bench::Run;
 using bench::runChild;
 
-// The program as mdlGlobal::Main builds it, with the preview opened once the
+// The program as app::Main builds it, with the preview opened once the
 // window has loaded; quits when the preview has been drawn and painted.
 int programWithPreview(int argc, char* argv[])
 {
@@ -63,7 +63,7 @@ int programWithPreview(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("tintnote"));
     QApplication::setOrganizationName(QStringLiteral("Vestrel Soft"));
     app::SystemServices services;
-    app::frmChief window(services.services());
+    app::MainWindow window(services.services());
     if (!window.Load())
         return 1;
     window.show();

@@ -26,10 +26,10 @@ namespace
 {
 
 // Fills the editor with the benchmarks' comment (benchcomment.h).
-void fill(editor::CommentEditor& rtbChief, int lines)
+void fill(editor::CommentEditor& commentEditor, int lines)
 {
-    rtbChief.clear();
-    FillBenchComment(*rtbChief.document(), lines);
+    commentEditor.clear();
+    FillBenchComment(*commentEditor.document(), lines);
 }
 
 // Median of `runs` timings of `work`, in nanoseconds.
@@ -77,18 +77,19 @@ int main(int argc, char** argv)
 
     QWidget window;
     window.resize(620, 300);
-    auto* rtbChief = new editor::CommentEditor(&window);
-    rtbChief->setGeometry(4, 4, 600, 280);
+    auto* commentEditor = new editor::CommentEditor(&window);
+    commentEditor->setGeometry(4, 4, 600, 280);
     window.show();
 
     const int lines = 4096; // 4096 x 64 = 262144 characters
-    fill(*rtbChief, lines);
-    editor::CommentDocument& model = rtbChief->model();
+    fill(*commentEditor, lines);
+    editor::CommentDocument& model = commentEditor->model();
     const QString text = model.Text();
     const auto runs = model.ColorRuns();
 
     QByteArray bytes;
-    const double inEditor = medianNs(21, [&] { bytes = editor::EncodeCommentInEditor(*rtbChief); });
+    const double inEditor =
+        medianNs(21, [&] { bytes = editor::EncodeCommentInEditor(*commentEditor); });
     QString encoded;
     const double fromModel = medianNs(21, [&] { encoded = archive::EncodeComment(model); });
     const double onePass = medianNs(51, [&] { encoded = archive::EncodeComment(text, runs); });
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
     const int sample = 200;
     QString walked;
     const double walkSample =
-        medianNs(3, [&] { walked = reference::WalkSelection(model, text, rtbChief, sample); });
+        medianNs(3, [&] { walked = reference::WalkSelection(model, text, commentEditor, sample); });
     const bool prefixAgrees = encoded.startsWith(walked);
     const double walkEstimate = walkSample / sample * double(text.size() + 1);
 
@@ -126,14 +127,14 @@ int main(int argc, char** argv)
 
     // The same on a small comment, where the walk can run to its end.
     const int smallLines = 64; // 4096 characters
-    fill(*rtbChief, smallLines);
+    fill(*commentEditor, smallLines);
     const QString smallText = model.Text();
     QString smallWalked;
-    const double smallWalk =
-        medianNs(3, [&] { smallWalked = reference::WalkSelection(model, smallText, rtbChief); });
+    const double smallWalk = medianNs(
+        3, [&] { smallWalked = reference::WalkSelection(model, smallText, commentEditor); });
     QByteArray smallBytes;
     const double smallFast =
-        medianNs(51, [&] { smallBytes = editor::EncodeCommentInEditor(*rtbChief); });
+        medianNs(51, [&] { smallBytes = editor::EncodeCommentInEditor(*commentEditor); });
     const bool smallAgrees = archive::ConvertToOem(smallWalked) == smallBytes;
     std::printf("\n  on %lld characters:\n", static_cast<long long>(smallText.size()));
     row("selection walk, whole", smallWalk);

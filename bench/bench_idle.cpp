@@ -14,7 +14,7 @@
 // machine's load falls on all of them alike; the figure is processor time, not
 // wall time.
 
-#include "app/frmchief.h"
+#include "app/mainwindow.h"
 #include "app/systemservices.h"
 #include "editor/commenteditor.h"
 #include "editor/formatting.h"
@@ -47,11 +47,12 @@ int programIdle(int argc, char* argv[], int seconds)
     QApplication::setApplicationName(QStringLiteral("tintnote"));
     QApplication::setOrganizationName(QStringLiteral("Vestrel Soft"));
     app::SystemServices services;
-    app::frmChief window(services.services());
+    app::MainWindow window(services.services());
     if (!window.Load())
         return 1;
     window.show();
-    return bench::RunIdle(*window.rtbChief(), seconds, window.rtbChief()->model().TextLength());
+    return bench::RunIdle(*window.commentEditor(), seconds,
+                          window.commentEditor()->model().TextLength());
 }
 
 // The longest line allowed: MaxCommentLineLength characters.

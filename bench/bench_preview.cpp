@@ -9,8 +9,8 @@
 // Prints medians; exits 1 only when the preview shows nothing.
 
 #include "app/consoleview.h"
-#include "app/frmchief.h"
-#include "app/frmpreview.h"
+#include "app/mainwindow.h"
+#include "app/previewwindow.h"
 #include "archive/codec/commentencoder.h"
 #include "editor/commenteditor.h"
 #include "editor/formatting.h"
@@ -35,10 +35,10 @@ namespace
 {
 
 // Fills the editor with the benchmarks' comment (benchcomment.h).
-void fill(editor::CommentEditor& rtbChief, int lines)
+void fill(editor::CommentEditor& commentEditor, int lines)
 {
-    rtbChief.clear();
-    FillBenchComment(*rtbChief.document(), lines);
+    commentEditor.clear();
+    FillBenchComment(*commentEditor.document(), lines);
 }
 
 std::vector<double> timesNs(int runs, const std::function<void()>& work)
@@ -67,15 +67,15 @@ void row(const char* what, double ns)
 // Median time of one keystroke (a letter typed in the middle of the text,
 // then taken back with Backspace, so the comment keeps its size), with the
 // events it posts handled.
-double keystrokeNs(app::frmChief& window, int rounds)
+double keystrokeNs(app::MainWindow& window, int rounds)
 {
-    editor::CommentEditor* rtbChief = window.rtbChief();
-    QTextCursor middle(rtbChief->document());
-    middle.setPosition(rtbChief->document()->characterCount() / 2);
-    rtbChief->setTextCursor(middle);
+    editor::CommentEditor* commentEditor = window.commentEditor();
+    QTextCursor middle(commentEditor->document());
+    middle.setPosition(commentEditor->document()->characterCount() / 2);
+    commentEditor->setTextCursor(middle);
     QCoreApplication::processEvents();
     auto stroke = [&](Qt::Key key) {
-        QTest::keyClick(rtbChief, key, Qt::NoModifier);
+        QTest::keyClick(commentEditor, key, Qt::NoModifier);
         QCoreApplication::sendPostedEvents();
     };
     for (int i = 0; i < 5; ++i) { // warm up
@@ -99,9 +99,9 @@ double keystrokeNs(app::frmChief& window, int rounds)
 // Median time of what the window itself runs for one keystroke: the status
 // bar refreshed for the change and for the key's release, the preview
 // scheduled and the caret's line marked.
-double handlersNs(app::frmChief& window, int rounds)
+double handlersNs(app::MainWindow& window, int rounds)
 {
-    app::frmPreview* preview = window.preview();
+    app::PreviewWindow* preview = window.preview();
     std::vector<double> times;
     QElapsedTimer timer;
     for (int i = 0; i < rounds; ++i) {
@@ -126,19 +126,19 @@ int main(int argc, char** argv)
 
     // The window over the test kit's services: nothing of the user's is restored.
     kit::Window harness;
-    app::frmChief& window = *harness;
+    app::MainWindow& window = *harness;
     window.Load();
     window.show();
-    editor::CommentEditor* rtbChief = window.rtbChief();
+    editor::CommentEditor* commentEditor = window.commentEditor();
     const int lines = 4096; // 4096 x 64 = 262144 characters
-    fill(*rtbChief, lines);
-    editor::NormalizeFont(rtbChief->model());
+    fill(*commentEditor, lines);
+    editor::NormalizeFont(commentEditor->model());
     window.ShowPreview();
-    app::frmPreview* preview = window.preview();
+    app::PreviewWindow* preview = window.preview();
     QCoreApplication::processEvents();
 
     // 1. Render against the encoder.
-    editor::CommentDocument& model = rtbChief->model();
+    editor::CommentDocument& model = commentEditor->model();
     // The encoder and the preview run by turns, so that both meet the same
     // load of the shared machine.
     QByteArray bytes;
@@ -189,8 +189,8 @@ int main(int argc, char** argv)
     const double bigHandlers = handlersNs(window, 1001);
     const bool scheduled = preview->isRenderPending();
     preview->Render();
-    fill(*rtbChief, 16); // 16 x 64 = 1024 characters
-    editor::NormalizeFont(rtbChief->model());
+    fill(*commentEditor, 16); // 16 x 64 = 1024 characters
+    editor::NormalizeFont(commentEditor->model());
     preview->Render();
     QCoreApplication::processEvents();
     const double small = keystrokeNs(window, rounds);

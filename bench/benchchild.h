@@ -3,7 +3,7 @@
 // restores at start, and a child process timed from the fork to its exit.
 
 #include "files/commentfiles.h"
-#include "platform/mdlregbas.h"
+#include "platform/settings.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,9 +36,9 @@ inline bool saveAsLastComment(const QTextDocument& document, const QString& path
         return false;
     }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
-    const std::unique_ptr<mdlRegBas::Store> store = mdlRegBas::CreateSystemStore();
-    return store->RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                 mdlRegBas::LastProjValue(), path);
+    const std::unique_ptr<settings::Store> store = settings::CreateSystemStore();
+    return store->WriteString(settings::UserScope, settings::SettingsKey(),
+                              settings::LastCommentValue(), path);
 }
 
 struct Run {

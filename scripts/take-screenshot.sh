@@ -30,7 +30,7 @@ cp "$here/resources/screenshots/sample.mcw" "$work/Сборник утилит.m
 cat >"$work/config/tintnote/HKEY_CURRENT_USER.json" <<JSON
 {
   "Software\\\\Vestrel Soft\\\\Tintnote\\\\1.0.0": {
-    "LastProj": { "type": "REG_SZ", "data": "$work/Сборник утилит.mcw" },
+    "LastComment": { "type": "REG_SZ", "data": "$work/Сборник утилит.mcw" },
     "SaveCounter": { "type": "REG_DWORD", "data": 1 }
   }
 }

@@ -505,7 +505,14 @@ by Ctrl+C.
     </message>
 </context>
 <context>
-    <name>app::frmChief</name>
+    <name>app::Main</name>
+    <message>
+        <source>аргумент «%1» записан не в кодировке UTF-8: такое имя файла нельзя передать без искажения; переименуйте файл</source>
+        <translation>argument &apos;%1&apos; is not written in UTF-8: such a file name cannot be passed on unchanged; rename the file</translation>
+    </message>
+</context>
+<context>
+    <name>app::MainWindow</name>
     <message>
         <source>Идет обработка... Пожалуйста подождите...</source>
         <translation>Working... Please wait...</translation>
@@ -536,7 +543,7 @@ by Ctrl+C.
     </message>
 </context>
 <context>
-    <name>app::frmPreview</name>
+    <name>app::PreviewWindow</name>
     <message>
         <source>Просмотр комментария</source>
         <translation>Comment Preview</translation>
@@ -1704,7 +1711,7 @@ Code page 866: for old viewers.</translation>
     </message>
 </context>
 <context>
-    <name>mdlDlgBox::DlgBox</name>
+    <name>platform::Dialogs</name>
     <message>
         <source>Имя файла не задано.</source>
         <translation>No file name given.</translation>
@@ -1715,7 +1722,23 @@ Code page 866: for old viewers.</translation>
     </message>
 </context>
 <context>
-    <name>mdlFileSystemObjects::FileSystem</name>
+    <name>platform::FileDialogs</name>
+    <message>
+        <source>Путь %1 не существует.
+Проверьте путь и повторите попытку.</source>
+        <translation>The path %1 does not exist.
+Check the path and try again.</translation>
+    </message>
+</context>
+<context>
+    <name>platform::FileNames</name>
+    <message>
+        <source>Имя &quot;%1&quot; записано не в кодировке UTF-8, и программа не может передать его системе без искажения. Переименуйте файл или папку.</source>
+        <translation>The name &quot;%1&quot; is not written in UTF-8, and the program cannot pass it to the system unchanged. Rename the file or folder.</translation>
+    </message>
+</context>
+<context>
+    <name>platform::FileSystem</name>
     <message>
         <source>Режим открытия файла %1 не поддерживается.</source>
         <translation>File open mode %1 is not supported.</translation>
@@ -1762,7 +1785,7 @@ Code page 866: for old viewers.</translation>
     </message>
 </context>
 <context>
-    <name>mdlFileSystemObjects::Fso</name>
+    <name>platform::Fso</name>
     <message>
         <source>Не удалось создать службу файловой системы.</source>
         <translation>Could not create the file system service.</translation>
@@ -1770,29 +1793,6 @@ Code page 866: for old viewers.</translation>
     <message>
         <source>Служба файловой системы не создана.</source>
         <translation>The file system service was not created.</translation>
-    </message>
-</context>
-<context>
-    <name>mdlGlobal::Main</name>
-    <message>
-        <source>аргумент «%1» записан не в кодировке UTF-8: такое имя файла нельзя передать без искажения; переименуйте файл</source>
-        <translation>argument &apos;%1&apos; is not written in UTF-8: such a file name cannot be passed on unchanged; rename the file</translation>
-    </message>
-</context>
-<context>
-    <name>platform::FileDialogs</name>
-    <message>
-        <source>Путь %1 не существует.
-Проверьте путь и повторите попытку.</source>
-        <translation>The path %1 does not exist.
-Check the path and try again.</translation>
-    </message>
-</context>
-<context>
-    <name>platform::FileNames</name>
-    <message>
-        <source>Имя &quot;%1&quot; записано не в кодировке UTF-8, и программа не может передать его системе без искажения. Переименуйте файл или папку.</source>
-        <translation>The name &quot;%1&quot; is not written in UTF-8, and the program cannot pass it to the system unchanged. Rename the file or folder.</translation>
     </message>
 </context>
 <context>

@@ -14,9 +14,9 @@
 #include "files/ansiimport.h"
 #include "files/commentfiles.h"
 #include "files/recentfiles.h"
+#include "platform/dialogs.h"
 #include "platform/filenames.h"
-#include "platform/mdldlgbox.h"
-#include "platform/mdlfilesystemobjects.h"
+#include "platform/filesystemservice.h"
 #include "platform/openfile.h"
 #include "platform/prompts.h"
 
@@ -82,11 +82,11 @@ bool confirmDiscard(CommandContext& context)
 void readBackComment(CommandContext& context, const QString& archivePath)
 {
     const Services& services = context.services;
-    const QString folder = services.fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
+    const QString folder = services.fso.GetSpecialFolderPath(platform::TemporaryFolder);
     if (folder.isEmpty())
         return;
     // The context lives as long as the window, which outlives its tasks.
-    context.tasks.ReadBack(context.session.WinRarExe, archivePath, folder,
+    context.tasks.ReadBack(context.session.archiverPath, archivePath, folder,
                            [&context, archivePath](const archive::ReadBack& result) {
                                if (!context.window.IsShown())
                                    return;

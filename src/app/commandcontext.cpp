@@ -16,7 +16,7 @@ namespace app
 
 files::CommentFilesContext CommandContext::commentFiles() const
 {
-    return {document, session.SaveCount, services, owner};
+    return {document, session.saveCounter, services, owner};
 }
 
 files::CommentIoContext CommandContext::commentIo() const
@@ -34,7 +34,7 @@ archive::AddCommentContext CommandContext::addComment() const
             },
             services,
             owner,
-            session.WinRarExe,
+            session.archiverPath,
             [this](std::unique_ptr<archive::AttachRun> attach) {
                 tasks.TrackAttach(std::move(attach));
             },

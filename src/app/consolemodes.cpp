@@ -16,8 +16,8 @@
 #include "platform/codepage.h"
 #include "platform/consoleio.h"
 #include "platform/filenames.h"
+#include "platform/filesystemservice.h"
 #include "platform/interruptwatch.h"
-#include "platform/mdlfilesystemobjects.h"
 #include "platform/prompts.h"
 #include "platform/safewrite.h"
 
@@ -126,10 +126,10 @@ QString locateArchiver()
 QString privateFolder(Console& console)
 {
     ConsolePrompts prompts(console);
-    mdlFileSystemObjects::FileSystemObjects fso(prompts);
+    platform::FileSystemService fso(prompts);
     if (!fso.CreateFileSystem())
         return {};
-    const QString folder = fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
+    const QString folder = fso.GetSpecialFolderPath(platform::TemporaryFolder);
     if (!folder.isEmpty())
         archive::RemoveLeftoverRunFiles(folder);
     return folder;

@@ -1,4 +1,4 @@
-#include "app/mdlglobal.h"
+#include "app/program.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -26,5 +26,5 @@ void withoutRuntimeFolderWarning(QtMsgType type, const QMessageLogContext& conte
 int main(int argc, char* argv[])
 {
     qtHandler = qInstallMessageHandler(withoutRuntimeFolderWarning);
-    return mdlGlobal::Main(argc, argv);
+    return app::Main(argc, argv);
 }

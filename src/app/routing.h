@@ -37,7 +37,7 @@ public:
 };
 
 // Runs the commands of a table with what follows them. It owns nothing but
-// the colour cycle's position (ColorStep, 1..7), which it keeps in the field
+// the colour cycle's position (colorStep, 1..7), which it keeps in the field
 // it is given.
 class Router
 {

@@ -7,9 +7,9 @@
 #include "archive/runfiles.h"
 #include "editor/formatting.h"
 #include "files/recentfiles.h"
-#include "platform/mdlfilesystemobjects.h"
-#include "platform/mdlregbas.h"
+#include "platform/filesystemservice.h"
 #include "platform/prompts.h"
+#include "platform/settings.h"
 #include "platform/shell.h"
 
 #include <QPointer>
@@ -34,8 +34,8 @@ Session::~Session()
 QString Session::LastCommentFile() const
 {
     // The value's stand-in when there is none names no file.
-    QString commentFile = mdlRegBas::LastProj(m_services.settings);
-    if (commentFile == mdlRegBas::FixErr())
+    QString commentFile = settings::LastComment(m_services.settings);
+    if (commentFile == settings::StringFailure())
         commentFile.clear();
     return commentFile;
 }
@@ -43,7 +43,7 @@ QString Session::LastCommentFile() const
 QStringList Session::RecentFiles() const
 {
     return files::RecentFiles(m_services.settings, [this](const QString& path) {
-        mdlFileSystemObjects::FileSystem* fso = m_services.fso.Fso();
+        platform::FileSystem* fso = m_services.fso.Fso();
         return fso && fso->FileExists(path);
     });
 }
@@ -53,11 +53,11 @@ bool Session::Start(const QString& commentFile)
     // Without its file-system service the program ends before its window shows.
     if (!m_services.fso.CreateFileSystem())
         return false;
-    ColorStep = 1;
+    colorStep = 1;
     // What earlier runs left in the private folder: comment files of
     // attaches whose program has ended.
     if (const auto folder =
-            m_services.fso.Fso()->GetSpecialFolder(mdlFileSystemObjects::TemporaryFolder, nullptr))
+            m_services.fso.Fso()->GetSpecialFolder(platform::TemporaryFolder, nullptr))
         archive::RemoveLeftoverRunFiles(*folder);
     DetectArchiver();
     m_startNote = LoadStartComment(*m_context, commentFile);
@@ -70,10 +70,10 @@ void Session::DetectArchiver()
 {
     const archive::Detection detection = archive::DetectArchiver(m_services.archiverLocator);
     m_tasks->SetArchiverText(detection.panelText);
-    WinRarExe = detection.winRarExe;
+    archiverPath = detection.archiverPath;
     if (detection.versionPending)
         m_services.archiverLocator.ReadVersion(
-            WinRarExe, m_tasks->context(),
+            archiverPath, m_tasks->context(),
             [tasks = QPointer<ArchiverTasks>(m_tasks.get())](const QString& version) {
                 // The session may be ending while the archiver answers.
                 if (tasks)
@@ -101,7 +101,7 @@ bool Session::Close()
 
 editor::StatusBarView Session::StatusBar()
 {
-    return editor::RefreshStatusBar(m_document, ColorName);
+    return editor::RefreshStatusBar(m_document, colorName);
 }
 
 } // namespace app

@@ -44,10 +44,10 @@ public:
     Session& operator=(const Session&) = delete;
 
     // --- the state the commands share
-    QString WinRarExe;    // the archiver found at start-up; empty when there is none
-    qint32 SaveCount = 0; // the number of the next default file name
-    int ColorStep = 1;    // the colour cycle's position, 1..7
-    QString ColorName;    // the colour status panel 3 named last
+    QString archiverPath;   // the archiver found at start-up; empty when there is none
+    qint32 saveCounter = 0; // the number of the next default file name
+    int colorStep = 1;      // the colour cycle's position, 1..7
+    QString colorName;      // the colour status panel 3 named last
 
     // The comment file the comment was saved to last (and opens at the next
     // start); empty when there is none.

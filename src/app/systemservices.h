@@ -2,12 +2,12 @@
 
 #include "app/services.h"
 #include "archive/archiverlocator.h"
-#include "platform/mdldlgbox.h"
-#include "platform/mdlfilesystemobjects.h"
-#include "platform/mdlregbas.h"
+#include "platform/dialogs.h"
+#include "platform/filesystemservice.h"
 #include "platform/qtfiledialogs.h"
 #include "platform/qtprompts.h"
 #include "platform/qtshell.h"
+#include "platform/settings.h"
 #include "platform/shell.h"
 
 #include <memory>
@@ -38,10 +38,10 @@ private:
     // What the program hands out: an address that cannot be opened is shown.
     platform::ReportingShell m_reportingShell{m_shell, m_prompts};
     archive::SystemArchiverLocator m_archiverLocator;
-    mdlFileSystemObjects::FileSystemObjects m_fileSystem{m_prompts};
-    std::unique_ptr<mdlRegBas::Store> m_settings = mdlRegBas::CreateSystemStore();
+    platform::FileSystemService m_fileSystem{m_prompts};
+    std::unique_ptr<settings::Store> m_settings = settings::CreateSystemStore();
     platform::QtFileDialogs m_fileDialogs;
-    mdlDlgBox::DlgBox m_dialogs{m_fileDialogs};
+    platform::Dialogs m_dialogs{m_fileDialogs};
 };
 
 } // namespace app

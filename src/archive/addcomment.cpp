@@ -9,12 +9,12 @@
 #include "archive/runfiles.h"
 #include "editor/commentdocument.h"
 #include "editor/controlchars.h"
+#include "platform/dialogs.h"
 #include "platform/filenames.h"
-#include "platform/mdldlgbox.h"
-#include "platform/mdlfilesystemobjects.h"
-#include "platform/mdlregbas.h"
+#include "platform/filesystemservice.h"
 #include "platform/prompts.h"
 #include "platform/services.h"
+#include "platform/settings.h"
 #include "platform/shell.h"
 
 #include <QDir>
@@ -36,7 +36,7 @@ struct Text {
 };
 
 #ifdef Q_OS_WIN
-using mdlFileSystemObjects::FsoError;
+using platform::FsoError;
 
 void failure(platform::Prompts& prompts, const QString& text, const FsoError& error)
 {
@@ -99,15 +99,15 @@ QString PlainZipQuestion()
                     "Ответ будет запомнен.");
 }
 
-std::optional<bool> KeptPlainZip(mdlRegBas::Store& settings)
+std::optional<bool> KeptPlainZip(settings::Store& settings)
 {
-    const qint32 kept = mdlRegBas::ZipPlain(settings);
-    if (kept == mdlRegBas::DwordFailure)
+    const qint32 kept = settings::ZipPlain(settings);
+    if (kept == settings::NumberFailure)
         return std::nullopt;
     return kept == 1;
 }
 
-bool AskPlainZip(mdlRegBas::Store& settings, platform::Prompts& prompts, bool* cancelled)
+bool AskPlainZip(settings::Store& settings, platform::Prompts& prompts, bool* cancelled)
 {
     *cancelled = false;
     const int answer =
@@ -117,7 +117,7 @@ bool AskPlainZip(mdlRegBas::Store& settings, platform::Prompts& prompts, bool* c
         return false;
     }
     const bool plain = answer == platform::AnswerYes;
-    mdlRegBas::SetZipPlain(settings, plain);
+    settings::SetZipPlain(settings, plain);
     return plain;
 }
 
@@ -129,7 +129,7 @@ namespace
 void attachToMany(AddCommentContext& context, const PreparedComment& prepared,
                   const QStringList& chosen)
 {
-    ArchiverOnDemand archiver(context.winRarExe);
+    ArchiverOnDemand archiver(context.archiverPath);
     const std::optional<bool> kept = KeptPlainZip(context.services.settings);
     std::vector<AttachPlan> plans;
     plans.reserve(std::size_t(chosen.size()));
@@ -173,8 +173,8 @@ void attachToMany(AddCommentContext& context, const PreparedComment& prepared,
         return plan.IsRun() && plan.writer == AttachPlan::Writer::Archiver;
     });
     if (byArchiver != plans.cend()) {
-        mdlFileSystemObjects::FileSystemObjects& fso = context.services.fso;
-        const QString folder = fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
+        platform::FileSystemService& fso = context.services.fso;
+        const QString folder = fso.GetSpecialFolderPath(platform::TemporaryFolder);
         if (folder.isEmpty() || !fso.Fso())
             return;
         QString error;
@@ -185,8 +185,7 @@ void attachToMany(AddCommentContext& context, const PreparedComment& prepared,
                 platform::MsgError);
             return;
         }
-        fso.Fso()->SetAttributes(commentFile, mdlFileSystemObjects::AttrHidden |
-                                                  mdlFileSystemObjects::AttrArchive);
+        fso.Fso()->SetAttributes(commentFile, platform::AttrHidden | platform::AttrArchive);
     }
     auto batch = std::make_unique<BatchAttach>(std::move(plans), commentFile, 1);
     batch->OwnCommentFile();
@@ -201,7 +200,7 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
     // Where the reading of the comment once left the selection.
     context.document.SetSelStart(context.document.TextLength());
 
-    mdlDlgBox::DlgBox& dialogs = context.services.dialogs;
+    platform::Dialogs& dialogs = context.services.dialogs;
     dialogs.PrepareFileDialog(context.owner, ArchiveDialogFilter(), QString(), QString());
     dialogs.ShowOpenFilesDialog();
     if (dialogs.DialogFile().isEmpty()) {
@@ -221,7 +220,7 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
 
     // What the archive is decides the limit, the encoding and who writes it;
     // nothing starts for a file that is no archive.
-    ArchiverOnDemand archiver(context.winRarExe);
+    ArchiverOnDemand archiver(context.archiverPath);
     AttachPlan plan =
         PlanAttach(prepared, archivePath,
                    {archiver, WriterChoice::Automatic, KeptPlainZip(context.services.settings)});
@@ -257,10 +256,10 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
         return;
     }
 
-    mdlFileSystemObjects::FileSystemObjects& fso = context.services.fso;
+    platform::FileSystemService& fso = context.services.fso;
     // The private temporary folder; when it cannot be had, its error box has
     // been shown and nothing is written anywhere else.
-    const QString folder = fso.GetSpecialFolderPath(mdlFileSystemObjects::TemporaryFolder);
+    const QString folder = fso.GetSpecialFolderPath(platform::TemporaryFolder);
     if (folder.isEmpty() || !fso.Fso())
         return;
 
@@ -273,8 +272,7 @@ void AddCommentToArchive(AddCommentContext& context, const PreparedComment& prep
             Text::tr("Не удалось записать файл комментария.\r\n%1").arg(error), platform::MsgError);
         return;
     }
-    fso.Fso()->SetAttributes(path,
-                             mdlFileSystemObjects::AttrHidden | mdlFileSystemObjects::AttrArchive);
+    fso.Fso()->SetAttributes(path, platform::AttrHidden | platform::AttrArchive);
 #ifdef Q_OS_WIN
     // The GUI archiver shows its own result.
     if (!context.services.shell.StartDetached(plan.archiverPath,

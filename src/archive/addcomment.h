@@ -16,15 +16,12 @@ namespace editor
 {
 class CommentDocument;
 }
-namespace mdlFileSystemObjects
+namespace platform
 {
-class FileSystemObjects;
-}
-namespace mdlDlgBox
-{
-class DlgBox;
-}
-namespace mdlRegBas
+class FileSystemService;
+class Dialogs;
+} // namespace platform
+namespace settings
 {
 class Store;
 }
@@ -48,8 +45,8 @@ struct AddCommentContext {
     std::function<PreparedComment()> prepare;
     // The settings keep the answer to the ZIP question.
     const platform::Services& services;
-    QObject* owner;           // the window the dialog belongs to
-    const QString& winRarExe; // the archiver found at start-up; empty when there is none
+    QObject* owner;              // the window the dialog belongs to
+    const QString& archiverPath; // the archiver found at start-up; empty when there is none
     // Takes over an attach that is ready to start (where the archiver is a
     // console program): the caller starts it and reports its outcome.
     std::function<void(std::unique_ptr<AttachRun>)> attach;
@@ -90,12 +87,12 @@ QString PlainZipQuestion();
 
 // The answer to PlainZipQuestion kept in `settings`; none when it was never
 // given (or the value was deleted to be asked again).
-std::optional<bool> KeptPlainZip(mdlRegBas::Store& settings);
+std::optional<bool> KeptPlainZip(settings::Store& settings);
 
 // Asks PlainZipQuestion and keeps the answer in `settings`: true for the
 // comment without escape sequences. False with `cancelled` set when the user
 // cancels.
-bool AskPlainZip(mdlRegBas::Store& settings, platform::Prompts& prompts, bool* cancelled);
+bool AskPlainZip(settings::Store& settings, platform::Prompts& prompts, bool* cancelled);
 
 // The question when a RAR archive is chosen that only the missing archiver
 // writes: open its download page? `reason`: why the program's own writer

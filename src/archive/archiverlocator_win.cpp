@@ -3,7 +3,7 @@
 #include "archive/archiverlocator.h"
 
 #include "platform/filesystem.h"
-#include "platform/mdlregbas.h"
+#include "platform/settings.h"
 
 namespace archive
 {
@@ -11,16 +11,16 @@ namespace archive
 ArchiverInfo SystemArchiverLocator::Locate()
 {
     ArchiverInfo info;
-    mdlRegBas::RegistryStore registry;
-    const QString uninstaller = registry.RegReadString(
-        mdlRegBas::RootLocalMachine, mdlRegBas::ArchiverKey(), mdlRegBas::ArchiverUninstallValue());
-    if (uninstaller == mdlRegBas::FixErr())
+    settings::RegistryStore registry;
+    const QString uninstaller = registry.ReadString(settings::MachineScope, settings::ArchiverKey(),
+                                                    settings::ArchiverUninstallValue());
+    if (uninstaller == settings::StringFailure())
         return info;
     const QString folder = StripLastComponent(uninstaller, QLatin1Char('\\'));
     info.found = true;
     info.executable = folder + QStringLiteral("\\winrar.exe");
-    if (const std::unique_ptr<mdlFileSystemObjects::FileSystem> files =
-            mdlFileSystemObjects::CreateSystemFileSystem(nullptr))
+    if (const std::unique_ptr<platform::FileSystem> files =
+            platform::CreateSystemFileSystem(nullptr))
         info.version = files->GetFileVersion(info.executable).value_or(QString());
     return info;
 }

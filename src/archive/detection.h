@@ -9,10 +9,10 @@ namespace archive
 
 // The outcome of the archiver detection at start-up.
 struct Detection {
-    QString winRarExe;   // empty when the archiver is missing
-    QString panelText;   // text of the status bar's information panel
-    bool offerDownload;  // ask whether to open the download page
-    bool versionPending; // found, but its version is still to be read
+    QString archiverPath; // empty when the archiver is missing
+    QString panelText;    // text of the status bar's information panel
+    bool offerDownload;   // ask whether to open the download page
+    bool versionPending;  // found, but its version is still to be read
 };
 
 // Text of the information panel when the archiver was found, and when it

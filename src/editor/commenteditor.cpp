@@ -34,7 +34,7 @@ namespace editor
 
 CommentEditor::CommentEditor(QWidget* parent) : QPlainTextEdit(parent)
 {
-    setObjectName(QStringLiteral("rtbChief"));
+    setObjectName(QStringLiteral("commentEditor"));
     // Lines wrap at the editor's width, as the console wraps them at its own.
     // Only the screen line the caret is in is laid out again when it blinks,
     // not the whole of a long line; a line holds at most

@@ -10,7 +10,7 @@ class QMenu;
 namespace editor
 {
 
-// The comment editor widget (rtbChief): a QPlainTextEdit whose content and
+// The comment editor widget (commentEditor): a QPlainTextEdit whose content and
 // selection are reached through CommentDocument. Its layout lays out only the
 // lines it shows, so a keystroke costs about the same in a big comment as in a
 // small one; every character keeps its own format. It adds the three events

@@ -22,11 +22,10 @@ namespace
 // cannot be told.
 QString SystemWindowsFolder()
 {
-    const std::unique_ptr<mdlFileSystemObjects::FileSystem> files =
-        mdlFileSystemObjects::CreateSystemFileSystem(nullptr);
+    const std::unique_ptr<platform::FileSystem> files = platform::CreateSystemFileSystem(nullptr);
     if (!files)
         return {};
-    return files->GetSpecialFolder(mdlFileSystemObjects::WindowsFolder).value_or(QString());
+    return files->GetSpecialFolder(platform::WindowsFolder).value_or(QString());
 }
 
 // Starts the viewer maximised and in front, without waiting for it.

@@ -7,8 +7,8 @@
 #include "editor/colorvalue.h"
 #include "editor/commentdocument.h"
 #include "platform/codepage.h"
+#include "platform/dialogs.h"
 #include "platform/filenames.h"
-#include "platform/mdldlgbox.h"
 #include "platform/openfile.h"
 #include "platform/prompts.h"
 #include "platform/safewrite.h"
@@ -220,7 +220,7 @@ void ExportComment(CommentIoContext& context)
             Text::tr("Невозможно экспортировать пустой комментарий!"), platform::MsgNotice);
         return;
     }
-    mdlDlgBox::DlgBox& dialogs = context.services.dialogs;
+    platform::Dialogs& dialogs = context.services.dialogs;
     dialogs.PrepareFileDialog(context.owner,
                               Text::tr("Комментарий ANSI (*.ans)|*.ans|Текст (*.txt)|*.txt"),
                               QString(), QString());

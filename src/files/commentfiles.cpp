@@ -6,13 +6,13 @@
 #include "files/recentfiles.h"
 #include "files/rtfreader.h"
 #include "files/rtfwriter.h"
+#include "platform/dialogs.h"
 #include "platform/filenames.h"
-#include "platform/mdldlgbox.h"
-#include "platform/mdlfilesystemobjects.h"
-#include "platform/mdlregbas.h"
+#include "platform/filesystemservice.h"
 #include "platform/openfile.h"
 #include "platform/prompts.h"
 #include "platform/safewrite.h"
+#include "platform/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,7 +233,7 @@ bool SaveComment(CommentFilesContext& context)
     // into a negative one.
     if (context.saveCount < std::numeric_limits<qint32>::max())
         ++context.saveCount;
-    mdlDlgBox::DlgBox& dialogs = context.services.dialogs;
+    platform::Dialogs& dialogs = context.services.dialogs;
     dialogs.PrepareFileDialog(context.owner, CommentFileFilter(),
                               DefaultCommentFileName(context.saveCount), QString());
     dialogs.ShowSaveDialog();
@@ -243,19 +243,19 @@ bool SaveComment(CommentFilesContext& context)
         return false;
     }
     const QString path = dialogs.DialogFile();
-    mdlRegBas::SetSaveCounter(context.services.settings, context.saveCount);
+    settings::SetSaveCounter(context.services.settings, context.saveCount);
     // The comment saved last is remembered only once it is safely on the
     // disk: a refused overwrite or a failed write leaves the one before.
     if (!SaveCommentFile(context))
         return false;
-    mdlRegBas::SetLastProj(context.services.settings, path);
+    settings::SetLastComment(context.services.settings, path);
     AddRecentFile(context.services.settings, path);
     return true;
 }
 
 bool SaveCommentFile(CommentFilesContext& context)
 {
-    mdlDlgBox::DlgBox& dialogs = context.services.dialogs;
+    platform::Dialogs& dialogs = context.services.dialogs;
     const QString path = dialogs.DialogFile();
     // A FIFO, a device or a folder (also behind a link) is never replaced
     // by a regular file, and nothing is asked about it.
@@ -268,7 +268,7 @@ bool SaveCommentFile(CommentFilesContext& context)
         dialogs.ClearDialogFile();
         return false;
     }
-    mdlFileSystemObjects::FileSystem* fso = context.services.fso.Fso();
+    platform::FileSystem* fso = context.services.fso.Fso();
     if (fso && fso->FileExists(path)) {
         const QString question =
             Text::tr("В текущей директории имеется файл с таким именем. \r\n"
@@ -297,7 +297,7 @@ bool SaveCommentFile(CommentFilesContext& context)
 
 Note OpenCommentAtStart(CommentFilesContext& context, const QString& path)
 {
-    context.saveCount = mdlRegBas::SaveCounter(context.services.settings);
+    context.saveCount = settings::SaveCounter(context.services.settings);
     QString error;
     QString notice;
     if (!LoadCommentFile(*context.document.document(), path, &error, &notice))
@@ -310,14 +310,14 @@ Note OpenCommentAtStart(CommentFilesContext& context, const QString& path)
 
 void RestoreLastComment(CommentFilesContext& context)
 {
-    context.saveCount = mdlRegBas::SaveCounter(context.services.settings);
-    const QString path = mdlRegBas::LastProj(context.services.settings);
-    mdlFileSystemObjects::FileSystem* fso = context.services.fso.Fso();
+    context.saveCount = settings::SaveCounter(context.services.settings);
+    const QString path = settings::LastComment(context.services.settings);
+    platform::FileSystem* fso = context.services.fso.Fso();
     // "fix_err" means the value is missing, and a name without a folder
     // would be looked up in whatever folder the program was started from:
     // only a full path is the comment saved last.
-    if (!fso || path.isEmpty() || path == mdlRegBas::FixErr() || !QDir::isAbsolutePath(path) ||
-        !fso->FileExists(path))
+    if (!fso || path.isEmpty() || path == settings::StringFailure() ||
+        !QDir::isAbsolutePath(path) || !fso->FileExists(path))
         return;
     // A file too big or too long is refused while it is read, before any
     // document is built, and start-up goes on with an empty editor.

@@ -48,7 +48,7 @@ bool SaveFile(const QTextDocument& document, const QString& path, QString* error
 // What the comment-file commands work with.
 struct CommentFilesContext {
     editor::CommentDocument& document;
-    qint32& saveCount; // the session's SaveCount
+    qint32& saveCount; // the session's saveCounter
     const platform::Services& services;
     QObject* owner; // the window the dialogs belong to
 };

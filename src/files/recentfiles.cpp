@@ -1,7 +1,7 @@
 #include "files/recentfiles.h"
 
 #include "platform/filenames.h"
-#include "platform/mdlregbas.h"
+#include "platform/settings.h"
 
 #include <QDir>
 
@@ -13,14 +13,13 @@ namespace
 
 // Every entry stored, the latest first, with the values that read as missing
 // (never written, emptied, too long to read back) left out.
-QStringList storedFiles(mdlRegBas::Store& settings)
+QStringList storedFiles(settings::Store& settings)
 {
     QStringList files;
     for (int number = 1; number <= MaxRecentFiles; ++number) {
-        const QString path =
-            settings.RegReadString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                   mdlRegBas::RecentFileValue(number));
-        if (!path.isEmpty() && path != mdlRegBas::FixErr() && QDir::isAbsolutePath(path) &&
+        const QString path = settings.ReadString(settings::UserScope, settings::SettingsKey(),
+                                                 settings::RecentFileValue(number));
+        if (!path.isEmpty() && path != settings::StringFailure() && QDir::isAbsolutePath(path) &&
             !files.contains(path))
             files << path;
     }
@@ -29,7 +28,7 @@ QStringList storedFiles(mdlRegBas::Store& settings)
 
 } // namespace
 
-QStringList RecentFiles(mdlRegBas::Store& settings,
+QStringList RecentFiles(settings::Store& settings,
                         const std::function<bool(const QString&)>& exists)
 {
     QStringList files = storedFiles(settings);
@@ -37,7 +36,7 @@ QStringList RecentFiles(mdlRegBas::Store& settings,
     return files;
 }
 
-void AddRecentFile(mdlRegBas::Store& settings, const QString& path)
+void AddRecentFile(settings::Store& settings, const QString& path)
 {
     // A name given relative to the current folder stays that file later.
     const QString full = platform::PathAsGiven(path);
@@ -45,9 +44,9 @@ void AddRecentFile(mdlRegBas::Store& settings, const QString& path)
     files.removeAll(full);
     files.prepend(full);
     for (int number = 1; number <= MaxRecentFiles; ++number)
-        settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                mdlRegBas::RecentFileValue(number),
-                                number <= files.size() ? files.at(number - 1) : QString());
+        settings.WriteString(settings::UserScope, settings::SettingsKey(),
+                             settings::RecentFileValue(number),
+                             number <= files.size() ? files.at(number - 1) : QString());
 }
 
 } // namespace files

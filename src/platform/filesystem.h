@@ -14,7 +14,7 @@
 //
 // (Windows headers define DeleteFile as a macro; this header does not
 // include them, and the implementation undoes the macro.)
-namespace mdlFileSystemObjects
+namespace platform
 {
 
 struct FsoError {
@@ -130,4 +130,4 @@ private:
 // Creates the system's service; null, with `error` filled, when it cannot.
 std::unique_ptr<FileSystem> CreateSystemFileSystem(FsoError* error);
 
-} // namespace mdlFileSystemObjects
+} // namespace platform

@@ -13,15 +13,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace mdlFileSystemObjects
+namespace platform
 {
 
 namespace
 {
 
-// The texts of this file, in the translation context "mdlFileSystemObjects::FileSystem".
+// The texts of this file, in the translation context "platform::FileSystem".
 struct Text {
-    Q_DECLARE_TR_FUNCTIONS(mdlFileSystemObjects::FileSystem)
+    Q_DECLARE_TR_FUNCTIONS(platform::FileSystem)
 };
 
 QString unsupportedModeText(int ioMode)
@@ -359,4 +359,4 @@ std::unique_ptr<FileSystem> CreateSystemFileSystem(FsoError* /*error*/)
     return std::make_unique<PosixFileSystem>();
 }
 
-} // namespace mdlFileSystemObjects
+} // namespace platform

@@ -12,15 +12,15 @@
 #include <winver.h>
 #undef DeleteFile
 
-namespace mdlFileSystemObjects
+namespace platform
 {
 
 namespace
 {
 
-// The texts of this file, in the translation context "mdlFileSystemObjects::FileSystem".
+// The texts of this file, in the translation context "platform::FileSystem".
 struct Text {
-    Q_DECLARE_TR_FUNCTIONS(mdlFileSystemObjects::FileSystem)
+    Q_DECLARE_TR_FUNCTIONS(platform::FileSystem)
 };
 
 } // namespace
@@ -240,4 +240,4 @@ std::unique_ptr<FileSystem> CreateSystemFileSystem(FsoError* /*error*/)
     return std::make_unique<WindowsFileSystem>();
 }
 
-} // namespace mdlFileSystemObjects
+} // namespace platform

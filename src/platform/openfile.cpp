@@ -1,12 +1,12 @@
 #include "platform/openfile.h"
 
-#include "platform/mdldlgbox.h"
+#include "platform/dialogs.h"
 #include "platform/prompts.h"
 
 namespace platform
 {
 
-std::optional<QString> ChooseFileToOpen(mdlDlgBox::DlgBox& dialogs, Prompts& prompts,
+std::optional<QString> ChooseFileToOpen(platform::Dialogs& dialogs, Prompts& prompts,
                                         QObject* owner, const QString& filter,
                                         const QString& cancelled)
 {

@@ -6,9 +6,9 @@
 
 class QObject;
 
-namespace mdlDlgBox
+namespace platform
 {
-class DlgBox;
+class Dialogs;
 }
 
 namespace platform
@@ -21,7 +21,7 @@ class Prompts;
 // user chose, as the dialog gave it; nothing when there is none, after a
 // notice saying why (the refusal of a typed name, or `cancelled` when the
 // user chose nothing). The request's answer is emptied either way.
-std::optional<QString> ChooseFileToOpen(mdlDlgBox::DlgBox& dialogs, Prompts& prompts,
+std::optional<QString> ChooseFileToOpen(platform::Dialogs& dialogs, Prompts& prompts,
                                         QObject* owner, const QString& filter,
                                         const QString& cancelled);
 

@@ -45,7 +45,7 @@ public:
             return;
         }
         QString refusal;
-        const std::optional<QString> name = mdlDlgBox::WholeTypedName(typed, &refusal);
+        const std::optional<QString> name = platform::WholeTypedName(typed, &refusal);
         if (!name) {
             QMessageBox::warning(this, windowTitle(), refusal);
             return;
@@ -77,17 +77,17 @@ QString FirstFolder()
 
 } // namespace
 
-QString QtFileDialogs::GetOpenFileName(const mdlDlgBox::DialogRequest& request)
+QString QtFileDialogs::GetOpenFileName(const platform::DialogRequest& request)
 {
     return Run(request, Mode::Open).value(0);
 }
 
-QString QtFileDialogs::GetSaveFileName(const mdlDlgBox::DialogRequest& request)
+QString QtFileDialogs::GetSaveFileName(const platform::DialogRequest& request)
 {
     return Run(request, Mode::Save).value(0);
 }
 
-QStringList QtFileDialogs::GetOpenFileNames(const mdlDlgBox::DialogRequest& request)
+QStringList QtFileDialogs::GetOpenFileNames(const platform::DialogRequest& request)
 {
     return Run(request, Mode::OpenMany);
 }
@@ -97,7 +97,7 @@ QString QtFileDialogs::LastFolder(const QString& filter) const
     return m_lastFolders.value(filter);
 }
 
-QStringList QtFileDialogs::Run(const mdlDlgBox::DialogRequest& request, Mode mode)
+QStringList QtFileDialogs::Run(const platform::DialogRequest& request, Mode mode)
 {
     const bool save = mode == Mode::Save;
     QWidget* parent = qobject_cast<QWidget*>(request.owner.data());

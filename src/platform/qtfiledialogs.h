@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/mdldlgbox.h"
+#include "platform/dialogs.h"
 
 #include <QHash>
 #include <QPointer>
@@ -14,16 +14,16 @@ namespace platform
 
 // The file dialogs as Qt's QFileDialog (the system's own dialog where the
 // platform offers one).
-class QtFileDialogs final : public mdlDlgBox::FileDialogs
+class QtFileDialogs final : public platform::FileDialogs
 {
 public:
     // The parent used when a request names no widget as its owner.
     void SetParentWidget(QWidget* parent) { m_parent = parent; }
 
-    QString GetOpenFileName(const mdlDlgBox::DialogRequest& request) override;
-    QString GetSaveFileName(const mdlDlgBox::DialogRequest& request) override;
+    QString GetOpenFileName(const platform::DialogRequest& request) override;
+    QString GetSaveFileName(const platform::DialogRequest& request) override;
     // Several existing files at once (QFileDialog::ExistingFiles).
-    QStringList GetOpenFileNames(const mdlDlgBox::DialogRequest& request) override;
+    QStringList GetOpenFileNames(const platform::DialogRequest& request) override;
 
     // The folder of the file chosen last in a dialog with this filter (one
     // kind of file); empty before the first choice. Each dialog opens there.
@@ -31,7 +31,7 @@ public:
 
 private:
     enum class Mode { Open, OpenMany, Save };
-    QStringList Run(const mdlDlgBox::DialogRequest& request, Mode mode);
+    QStringList Run(const platform::DialogRequest& request, Mode mode);
 
     QPointer<QWidget> m_parent;
     QHash<QString, QString> m_lastFolders; // filter -> folder

@@ -1,17 +1,14 @@
 #pragma once
 
-namespace mdlRegBas
+namespace settings
 {
 class Store;
 }
-namespace mdlFileSystemObjects
+namespace platform
 {
-class FileSystemObjects;
-}
-namespace mdlDlgBox
-{
-class DlgBox;
-}
+class FileSystemService;
+class Dialogs;
+} // namespace platform
 
 namespace platform
 {
@@ -27,9 +24,9 @@ class Shell;
 struct Services {
     Prompts& prompts;
     Shell& shell;
-    mdlFileSystemObjects::FileSystemObjects& fso;
-    mdlRegBas::Store& settings;
-    mdlDlgBox::DlgBox& dialogs;
+    platform::FileSystemService& fso;
+    settings::Store& settings;
+    platform::Dialogs& dialogs;
 };
 
 } // namespace platform

@@ -3,7 +3,7 @@
 #include "platform/appinfo.h"
 #include "platform/prompts.h"
 
-namespace mdlGlobal
+namespace app
 {
 
 QString ErrorTitle(const QString& text)
@@ -16,4 +16,4 @@ void ShowError(platform::Prompts& prompts, const QString& prompt, int buttons, c
     prompts.MsgBox(prompt, buttons, ErrorTitle(text));
 }
 
-} // namespace mdlGlobal
+} // namespace app

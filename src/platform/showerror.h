@@ -7,7 +7,7 @@ namespace platform
 class Prompts;
 }
 
-namespace mdlGlobal
+namespace app
 {
 
 // The error box: a modal message box with `prompt` as its message, `buttons`
@@ -18,4 +18,4 @@ void ShowError(platform::Prompts& prompts, const QString& prompt, int buttons, c
 // The title ShowError gives a box: the program's name, ": ", then `text`.
 QString ErrorTitle(const QString& text);
 
-} // namespace mdlGlobal
+} // namespace app

@@ -8,7 +8,7 @@
 #include "kit/files.h"
 #include "kit/rawfiles.h"
 #include "platform/codepage.h"
-#include "platform/mdlregbas.h"
+#include "platform/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -1037,9 +1037,9 @@ void TestCli::languages()
     QFETCH(QString, output);
 
     if (!setting.isEmpty()) {
-        mdlRegBas::FileStore store(m_root->filePath("config/tintnote"));
-        mdlRegBas::SetLanguage(store, setting);
-        QCOMPARE(mdlRegBas::Language(store), setting);
+        settings::FileStore store(m_root->filePath("config/tintnote"));
+        settings::SetLanguage(store, setting);
+        QCOMPARE(settings::Language(store), setting);
     }
     QProcess* process = start(arguments, {"LC_ALL=" + locale});
     QVERIFY(process->waitForFinished(30000));

@@ -1,5 +1,5 @@
 // Menus, toolbar and status bar of the main window, driven as a user would.
-#include "app/frmchief.h"
+#include "app/mainwindow.h"
 #include "app/statuspanel.h"
 #include "editor/commenteditor.h"
 #include "editor/commentlimits.h"
@@ -16,7 +16,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-using app::frmChief;
+using app::MainWindow;
 
 using kit::color::Green;
 using kit::color::Red;
@@ -76,7 +76,7 @@ void TestCommands::menuBar()
     QFETCH(QString, menu);
     QFETCH(QStringList, items);
     kit::Window harness;
-    frmChief& window = *harness;
+    MainWindow& window = *harness;
     QMenu* found = nullptr;
     for (QAction* action : window.menuBar()->actions())
         if (action->text() == menu)
@@ -94,7 +94,7 @@ void TestCommands::menuBar()
 void TestCommands::toolbar()
 {
     kit::Window harness;
-    frmChief& window = *harness;
+    MainWindow& window = *harness;
     const QStringList toolTips{"Открыть комментарий [Ctrl+\u041E]",
                                "Сохранить комментарий [Ctrl+S]",
                                "Добавить комментарий в архив [Ctrl+W]",
@@ -104,12 +104,12 @@ void TestCommands::toolbar()
                                "Вызов справки [F1]",
                                "Страница программы в интернете",
                                "О программе..."};
-    QCOMPARE(window.tlbChief()->actions().size(), 9);
+    QCOMPARE(window.toolBar()->actions().size(), 9);
     for (int index = 1; index <= 9; ++index) {
         QAction* button = window.button(index);
         QCOMPARE(button->isSeparator(), index == 4 || index == 6);
         QCOMPARE(button->toolTip().isEmpty() ? QString() : button->toolTip(), toolTips[index - 1]);
-        QCOMPARE(window.tlbChief()->actions().at(index - 1), button);
+        QCOMPARE(window.toolBar()->actions().at(index - 1), button);
     }
     QStringList entries;
     for (QAction* entry : window.colorDropDown()->actions())
@@ -119,26 +119,26 @@ void TestCommands::toolbar()
     // Hiding button 3 leaves every Index where it was.
     window.button(3)->setVisible(false);
     QCOMPARE(window.button(5)->objectName(), QStringLiteral("Button5"));
-    QCOMPARE(window.tlbChief()->actions().indexOf(window.button(9)), 8);
+    QCOMPARE(window.toolBar()->actions().indexOf(window.button(9)), 8);
 }
 
 void TestCommands::shortcutsRunOnlyTheirCommand()
 {
     kit::Window harness;
     QVERIFY(harness.start());
-    frmChief& window = *harness;
-    kit::typeText(window.rtbChief(), "abc");
-    editor::CommentDocument& model = window.rtbChief()->model();
+    MainWindow& window = *harness;
+    kit::typeText(window.commentEditor(), "abc");
+    editor::CommentDocument& model = window.commentEditor()->model();
     model.SetSelStart(0);
     model.SetSelLength(3);
-    QSignalSpy banner(&window, &frmChief::bannerRotated);
+    QSignalSpy banner(&window, &MainWindow::bannerRotated);
     const QString statusBefore = window.panel(3)->text();
     window.menuItem("mnuEdit_Green")->trigger();
     QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(Green));
     QCOMPARE(window.panel(3)->text(), statusBefore); // the command itself refreshes nothing
     // F4 from the editor: the key's release reaches the editor, whose KeyUp
     // brings the status bar up to date; the banner stays.
-    QTest::keyClick(window.rtbChief(), Qt::Key_F4);
+    QTest::keyClick(window.commentEditor(), Qt::Key_F4);
     QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(Yellow));
     QCOMPARE(window.panel(3)->text(), QStringLiteral("  Желтый"));
     QCOMPARE(banner.count(), 0);
@@ -164,15 +164,15 @@ void TestCommands::redoAnswersCtrlY()
     QFETCH(bool, fromToolbar);
     kit::Window harness;
     QVERIFY(harness.start());
-    frmChief& window = *harness;
-    kit::typeText(window.rtbChief(), "abc");
-    const editor::CommentDocument& model = window.rtbChief()->model();
-    QTest::keyClick(window.rtbChief(), Qt::Key_Z, Qt::ControlModifier);
+    MainWindow& window = *harness;
+    kit::typeText(window.commentEditor(), "abc");
+    const editor::CommentDocument& model = window.commentEditor()->model();
+    QTest::keyClick(window.commentEditor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(model.Text(), QString());
-    QWidget* target = window.rtbChief();
+    QWidget* target = window.commentEditor();
     if (fromToolbar) {
-        window.tlbChief()->setFocus(Qt::TabFocusReason);
-        target = window.tlbChief();
+        window.toolBar()->setFocus(Qt::TabFocusReason);
+        target = window.toolBar();
     }
     if (shift)
         QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -185,12 +185,12 @@ void TestCommands::colorButtonFaceAndDropDown()
 {
     kit::Window harness;
     QVERIFY(harness.start());
-    frmChief& window = *harness;
-    QSignalSpy banner(&window, &frmChief::bannerRotated);
-    editor::CommentDocument& model = window.rtbChief()->model();
+    MainWindow& window = *harness;
+    QSignalSpy banner(&window, &MainWindow::bannerRotated);
+    editor::CommentDocument& model = window.commentEditor()->model();
 
     window.colorButton()->click(); // first press after start: red
-    QCOMPARE(window.session().ColorStep, 2);
+    QCOMPARE(window.session().colorStep, 2);
     QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(Red));
     QCOMPARE(banner.count(), 2);
     QCOMPARE(window.panel(3)->text(), QStringLiteral("  Красный"));
@@ -200,10 +200,10 @@ void TestCommands::colorButtonFaceAndDropDown()
     QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(Green));
     QCOMPARE(banner.count(), 3);
     QCOMPARE(window.panel(3)->text(), QStringLiteral("  Зеленый"));
-    QCOMPARE(window.session().ColorStep, 2);
+    QCOMPARE(window.session().colorStep, 2);
 
     window.colorButton()->click(); // goes on from the cycle: yellow
-    QCOMPARE(window.session().ColorStep, 3);
+    QCOMPARE(window.session().colorStep, 3);
     QCOMPARE(model.SelColor(), std::optional<editor::ColorValue>(Yellow));
 }
 
@@ -211,8 +211,8 @@ void TestCommands::statusBar()
 {
     kit::Window harness;
     QVERIFY(harness.start());
-    frmChief& window = *harness;
-    editor::CommentEditor* edit = window.rtbChief();
+    MainWindow& window = *harness;
+    editor::CommentEditor* edit = window.commentEditor();
     editor::CommentDocument& model = edit->model();
     // Start: empty editor in the default grey, which has no palette entry.
     QCOMPARE(window.panel(2)->text(), QStringLiteral("  0"));
@@ -246,7 +246,7 @@ void TestCommands::statusBar()
     QCOMPARE(window.statusSwatch(), 1);
 
     // Clicking in the editor changes the banner, then refreshes.
-    QSignalSpy banner(&window, &frmChief::bannerRotated);
+    QSignalSpy banner(&window, &MainWindow::bannerRotated);
     QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(banner.count(), 1);
     QCOMPARE(window.panel(3)->text(), QStringLiteral("  Белый"));
@@ -258,7 +258,7 @@ void TestCommands::typingStopsAtTheLongestLine()
 {
     kit::Window harness;
     QVERIFY(harness.start());
-    editor::CommentEditor& editor = *harness->rtbChief();
+    editor::CommentEditor& editor = *harness->commentEditor();
     editor.setPlainText(QString(editor::MaxCommentLineLength - 1, u'a'));
     editor.moveCursor(QTextCursor::End);
     harness.type(QStringLiteral("bc"));

@@ -2,9 +2,9 @@
 // tooltips, status bar, the banner, the preview, message boxes and the file
 // dialogs it opens) is in that language. In English no Cyrillic letter is
 // left; in Russian the texts are the program's own, word for word.
-#include "app/frmchief.h"
-#include "app/frmpreview.h"
 #include "app/language.h"
+#include "app/mainwindow.h"
+#include "app/previewwindow.h"
 #include "app/statuspanel.h"
 #include "kit/files.h"
 #include "kit/window.h"
@@ -19,7 +19,7 @@
 
 #include <memory>
 
-using app::frmChief;
+using app::MainWindow;
 
 class TestInterfaceLanguage : public QObject
 {
@@ -95,7 +95,7 @@ void TestInterfaceLanguage::everyText()
     kit::Window h;
     h.locator.info = {}; // no archiver: the start-up question, the refusal of a RAR archive
     QVERIFY(h.start());
-    frmChief& window = *h;
+    MainWindow& window = *h;
     QStringList texts;
 
     // With an empty comment: the commands that refuse it or ask for a file
@@ -107,7 +107,7 @@ void TestInterfaceLanguage::everyText()
     // With a comment: the question before it goes, the save dialog's name,
     // a missing archive, a RAR archive without the archiver, the preview.
     h.type(QStringLiteral("Hello"));
-    QTest::keyClick(window.rtbChief(), Qt::Key_F3);
+    QTest::keyClick(window.commentEditor(), Qt::Key_F3);
     h.menu(QStringLiteral("mnuFile_Open"));
     h.menu(QStringLiteral("mnuFile_Save"));
     const QString rar = h.root.filePath(QStringLiteral("a.rar"));
@@ -124,7 +124,7 @@ void TestInterfaceLanguage::everyText()
     collectTexts(window.colorDropDown(), texts);
     for (const kit::ScriptedPrompts::Shown& box : std::as_const(h.prompts.shown))
         texts << QStringLiteral("message box: %1 | %2").arg(box.title, box.prompt);
-    for (const mdlDlgBox::DialogRequest& request : std::as_const(h.fileDialogs.requests))
+    for (const platform::DialogRequest& request : std::as_const(h.fileDialogs.requests))
         texts << QStringLiteral("file dialog: %1 | %2 | %3")
                      .arg(request.title, request.filter, request.fileName);
     // What was asked: the start-up question, six refusals or cancellations
@@ -147,8 +147,8 @@ void TestInterfaceLanguage::everyText()
     QVERIFY(h.prompts.prompts().contains(expected[3]));
     QCOMPARE(window.preview()->windowTitle(), expected[4]);
     QCOMPARE(window.panel(3)->text().trimmed(), expected[5]);
-    window.rtbChief()->insertPlainText(
-        QString(1234 - window.rtbChief()->model().TextLength(), u'x'));
+    window.commentEditor()->insertPlainText(
+        QString(1234 - window.commentEditor()->model().TextLength(), u'x'));
     QCOMPARE(window.panel(2)->text().trimmed(), expected[6]);
 }
 

@@ -1,10 +1,10 @@
 // The console preview window beside the main window: one instance, the bytes
 // the add-comment command writes, following the editor and its caret.
 #include "app/consoleview.h"
-#include "app/frmchief.h"
-#include "app/frmpreview.h"
 #include "app/language.h"
+#include "app/mainwindow.h"
 #include "app/placement.h"
+#include "app/previewwindow.h"
 #include "archive/codec/consolescreen.h"
 #include "editor/commenteditor.h"
 #include "editor/encodeineditor.h"
@@ -23,8 +23,8 @@
 
 #include <memory>
 
-using app::frmChief;
-using app::frmPreview;
+using app::MainWindow;
+using app::PreviewWindow;
 
 namespace
 {
@@ -58,11 +58,11 @@ private slots:
 void TestPreview::oneWindowBroughtToFront()
 {
     kit::Window harness;
-    frmChief& window = *harness;
+    MainWindow& window = *harness;
     window.show();
     QVERIFY(!window.preview());
     window.ShowPreview();
-    frmPreview* preview = window.preview();
+    PreviewWindow* preview = window.preview();
     QVERIFY(preview);
     QVERIFY(preview->isVisible());
     QVERIFY(preview->isWindow());
@@ -120,20 +120,21 @@ void TestPreview::placedBeside()
 void TestPreview::showsWhatTheArchiveGets()
 {
     kit::Window harness;
-    frmChief& window = *harness;
+    MainWindow& window = *harness;
     window.show();
-    editor::CommentEditor* rtbChief = window.rtbChief();
-    kit::typeText(rtbChief, QStringLiteral("Привет ╔═╗\nsecond"));
-    auto& model = rtbChief->model();
+    editor::CommentEditor* commentEditor = window.commentEditor();
+    kit::typeText(commentEditor, QStringLiteral("Привет ╔═╗\nsecond"));
+    auto& model = commentEditor->model();
     model.SetSelStart(0);
     model.SetSelLength(6);
     editor::ApplyColor(model, 3);
     window.ShowPreview();
-    frmPreview* preview = window.preview();
+    PreviewWindow* preview = window.preview();
 
     // The same cells as the bytes the add-comment command writes, printed.
     archive::ConsoleScreen expected;
-    expected.Print(editor::EncodeCommentInEditor(*rtbChief), platform::codepage::CommentCodePage());
+    expected.Print(editor::EncodeCommentInEditor(*commentEditor),
+                   platform::codepage::CommentCodePage());
     QCOMPARE(rowsOf(preview->screen()), rowsOf(expected));
     QCOMPARE(rowsOf(preview->screen()),
              (QStringList{QStringLiteral("    Привет ╔═╗"), QStringLiteral("    second")}));
@@ -154,12 +155,12 @@ void TestPreview::showsWhatTheArchiveGets()
 void TestPreview::followsTheEditorAfterAPause()
 {
     kit::Window harness;
-    frmChief& window = *harness;
+    MainWindow& window = *harness;
     window.show();
     window.ShowPreview();
-    frmPreview* preview = window.preview();
-    QSignalSpy rendered(preview, &frmPreview::rendered);
-    kit::typeText(window.rtbChief(), QStringLiteral("abc"));
+    PreviewWindow* preview = window.preview();
+    QSignalSpy rendered(preview, &PreviewWindow::rendered);
+    kit::typeText(window.commentEditor(), QStringLiteral("abc"));
     // Typing only schedules: the three keys give one render, after the pause.
     QVERIFY(preview->isRenderPending());
     QCOMPARE(rendered.count(), 0);
@@ -168,7 +169,7 @@ void TestPreview::followsTheEditorAfterAPause()
     QCOMPARE(preview->screen().RowText(0), QStringLiteral("    abc"));
 
     // A colour change alone is a change of the preview too.
-    auto& model = window.rtbChief()->model();
+    auto& model = window.commentEditor()->model();
     model.SetSelStart(0);
     model.SetSelLength(1);
     editor::ApplyColor(model, 2);
@@ -177,8 +178,8 @@ void TestPreview::followsTheEditorAfterAPause()
 
     // A closed preview is not drawn, and is up to date when it opens again.
     preview->close();
-    kit::typeText(window.rtbChief(), QStringLiteral("z"));
-    QTest::qWait(2 * frmPreview::IdleDelayMs);
+    kit::typeText(window.commentEditor(), QStringLiteral("z"));
+    QTest::qWait(2 * PreviewWindow::IdleDelayMs);
     QCOMPARE(rendered.count(), 2);
     window.ShowPreview();
     QCOMPARE(rendered.count(), 3);
@@ -188,27 +189,27 @@ void TestPreview::followsTheEditorAfterAPause()
 void TestPreview::marksTheCaretLine()
 {
     kit::Window harness;
-    frmChief& window = *harness;
+    MainWindow& window = *harness;
     window.show();
     // Line 1 is 200 characters: three console rows.
-    kit::typeText(window.rtbChief(),
+    kit::typeText(window.commentEditor(),
                   QStringLiteral("first\n") + QString(200, u'x') + QStringLiteral("\nthird"));
     window.ShowPreview();
     app::ConsoleView* view = window.preview()->view();
     QCOMPARE(view->firstMarkedRow(), 4); // the caret is at the end, on "third"
     QCOMPARE(view->markedRowCount(), 1);
 
-    QTextCursor cursor(window.rtbChief()->document()->findBlockByNumber(1));
-    window.rtbChief()->setTextCursor(cursor);
+    QTextCursor cursor(window.commentEditor()->document()->findBlockByNumber(1));
+    window.commentEditor()->setTextCursor(cursor);
     QCOMPARE(view->firstMarkedRow(), 1);
     QCOMPARE(view->markedRowCount(), 3);
     cursor.setPosition(2);
-    window.rtbChief()->setTextCursor(cursor);
+    window.commentEditor()->setTextCursor(cursor);
     QCOMPARE(view->firstMarkedRow(), 0);
     QCOMPARE(view->markedRowCount(), 1);
 
     // A smaller window still shows the marked line whole.
-    window.rtbChief()->moveCursor(QTextCursor::End);
+    window.commentEditor()->moveCursor(QTextCursor::End);
     window.preview()->resize(window.preview()->width(), 3 * view->cellSize().height() + 40);
     QTRY_VERIFY(view->viewport()->height() < 4 * view->cellSize().height());
     const int shownRows = view->viewport()->height() / view->cellSize().height();
@@ -218,9 +219,9 @@ void TestPreview::marksTheCaretLine()
 void TestPreview::informationLine()
 {
     kit::Window harness;
-    frmChief& window = *harness;
+    MainWindow& window = *harness;
     window.show();
-    kit::typeText(window.rtbChief(), QStringLiteral("ab\n") + QString(80, u'y'));
+    kit::typeText(window.commentEditor(), QStringLiteral("ab\n") + QString(80, u'y'));
     window.ShowPreview();
     const QString line = window.preview()->informationLine()->text();
     // 4 + 2, CR LF, 4 + 80 bytes; two lines, the second 84 columns wide.

@@ -7,7 +7,7 @@
 #include "files/commentfiles.h"
 #include "kit/commands.h"
 #include "kit/files.h"
-#include "platform/mdlregbas.h"
+#include "platform/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,8 +31,8 @@ void TestSession::startUp()
     run.prompts.answers = {platform::AnswerYes};
     const QString last = QDir(run.home).filePath(QStringLiteral("last.mcw"));
     QVERIFY(kit::writeFile(last, "{\\rtf1 last comment\\par}"));
-    mdlRegBas::SetSaveCounter(run.settings, 7);
-    mdlRegBas::SetLastProj(run.settings, last);
+    settings::SetSaveCounter(run.settings, 7);
+    settings::SetLastComment(run.settings, last);
     QProcess ended;
     ended.start(QStringLiteral("/bin/true"));
     QVERIFY(ended.waitForFinished());
@@ -49,10 +49,10 @@ void TestSession::startUp()
     QCOMPARE(run.prompts.shown.size(), 1);
     QCOMPARE(run.prompts.shown[0].prompt, archive::MissingArchiverQuestion());
     QCOMPARE(run.shell.urls, QStringList{archive::ArchiverDownloadPage()});
-    QVERIFY(run.session.WinRarExe.isEmpty());
+    QVERIFY(run.session.archiverPath.isEmpty());
     QCOMPARE(run.tasks.PanelText(), archive::MissingArchiverText());
     QCOMPARE(run.document.Text(), QStringLiteral("last comment"));
-    QCOMPARE(run.session.SaveCount, 7);
+    QCOMPARE(run.session.saveCounter, 7);
     QVERIFY(!files::CommentChanged(run.document));
     QCOMPARE(run.session.LastCommentFile(), last);
     QCOMPARE(run.session.TakeStartNote().text, QString());

@@ -1,10 +1,10 @@
 // The start-up sequence of the main window with scripted platform services.
-#include "app/frmchief.h"
+#include "app/mainwindow.h"
 #include "app/statuspanel.h"
 #include "archive/archiverlocator.h"
 #include "archive/detection.h"
 #include "kit/window.h"
-#include "platform/mdlfilesystemobjects.h"
+#include "platform/filesystemservice.h"
 
 #include <QAction>
 #include <QLabel>
@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 
-using app::frmChief;
+using app::MainWindow;
 
 class TestStartup : public QObject
 {
@@ -30,11 +30,11 @@ private slots:
 void TestStartup::noFileSystemEndsBeforeTheWindow()
 {
     kit::Window h;
-    h.makeFileSystem = [](mdlFileSystemObjects::FsoError* error) {
+    h.makeFileSystem = [](platform::FsoError* error) {
         *error = {-2147024894, QStringLiteral("Не удается найти указанный файл.")};
-        return std::unique_ptr<mdlFileSystemObjects::FileSystem>();
+        return std::unique_ptr<platform::FileSystem>();
     };
-    frmChief& window = *h;
+    MainWindow& window = *h;
     kit::ScriptedPrompts& prompts = h.prompts;
     const kit::FixedLocator& locator = h.locator;
     QVERIFY(!window.Load());
@@ -49,31 +49,31 @@ void TestStartup::archiverFound()
 {
     kit::Window h;
     h.locator.info = {true, QStringLiteral("/opt/rar/rar"), QStringLiteral("7.01")};
-    frmChief& window = *h;
+    MainWindow& window = *h;
     const kit::ScriptedPrompts& prompts = h.prompts;
     const kit::FixedLocator& locator = h.locator;
     QVERIFY(window.Load());
     QCOMPARE(locator.calls, 1);
-    QCOMPARE(window.session().WinRarExe, QStringLiteral("/opt/rar/rar"));
+    QCOMPARE(window.session().archiverPath, QStringLiteral("/opt/rar/rar"));
     QCOMPARE(window.panel(1)->text(), archive::FoundArchiverText(QStringLiteral("7.01")));
     QVERIFY(window.menuItem(QStringLiteral("mnuFile_AddComments"))->isVisible());
     QVERIFY(window.button(3)->isVisible());
     QVERIFY(prompts.shown.isEmpty());
     // The banner shows one of its pictures from the start.
-    QCOMPARE(window.picChief()->pixmap().size(), QSize(160, 40));
-    QVERIFY(!window.picChief()->toolTip().isEmpty());
+    QCOMPARE(window.bannerPicture()->pixmap().size(), QSize(160, 40));
+    QVERIFY(!window.bannerPicture()->toolTip().isEmpty());
 }
 
 void TestStartup::versionReadAfterStart()
 {
     kit::Window h;
     h.locator.info = {true, QStringLiteral("/usr/bin/rar"), QString()};
-    frmChief& window = *h;
+    MainWindow& window = *h;
     const kit::FixedLocator& locator = h.locator;
     QVERIFY(window.Load());
     QCOMPARE(locator.asked, QStringList{"/usr/bin/rar"});
     QTRY_COMPARE(window.panel(1)->text(), archive::FoundArchiverText(QStringLiteral("6.24")));
-    QCOMPARE(window.session().WinRarExe, QStringLiteral("/usr/bin/rar"));
+    QCOMPARE(window.session().archiverPath, QStringLiteral("/usr/bin/rar"));
 }
 
 void TestStartup::archiverMissing_data()
@@ -92,7 +92,7 @@ void TestStartup::archiverMissing()
     kit::Window h;
     h.prompts.answers = {answer};
     h.locator.info = {}; // nothing found
-    frmChief& window = *h;
+    MainWindow& window = *h;
     const kit::ScriptedPrompts& prompts = h.prompts;
     const kit::RecordingShell& shell = h.shell;
     QVERIFY(window.Load());
@@ -101,7 +101,7 @@ void TestStartup::archiverMissing()
     QCOMPARE(prompts.shown[0].style, kit::box::Question);
     QCOMPARE(prompts.shown[0].title, QStringLiteral("Tintnote"));
     QCOMPARE(shell.urls, urls);
-    QVERIFY(window.session().WinRarExe.isEmpty());
+    QVERIFY(window.session().archiverPath.isEmpty());
     QCOMPARE(window.panel(1)->text(), archive::MissingArchiverText());
     QVERIFY(prompts.shown[0].prompt.contains(QStringLiteral("архивы ZIP")));
 

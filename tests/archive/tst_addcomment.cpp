@@ -1,7 +1,7 @@
 // The add-comment command with the real file-system service in a private
 // folder of the test, the stand-in archiver on PATH, scripted message boxes and
 // file dialog: on a comment document of its own, and in the real main window.
-#include "app/frmchief.h"
+#include "app/mainwindow.h"
 #include "app/statuspanel.h"
 #include "archive/addcomment.h"
 #include "archive/archiveformat.h"
@@ -17,11 +17,11 @@
 #include "kit/commands.h"
 #include "kit/files.h"
 #include "kit/window.h"
+#include "platform/dialogs.h"
 #include "platform/filesystem.h"
-#include "platform/mdldlgbox.h"
-#include "platform/mdlfilesystemobjects.h"
-#include "platform/mdlregbas.h"
+#include "platform/filesystemservice.h"
 #include "platform/qtshell.h"
+#include "platform/settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,7 +41,7 @@
 #include <unistd.h>
 #include <vector>
 
-using app::frmChief;
+using app::MainWindow;
 
 namespace
 {
@@ -115,7 +115,7 @@ struct Command : kit::Commands, StandIn {
     explicit Command(bool withArchiver = true) : StandIn(*this, true)
     {
         if (withArchiver)
-            winRarExe = QStringLiteral(FAKE_RAR_DIR "/rar");
+            archiverPath = QStringLiteral(FAKE_RAR_DIR "/rar");
     }
 
     // The start-up's part: the file-system service.
@@ -175,7 +175,7 @@ struct Harness : RealServices, kit::Window, StandIn {
         window->menuItem(QLatin1String(menuItem))->trigger();
     }
 
-    void addComments() { QTest::keyClick(window->rtbChief(), Qt::Key_W, Qt::ControlModifier); }
+    void addComments() { QTest::keyClick(window->commentEditor(), Qt::Key_W, Qt::ControlModifier); }
 };
 
 } // namespace
@@ -253,7 +253,7 @@ void TestAddComment::archiverGetsCommentAndArchive()
     QFETCH(QString, archive);
     Harness h(true);
     QVERIFY(h.start());
-    QCOMPARE(h.window->session().WinRarExe, QStringLiteral(FAKE_RAR_DIR "/rar"));
+    QCOMPARE(h.window->session().archiverPath, QStringLiteral(FAKE_RAR_DIR "/rar"));
     const QString record = h.record();
     const QString archivePath = QString(archive).replace(QStringLiteral("%R"), h.root.path());
     h.fileDialogs.answers = {QString(answer).replace(QStringLiteral("%R"), h.root.path())};
@@ -301,7 +301,7 @@ void TestAddComment::archiverGetsCommentAndArchive()
 
     QVERIFY(h.prompts.shown.isEmpty());
     QCOMPARE(h.fileDialogs.openRequests().size(), 1);
-    const mdlDlgBox::DialogRequest request = h.fileDialogs.openRequests()[0];
+    const platform::DialogRequest request = h.fileDialogs.openRequests()[0];
     QCOMPARE(request.filter, archive::ArchiveDialogFilter());
     QCOMPARE(request.filter, QStringLiteral("Архивы (*.rar *.zip)|*.rar;*.zip|Архивы RAR "
                                             "(*.rar)|*.rar|Архивы ZIP (*.zip)|*.zip|Все файлы "
@@ -311,7 +311,7 @@ void TestAddComment::archiverGetsCommentAndArchive()
     QCOMPARE(request.owner.data(), h.window.get());
     QVERIFY(h.dialogs.DialogFile().isEmpty());
     QCOMPARE(fileMode(h.privateFolder(), true), 0700);
-    QVERIFY(h.window->rtbChief()->isVisible());
+    QVERIFY(h.window->commentEditor()->isVisible());
     QCOMPARE(h.model().Text(), text);
     QVERIFY(h.model().ColorRuns() == runs);
     QCOMPARE(h.model().SelStart(), text.size());
@@ -348,7 +348,7 @@ void TestAddComment::triggers()
         h.type(text);
     const bool refused = text.isEmpty() || text.startsWith(QChar(0x1b));
     QList<qsizetype> seenAtRotation; // messages and attaches when the banner changed
-    QObject::connect(h.window.get(), &frmChief::bannerRotated, h.window.get(), [&] {
+    QObject::connect(h.window.get(), &MainWindow::bannerRotated, h.window.get(), [&] {
         seenAtRotation << h.prompts.shown.size() + h.window->tasks().Running();
     });
 
@@ -467,8 +467,8 @@ void TestAddComment::cancelInTheWindow()
     QCOMPARE(h.prompts.prompts(), QStringList{Cancelled});
     QCOMPARE(h.window->tasks().Running(), 0);
     QCOMPARE(h.privateFiles(), QStringList());
-    QVERIFY(h.window->rtbChief()->isVisible());
-    QCOMPARE(QApplication::focusWidget(), h.window->rtbChief());
+    QVERIFY(h.window->commentEditor()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), h.window->commentEditor());
     QCOMPARE(h.model().Text(), QStringLiteral("ok"));
 }
 
@@ -609,8 +609,8 @@ void TestAddComment::archiverCannotStart()
     const bool started = h.start();
     qputenv("PATH", path);
     QVERIFY(started);
-    QCOMPARE(h.window->session().WinRarExe, bin + QStringLiteral("/rar"));
-    QVERIFY(QFile::remove(h.window->session().WinRarExe));
+    QCOMPARE(h.window->session().archiverPath, bin + QStringLiteral("/rar"));
+    QVERIFY(QFile::remove(h.window->session().archiverPath));
     const QString archive = StandIn::archive(h.root.filePath(QStringLiteral("a.rar")));
     h.fileDialogs.answers = {archive};
     h.type(QStringLiteral("x"));
@@ -657,7 +657,7 @@ void TestAddComment::overlappingAttaches()
     h.fileDialogs.answers = {a, b};
     h.type(QStringLiteral("first"));
     h.addComments();
-    h.window->rtbChief()->setPlainText(QStringLiteral("second"));
+    h.window->commentEditor()->setPlainText(QStringLiteral("second"));
     h.addComments();
     QCOMPARE(h.window->tasks().Running(), 2);
     QCOMPARE(h.window->panel(1)->text(),
@@ -759,7 +759,7 @@ void TestAddComment::openArchiveComment()
     }
     h.type(QStringLiteral("before"));
     h.prompts.answers = {answer};
-    QTest::keyClick(h.window->rtbChief(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(h.window->commentEditor(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
     if (archive != "<cancel>")
         QCOMPARE(h.window->panel(1)->text(),
                  QStringLiteral("Читается комментарий архива Архив.rar..."));
@@ -875,7 +875,7 @@ void TestAddComment::zipWithoutArchiver()
                      {}, h.root.path())
                 .ok());
     h.fileDialogs.answers = {zip};
-    mdlRegBas::SetZipPlain(h.settings, false); // answered before: with the colour codes
+    settings::SetZipPlain(h.settings, false); // answered before: with the colour codes
     h.type(QStringLiteral("Я a"));
     h.colour(0, 1, 2); // red
     h.addComments();
@@ -960,7 +960,7 @@ void TestAddComment::plainZipQuestion()
                 .ok());
     const QByteArray before = kit::readFile(zip);
     if (kept >= 0)
-        mdlRegBas::SetZipPlain(h.settings, kept == 1);
+        settings::SetZipPlain(h.settings, kept == 1);
     h.fileDialogs.answers = {zip};
     h.prompts.answers = {answer};
     h.type(QStringLiteral("Я red\nline"));
@@ -974,7 +974,7 @@ void TestAddComment::plainZipQuestion()
                                                           QStringLiteral("С кодами цвета")}));
     }
     QVERIFY(h.waitForArchiver());
-    QCOMPARE(mdlRegBas::ZipPlain(h.settings), keptAfter);
+    QCOMPARE(settings::ZipPlain(h.settings), keptAfter);
     if (written < 0) {
         QCOMPARE(kit::readFile(zip), before);
         return;

@@ -91,7 +91,7 @@ void TestDetection::outcome()
     QCOMPARE(none.panelText,
              QStringLiteral("rar не обнаружен: комментарии пишутся в архивы ZIP и RAR 5"));
 #endif
-    QVERIFY(none.winRarExe.isEmpty());
+    QVERIFY(none.archiverPath.isEmpty());
     QVERIFY(none.offerDownload);
 
     kit::FixedLocator found;
@@ -102,7 +102,7 @@ void TestDetection::outcome()
 #else
     QCOMPARE(some.panelText, QStringLiteral("На компьютере установлен rar версии 7.01"));
 #endif
-    QCOMPARE(some.winRarExe, QStringLiteral("/usr/bin/rar"));
+    QCOMPARE(some.archiverPath, QStringLiteral("/usr/bin/rar"));
     QVERIFY(!some.offerDownload);
 
     // The question says what is written without the archiver, and what needs it.

@@ -2,7 +2,7 @@
 // codec in a temporary home and scripted dialogs and message boxes: on a
 // comment document of their own, and through the main window's menus and
 // toolbar.
-#include "app/frmchief.h"
+#include "app/mainwindow.h"
 #include "app/statuspanel.h"
 #include "editor/commenteditor.h"
 #include "editor/palette.h"
@@ -13,10 +13,10 @@
 #include "kit/files.h"
 #include "kit/rawfiles.h"
 #include "kit/window.h"
+#include "platform/dialogs.h"
 #include "platform/filesystem.h"
-#include "platform/mdldlgbox.h"
-#include "platform/mdlfilesystemobjects.h"
-#include "platform/mdlregbas.h"
+#include "platform/filesystemservice.h"
+#include "platform/settings.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -33,21 +33,21 @@
 
 #include <sys/stat.h>
 
-using app::frmChief;
+using app::MainWindow;
 
 namespace
 {
 
-qint32 savedCounter(mdlRegBas::Store& settings)
+qint32 savedCounter(settings::Store& settings)
 {
-    return settings.RegReadDword(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                 mdlRegBas::SaveCounterValue());
+    return settings.ReadNumber(settings::UserScope, settings::SettingsKey(),
+                               settings::SaveCounterValue());
 }
 
-QString lastProj(mdlRegBas::Store& settings)
+QString lastProj(settings::Store& settings)
 {
-    return settings.RegReadString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                  mdlRegBas::LastProjValue());
+    return settings.ReadString(settings::UserScope, settings::SettingsKey(),
+                               settings::LastCommentValue());
 }
 
 // The comment-file commands on a comment document of their own, over the
@@ -149,8 +149,8 @@ void TestCommentFiles::defaultNames()
     QTemporaryDir home;
     Session run(home.path());
     if (stored != -2)
-        run.settings.RegWriteDword(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                   mdlRegBas::SaveCounterValue(), stored);
+        run.settings.WriteNumber(settings::UserScope, settings::SettingsKey(),
+                                 settings::SaveCounterValue(), stored);
     QVERIFY(run.load());
     run.type("x");
     for (int i = 0; i < cancels; ++i)
@@ -233,7 +233,7 @@ void TestCommentFiles::overwriteQuestion()
     if (!replaced)
         QCOMPARE(run.prompts.shown.last().prompt, SaveCancelled);
     // The settings point at the file only once it is written.
-    QCOMPARE(run.lastProj(), replaced ? path : mdlRegBas::FixErr());
+    QCOMPARE(run.lastProj(), replaced ? path : settings::StringFailure());
     QTextDocument reread;
     QString error;
     QVERIFY(files::LoadFile(reread, path, &error));
@@ -293,7 +293,7 @@ void TestCommentFiles::openReplacesTheCommentAndNormalises()
     QCOMPARE(model.SelStart(), model.TextLength());
     QVERIFY(run.prompts.shown.isEmpty());
     // Opening changes no setting.
-    QCOMPARE(run.lastProj(), mdlRegBas::FixErr());
+    QCOMPARE(run.lastProj(), settings::StringFailure());
 }
 
 void TestCommentFiles::openFailures_data()
@@ -327,7 +327,7 @@ void TestCommentFiles::openFailures()
              qPrintable(run.prompts.shown[1].prompt));
     QCOMPARE(run.prompts.shown[1].style, kit::box::Notice);
     QCOMPARE(run.model().Text(), QStringLiteral("keep me"));
-    QCOMPARE(run.lastProj(), mdlRegBas::FixErr());
+    QCOMPARE(run.lastProj(), settings::StringFailure());
 }
 
 void TestCommentFiles::failedSaveKeepsTheOldFile()
@@ -362,8 +362,8 @@ void TestCommentFiles::restoreOfAMissingFileIsSilent()
 {
     QTemporaryDir home;
     Session run(home.path());
-    run.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                mdlRegBas::LastProjValue(), home.filePath("deleted.mcw"));
+    run.settings.WriteString(settings::UserScope, settings::SettingsKey(),
+                             settings::LastCommentValue(), home.filePath("deleted.mcw"));
     QVERIFY(run.load());
     QCOMPARE(run.model().Text(), QString());
     QCOMPARE(run.saveCount, -1);
@@ -400,10 +400,10 @@ void TestCommentFiles::fileNamedAtStart()
     const QString last = home.filePath("last.mcw");
     QVERIFY(kit::writeFile(last, "{\\rtf1 last\\par}"));
     Session run(home.path());
-    run.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                mdlRegBas::LastProjValue(), last);
-    run.settings.RegWriteDword(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                               mdlRegBas::SaveCounterValue(), 7);
+    run.settings.WriteString(settings::UserScope, settings::SettingsKey(),
+                             settings::LastCommentValue(), last);
+    run.settings.WriteNumber(settings::UserScope, settings::SettingsKey(),
+                             settings::SaveCounterValue(), 7);
     QVERIFY(run.load(named));
     QCOMPARE(run.model().Text(), text);
     for (int i = 0; i < red; ++i)
@@ -444,8 +444,8 @@ void TestCommentFiles::restoreLoadsOnlyAFullPath()
     QVERIFY(QDir::setCurrent(home.path()));
     Session run(home.path());
     if (lastProj != u"-")
-        run.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                    mdlRegBas::LastProjValue(), lastProj == u"*" ? path : lastProj);
+        run.settings.WriteString(settings::UserScope, settings::SettingsKey(),
+                                 settings::LastCommentValue(), lastProj == u"*" ? path : lastProj);
     const bool loaded = run.load();
     QDir::setCurrent(before);
     QVERIFY(loaded);
@@ -513,8 +513,8 @@ void TestCommentFiles::lastSavedIsRememberedAfterTheWrite()
     const QString path = home.filePath(target);
     {
         Session run(home.path());
-        run.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                    mdlRegBas::LastProjValue(), before);
+        run.settings.WriteString(settings::UserScope, settings::SettingsKey(),
+                                 settings::LastCommentValue(), before);
         QVERIFY(run.load());
         run.type("new");
         run.fileDialogs.answers << path;
@@ -623,8 +623,8 @@ void TestCommentFiles::unchangedCommentClosesAtOnce()
     const QString path = home.filePath("last.mcw");
     QVERIFY(kit::writeFile(path, "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 red\\par}"));
     Run run(home.path());
-    run.settings.RegWriteString(mdlRegBas::RootCurrentUser, mdlRegBas::SettingsKey(),
-                                mdlRegBas::LastProjValue(), path);
+    run.settings.WriteString(settings::UserScope, settings::SettingsKey(),
+                             settings::LastCommentValue(), path);
     QVERIFY(run.start());
     QVERIFY(run.model().Text().startsWith(QStringLiteral("red")));
     QVERIFY(!files::CommentChanged(run.model()));
@@ -633,7 +633,7 @@ void TestCommentFiles::unchangedCommentClosesAtOnce()
     run.model().SetSelLength(1);
     run.menu(QStringLiteral("mnuEdit_Yellow"));
     QVERIFY(files::CommentChanged(run.model()));
-    run.window->rtbChief()->undo();
+    run.window->commentEditor()->undo();
     QVERIFY(!files::CommentChanged(run.model()));
     run.window->close();
     QVERIFY(!run.window->isVisible());
@@ -893,7 +893,7 @@ void TestCommentFiles::droppedFiles()
     }
     Run run(home.path());
     QVERIFY(run.start());
-    QWidget* target = run.window->rtbChief()->viewport();
+    QWidget* target = run.window->commentEditor()->viewport();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     data.setText(path);

@@ -13,8 +13,8 @@
 #include "kit/commands.h"
 #include "kit/files.h"
 #include "platform/codepage.h"
-#include "platform/mdldlgbox.h"
-#include "platform/mdlregbas.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -379,7 +379,7 @@ void TestCommentIo::exportNeverOverItsSource()
     const QString saved = f.write(savedName, "{\\rtf1 saved}");
     QVERIFY(::link(QFile::encodeName(saved).constData(),
                    QFile::encodeName(root.filePath(QStringLiteral("hard.txt"))).constData()) == 0);
-    mdlRegBas::SetLastProj(f.settings, saved);
+    settings::SetLastComment(f.settings, saved);
     files::CommentIoContext io = f.context.commentIo();
     const QByteArray before = kit::readFile(root.filePath(changed));
 

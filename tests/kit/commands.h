@@ -60,8 +60,8 @@ struct Commands : Services {
     app::Session session{services(), document, host, host};
     app::CommandContext& context = session.context();
     app::ArchiverTasks& tasks = session.tasks();
-    qint32& saveCount = session.SaveCount;  // the session's SaveCount
-    QString& winRarExe = session.WinRarExe; // the archiver "found at start-up"
+    qint32& saveCount = session.saveCounter;      // the session's saveCounter
+    QString& archiverPath = session.archiverPath; // the archiver "found at start-up"
 };
 
 } // namespace kit

@@ -3,7 +3,7 @@
 // shell and the file dialogs, each answering from a script and recording what
 // it was asked. They need nothing but the platform library.
 
-#include "platform/mdldlgbox.h"
+#include "platform/dialogs.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
 
@@ -127,31 +127,31 @@ public:
 };
 
 // Answers the open and save dialogs from a script and records each request.
-class ScriptedFileDialogs final : public mdlDlgBox::FileDialogs
+class ScriptedFileDialogs final : public platform::FileDialogs
 {
 public:
-    QStringList answers;                      // taken from the front; "" or none left: cancelled
-    QList<mdlDlgBox::DialogRequest> requests; // both kinds, in the order shown
-    QString kinds;                            // 'O' for an open dialog, 'S' for a save dialog
+    QStringList answers;                     // taken from the front; "" or none left: cancelled
+    QList<platform::DialogRequest> requests; // both kinds, in the order shown
+    QString kinds;                           // 'O' for an open dialog, 'S' for a save dialog
 
-    QString GetOpenFileName(const mdlDlgBox::DialogRequest& request) override
+    QString GetOpenFileName(const platform::DialogRequest& request) override
     {
         return answer(u'O', request);
     }
-    QString GetSaveFileName(const mdlDlgBox::DialogRequest& request) override
+    QString GetSaveFileName(const platform::DialogRequest& request) override
     {
         return answer(u'S', request);
     }
     // An open dialog of several files: its answer names them, one a line.
-    QStringList GetOpenFileNames(const mdlDlgBox::DialogRequest& request) override
+    QStringList GetOpenFileNames(const platform::DialogRequest& request) override
     {
         const QString chosen = answer(u'O', request);
         return chosen.isEmpty() ? QStringList() : chosen.split(u'\n');
     }
     // The requests of the open dialog alone.
-    QList<mdlDlgBox::DialogRequest> openRequests() const
+    QList<platform::DialogRequest> openRequests() const
     {
-        QList<mdlDlgBox::DialogRequest> open;
+        QList<platform::DialogRequest> open;
         for (qsizetype i = 0; i < requests.size(); ++i)
             if (kinds.at(i) == u'O')
                 open << requests.at(i);
@@ -159,7 +159,7 @@ public:
     }
 
 private:
-    QString answer(QChar kind, const mdlDlgBox::DialogRequest& request)
+    QString answer(QChar kind, const platform::DialogRequest& request)
     {
         kinds.append(kind);
         requests << request;

@@ -7,10 +7,10 @@
 #include "app/services.h"
 #include "kit/doubles.h"
 #include "kit/locator.h"
+#include "platform/dialogs.h"
 #include "platform/filesystem.h"
-#include "platform/mdldlgbox.h"
-#include "platform/mdlfilesystemobjects.h"
-#include "platform/mdlregbas.h"
+#include "platform/filesystemservice.h"
+#include "platform/settings.h"
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -38,21 +38,20 @@ struct Services {
     ScriptedPrompts prompts;
     RecordingShell shell;
     FixedLocator locator;
-    mdlRegBas::FileStore settings{home + QStringLiteral("/config")};
+    settings::FileStore settings{home + QStringLiteral("/config")};
     // Builds the file-system service when the program asks for it; a test
     // may put another in place before that.
-    mdlFileSystemObjects::FileSystemObjects::Factory makeFileSystem =
-        [this](mdlFileSystemObjects::FsoError*) {
-            mdlFileSystemObjects::PosixFolders folders;
-            folders.tempDirectory = home;
-            folders.programsDirectory = QStringLiteral("/usr/bin");
-            return std::unique_ptr<mdlFileSystemObjects::FileSystem>(
-                std::make_unique<mdlFileSystemObjects::PosixFileSystem>(folders));
-        };
-    mdlFileSystemObjects::FileSystemObjects fso{
-        prompts, [this](mdlFileSystemObjects::FsoError* error) { return makeFileSystem(error); }};
+    platform::FileSystemService::Factory makeFileSystem = [this](platform::FsoError*) {
+        platform::PosixFolders folders;
+        folders.tempDirectory = home;
+        folders.programsDirectory = QStringLiteral("/usr/bin");
+        return std::unique_ptr<platform::FileSystem>(
+            std::make_unique<platform::PosixFileSystem>(folders));
+    };
+    platform::FileSystemService fso{
+        prompts, [this](platform::FsoError* error) { return makeFileSystem(error); }};
     ScriptedFileDialogs fileDialogs;
-    mdlDlgBox::DlgBox dialogs{fileDialogs};
+    platform::Dialogs dialogs{fileDialogs};
 
     // The services as the main window takes them; a test may put a shell or
     // an archiver lookup of its own in place of the kit's.

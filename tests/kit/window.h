@@ -2,7 +2,7 @@
 // The test kit's main window: the program's window over the kit's services,
 // and typing as a user types.
 
-#include "app/frmchief.h"
+#include "app/mainwindow.h"
 #include "app/session.h"
 #include "editor/commentdocument.h"
 #include "editor/commenteditor.h"
@@ -31,14 +31,14 @@ inline void typeText(QWidget* widget, const QString& text)
 // The main window over the kit's services, as the program builds it; not yet
 // loaded or shown.
 struct Window : Services {
-    std::unique_ptr<app::frmChief> window;
+    std::unique_ptr<app::MainWindow> window;
 
     // `home` as for the services; a shell or an archiver lookup of the test's
     // own may take the place of the kit's.
     explicit Window(const QString& homeFolder = QString(), platform::Shell* otherShell = nullptr,
                     archive::ArchiverLocator* otherLocator = nullptr)
         : Services(homeFolder),
-          window(std::make_unique<app::frmChief>(services(otherShell, otherLocator)))
+          window(std::make_unique<app::MainWindow>(services(otherShell, otherLocator)))
     {
     }
 
@@ -51,10 +51,10 @@ struct Window : Services {
         return QTest::qWaitForWindowActive(window.get());
     }
 
-    app::frmChief& operator*() const { return *window; }
-    app::frmChief* operator->() const { return window.get(); }
-    editor::CommentDocument& model() const { return window->rtbChief()->model(); }
-    void type(const QString& text) const { typeText(window->rtbChief(), text); }
+    app::MainWindow& operator*() const { return *window; }
+    app::MainWindow* operator->() const { return window.get(); }
+    editor::CommentDocument& model() const { return window->commentEditor()->model(); }
+    void type(const QString& text) const { typeText(window->commentEditor(), text); }
     // Triggers a menu item by its name (mnuFile_Open, mnuEdit_Red, ...).
     void menu(const QString& item) const { window->menuItem(item)->trigger(); }
 };

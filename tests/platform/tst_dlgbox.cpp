@@ -1,9 +1,9 @@
 #include "kit/doubles.h"
-#include "platform/mdldlgbox.h"
+#include "platform/dialogs.h"
 
 #include <QTest>
 
-using namespace mdlDlgBox;
+using namespace platform;
 
 class TestDlgBox : public QObject
 {
@@ -52,7 +52,7 @@ void TestDlgBox::requestAsPrepared()
 {
     kit::ScriptedFileDialogs dialogs;
     dialogs.answers = {QString(), QString()};
-    DlgBox box(dialogs);
+    Dialogs box(dialogs);
     QObject owner;
     box.PrepareFileDialog(&owner, QStringLiteral("Файл комментария (*.mcw)|*.mcw"),
                           QStringLiteral("Новый3.mcw"), QStringLiteral("Сохранить"));
@@ -81,7 +81,7 @@ void TestDlgBox::dialogFileFollowsEachAnswer()
     const QString longPath = QStringLiteral("/home/user/") + QString(300, u'д') + u'/' +
                              QString(200, u'x') + QStringLiteral(".rar");
     dialogs.answers = {QStringLiteral("/home/user/a.rar"), QString(), longPath, QString()};
-    DlgBox box(dialogs);
+    Dialogs box(dialogs);
     QCOMPARE(box.DialogFile(), QString());
     box.PrepareFileDialog(nullptr, QStringLiteral("A|*.a"), QString(), QString());
     box.ShowOpenDialog();

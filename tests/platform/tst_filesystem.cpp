@@ -1,5 +1,5 @@
 #include "kit/doubles.h"
-#include "platform/mdlfilesystemobjects.h"
+#include "platform/filesystemservice.h"
 #include "platform/prompts.h"
 #include "platform/showerror.h"
 
@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace mdlFileSystemObjects;
+using namespace platform;
 
 namespace
 {
@@ -72,13 +72,13 @@ private slots:
     void releasedServiceReportsErrors();
 
 private:
-    std::unique_ptr<FileSystemObjects> MakeModule()
+    std::unique_ptr<FileSystemService> MakeModule()
     {
         PosixFolders folders;
         folders.tempDirectory = m_dir->path();
         folders.runtimeDirectory = m_runtime;
         folders.programsDirectory = QStringLiteral("/usr/bin/");
-        auto module = std::make_unique<FileSystemObjects>(
+        auto module = std::make_unique<FileSystemService>(
             m_prompts, [folders](FsoError*) { return std::make_unique<PosixFileSystem>(folders); });
         if (!module->CreateFileSystem())
             return nullptr;
@@ -118,7 +118,7 @@ void TestFileSystem::errorBoxTitle()
     QFETCH(qint32, number);
     QFETCH(QString, description);
     QFETCH(QString, title);
-    FileSystemObjects module(m_prompts, [&](FsoError* error) {
+    FileSystemService module(m_prompts, [&](FsoError* error) {
         *error = {number, description};
         return std::unique_ptr<FileSystem>();
     });
@@ -128,7 +128,7 @@ void TestFileSystem::errorBoxTitle()
     QCOMPARE(m_prompts.shown[0].title, title);
     QCOMPARE(m_prompts.shown[0].prompt, description);
     QCOMPARE(m_prompts.shown[0].style, kit::box::Error);
-    QCOMPARE(mdlGlobal::ErrorTitle(QStringLiteral("x")), QStringLiteral("Tintnote: x"));
+    QCOMPARE(app::ErrorTitle(QStringLiteral("x")), QStringLiteral("Tintnote: x"));
 }
 
 void TestFileSystem::specialFolders()

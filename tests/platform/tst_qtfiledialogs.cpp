@@ -12,7 +12,7 @@
 
 #include <functional>
 
-using mdlDlgBox::DlgBox;
+using platform::Dialogs;
 
 // Drives the real Qt file dialog: each test acts on the dialog once it is
 // shown, from the dialog's own event loop.
@@ -94,7 +94,7 @@ void TestQtFileDialogs::openReturnsALongPathWhole()
     file.close();
     QVERIFY(path.size() > 254);
 
-    DlgBox box(m_dialogs);
+    Dialogs box(m_dialogs);
     box.PrepareFileDialog(nullptr, QStringLiteral("Архивы RAR (*.rar)|*.rar"), QString(),
                           QString());
     QString filterShown;
@@ -111,7 +111,7 @@ void TestQtFileDialogs::openReturnsALongPathWhole()
 void TestQtFileDialogs::cancelLeavesDialogFileEmpty()
 {
     const QString path = m_dir->filePath(QStringLiteral("a.mcw"));
-    DlgBox box(m_dialogs);
+    Dialogs box(m_dialogs);
     box.PrepareFileDialog(nullptr, QStringLiteral("Файл комментария (*.mcw)|*.mcw"), QString(),
                           QString());
     WhenShown([&](QFileDialog* dialog) { Accept(dialog, path); });
@@ -141,7 +141,7 @@ void TestQtFileDialogs::saveShowsTheRequestAndNeverAsksToReplace()
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    DlgBox box(m_dialogs);
+    Dialogs box(m_dialogs);
     box.PrepareFileDialog(nullptr, QStringLiteral("Файл комментария (*.mcw)|*.mcw"),
                           QStringLiteral("Новый3.mcw"), QStringLiteral("Сохранить комментарий"));
     QString nameShown, filterShown, titleShown;
@@ -197,7 +197,7 @@ void TestQtFileDialogs::typedQuotesAreTakenWhole()
         QFile file(folder.filePath(decoy));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    DlgBox box(m_dialogs);
+    Dialogs box(m_dialogs);
     box.PrepareFileDialog(nullptr, filter, QString(), QString());
     WhenShown([&](QFileDialog* dialog) {
         dialog->setDirectory(folder.path());
@@ -223,7 +223,7 @@ void TestQtFileDialogs::eachKindOpensWhereItWasChosenLast()
     QVERIFY(folder.mkdir(QStringLiteral("archives")));
     const QString comments = QStringLiteral("Файл комментария (*.mcw)|*.mcw");
     const QString archives = QStringLiteral("Архивы RAR (*.rar)|*.rar");
-    DlgBox box(m_dialogs);
+    Dialogs box(m_dialogs);
     // One dialog: note where it opened, then choose `path` (or cancel).
     auto choose = [&](const QString& filter, bool save, const QString& path) {
         box.PrepareFileDialog(nullptr, filter, save ? QStringLiteral("Новый1.mcw") : QString(),

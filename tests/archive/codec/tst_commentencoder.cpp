@@ -212,15 +212,15 @@ void TestCommentEncoder::examples()
     QFETCH(QList<int>, colours);
     QFETCH(QByteArray, expected);
 
-    editor::CommentEditor rtbChief;
-    CommentDocument& model = rtbChief.model();
+    editor::CommentEditor commentEditor;
+    CommentDocument& model = commentEditor.model();
     type(model, pieces, colours);
     const QString text = model.Text();
     QVERIFY(!text.isEmpty());
 
     QCOMPARE(archive::ConvertToOem(archive::EncodeComment(model)), expected);
     QCOMPARE(archive::ConvertToOem(reference::WalkSelection(model, text)), expected);
-    QCOMPARE(editor::EncodeCommentInEditor(rtbChief), expected);
+    QCOMPARE(editor::EncodeCommentInEditor(commentEditor), expected);
 }
 
 void TestCommentEncoder::colourDueAtLineFeedFollowsTheIndent()
@@ -239,11 +239,11 @@ void TestCommentEncoder::colourDueAtLineFeedFollowsTheIndent()
 
 void TestCommentEncoder::emptyComment()
 {
-    editor::CommentEditor rtbChief;
-    CommentDocument& model = rtbChief.model();
+    editor::CommentEditor commentEditor;
+    CommentDocument& model = commentEditor.model();
     model.SetSelColor(Red); // a colour picked on the empty editor writes nothing
     QCOMPARE(archive::EncodeComment(model), archive::IndentSequence.toString());
-    QCOMPARE(editor::EncodeCommentInEditor(rtbChief), QByteArray("\x1b[4C"));
+    QCOMPARE(editor::EncodeCommentInEditor(commentEditor), QByteArray("\x1b[4C"));
 }
 
 void TestCommentEncoder::controlCharactersAreLeftOut_data()
@@ -312,15 +312,15 @@ void TestCommentEncoder::plainForm()
 void TestCommentEncoder::lineBreaksOnly()
 {
     // Far more line breaks than the output buffer is first sized for.
-    editor::CommentEditor rtbChief;
-    CommentDocument& model = rtbChief.model();
+    editor::CommentEditor commentEditor;
+    CommentDocument& model = commentEditor.model();
     type(model, {QStringLiteral("\r\n").repeated(500)}, {Red});
-    QCOMPARE(editor::EncodeCommentInEditor(rtbChief), QByteArray("\x1b[4C"
-                                                                 "\x1b[1;31m") +
-                                                          QByteArray("\r\n"
-                                                                     "\x1b[4C")
-                                                              .repeated(500) +
-                                                          QByteArray("\x1b[0m"));
+    QCOMPARE(editor::EncodeCommentInEditor(commentEditor), QByteArray("\x1b[4C"
+                                                                      "\x1b[1;31m") +
+                                                               QByteArray("\r\n"
+                                                                          "\x1b[4C")
+                                                                   .repeated(500) +
+                                                               QByteArray("\x1b[0m"));
     const QString crs(700, QLatin1Char('\r'));
     const std::vector<CommentDocument::ColorRun> runs{{0, 700, Red}};
     QCOMPARE(archive::EncodeComment(crs, runs), QStringLiteral("\x1b[4C\x1b[1;31m") +
@@ -345,12 +345,12 @@ void TestCommentEncoder::lettersOutsideAscii()
     if (platform::codepage::CommentCodePage() != 65001)
         QSKIP("the comment goes out in the OEM code page on this system");
 
-    editor::CommentEditor rtbChief;
-    CommentDocument& model = rtbChief.model();
+    editor::CommentEditor commentEditor;
+    CommentDocument& model = commentEditor.model();
     type(model, {letters, QStringLiteral("\r\n") + letters}, {Red, Blue});
     const QByteArray prefix("\x1b[4C"
                             "\x1b[1;31m");
-    const QByteArray encoded = editor::EncodeCommentInEditor(rtbChief);
+    const QByteArray encoded = editor::EncodeCommentInEditor(commentEditor);
     QCOMPARE(encoded, prefix + expected +
                           "\x1b[1;36m"
                           "\r\n"
@@ -367,10 +367,10 @@ void TestCommentEncoder::agreesWithSelectionWalk()
     const QString letters = QStringLiteral("abcXYZ 019.-ЖжЁёЯя\u00A0€");
     QRandomGenerator random(20240611);
 
-    editor::CommentEditor rtbChief;
-    CommentDocument& model = rtbChief.model();
+    editor::CommentEditor commentEditor;
+    CommentDocument& model = commentEditor.model();
     for (int round = 0; round < 300; ++round) {
-        rtbChief.clear();
+        commentEditor.clear();
         const int pieceCount = 1 + int(random.bounded(12));
         QStringList pieces;
         QList<int> colours;
@@ -425,10 +425,10 @@ void TestCommentEncoder::editorHiddenDuringScanAndRestored()
 {
     QWidget window;
     window.resize(200, 120);
-    auto* lblWork = new QLabel(QStringLiteral("Идет обработка..."), &window);
-    lblWork->setGeometry(10, 40, 180, 30);
-    auto* rtbChief = new editor::CommentEditor(&window);
-    rtbChief->setGeometry(0, 0, 200, 120);
+    auto* workLabel = new QLabel(QStringLiteral("Идет обработка..."), &window);
+    workLabel->setGeometry(10, 40, 180, 30);
+    auto* commentEditor = new editor::CommentEditor(&window);
+    commentEditor->setGeometry(0, 0, 200, 120);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -443,10 +443,10 @@ void TestCommentEncoder::editorHiddenDuringScanAndRestored()
             return false;
         }
     } watch;
-    watch.editor = rtbChief;
-    lblWork->installEventFilter(&watch);
+    watch.editor = commentEditor;
+    workLabel->installEventFilter(&watch);
 
-    CommentDocument& model = rtbChief->model();
+    CommentDocument& model = commentEditor->model();
     type(model, {QStringLiteral("ab"), QStringLiteral("\r\nc")}, {Red, Yellow});
     const QString text = model.Text();
     const auto runs = model.ColorRuns();
@@ -455,7 +455,7 @@ void TestCommentEncoder::editorHiddenDuringScanAndRestored()
     QCoreApplication::processEvents();
     QCOMPARE(watch.paintsWhileHidden, 0);
 
-    const QByteArray encoded = editor::EncodeCommentInEditor(*rtbChief);
+    const QByteArray encoded = editor::EncodeCommentInEditor(*commentEditor);
     QCOMPARE(encoded, QByteArray("\x1b[4C"
                                  "\x1b[1;31m"
                                  "ab"
@@ -465,13 +465,14 @@ void TestCommentEncoder::editorHiddenDuringScanAndRestored()
                                  "c"
                                  "\x1b[0m"));
     QVERIFY(watch.paintsWhileHidden > 0);
-    QVERIFY(rtbChief->isVisible());
+    QVERIFY(commentEditor->isVisible());
     QCOMPARE(model.Text(), text);
     QCOMPARE(model.ColorRuns(), runs);
     QCOMPARE(model.SelStart(), text.size());
     QCOMPARE(model.SelLength(), 0);
-    QVERIFY(!rtbChief->textCursor().hasSelection());
-    QCOMPARE(rtbChief->textCursor().position(), model.ToDocumentPosition(int(text.size()), false));
+    QVERIFY(!commentEditor->textCursor().hasSelection());
+    QCOMPARE(commentEditor->textCursor().position(),
+             model.ToDocumentPosition(int(text.size()), false));
 }
 
 QTEST_MAIN(TestCommentEncoder)

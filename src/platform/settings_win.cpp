@@ -1,11 +1,11 @@
 // The settings store on Windows: the registry.
-#include "platform/mdlregbas.h"
+#include "platform/settings.h"
 
 #include "platform/widestring.h"
 
 #include <qt_windows.h>
 
-namespace mdlRegBas
+namespace settings
 {
 
 namespace
@@ -13,12 +13,12 @@ namespace
 
 using platform::Wide;
 
-bool IsPredefinedRoot(RootKey root)
+bool IsPredefinedRoot(Scope root)
 {
     return root >= 0x80000000u && root <= 0x80000006u;
 }
 
-HKEY ToHkey(RootKey root)
+HKEY ToHkey(Scope root)
 {
     // The predefined handles are sign-extended 32-bit values.
     return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(root)));
@@ -26,7 +26,7 @@ HKEY ToHkey(RootKey root)
 
 // Opens root\subKey for reading values only: asking for all access rights
 // fails for ordinary users on HKEY_LOCAL_MACHINE.
-HKEY OpenForReading(RootKey root, const QString& subKey)
+HKEY OpenForReading(Scope root, const QString& subKey)
 {
     if (!IsPredefinedRoot(root))
         return nullptr;
@@ -37,7 +37,7 @@ HKEY OpenForReading(RootKey root, const QString& subKey)
 }
 
 // Opens root\subKey for writing, creating every missing key on the path.
-HKEY OpenForWriting(RootKey root, const QString& subKey)
+HKEY OpenForWriting(Scope root, const QString& subKey)
 {
     if (!IsPredefinedRoot(root))
         return nullptr;
@@ -50,11 +50,11 @@ HKEY OpenForWriting(RootKey root, const QString& subKey)
 
 } // namespace
 
-QString RegistryStore::RegReadString(RootKey root, const QString& subKey, const QString& valueName)
+QString RegistryStore::ReadString(Scope root, const QString& subKey, const QString& valueName)
 {
     HKEY key = OpenForReading(root, subKey);
     if (!key)
-        return FixErr();
+        return StringFailure();
     // Room for the longest string that reads back and its terminator; a
     // longer value does not fit and the query fails.
     wchar_t buffer[MaxStringLength + 1] = {};
@@ -64,15 +64,15 @@ QString RegistryStore::RegReadString(RootKey root, const QString& subKey, const 
                                          reinterpret_cast<BYTE*>(buffer), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
-        return FixErr();
+        return StringFailure();
     qsizetype length = size / sizeof(wchar_t);
     if (length > 0 && buffer[length - 1] == L'\0')
         --length;
     return StringReadResult(QString::fromWCharArray(buffer, length));
 }
 
-bool RegistryStore::RegWriteString(RootKey root, const QString& subKey, const QString& valueName,
-                                   const QString& value)
+bool RegistryStore::WriteString(Scope root, const QString& subKey, const QString& valueName,
+                                const QString& value)
 {
     HKEY key = OpenForWriting(root, subKey);
     if (!key)
@@ -84,11 +84,11 @@ bool RegistryStore::RegWriteString(RootKey root, const QString& subKey, const QS
     return true;
 }
 
-qint32 RegistryStore::RegReadDword(RootKey root, const QString& subKey, const QString& valueName)
+qint32 RegistryStore::ReadNumber(Scope root, const QString& subKey, const QString& valueName)
 {
     HKEY key = OpenForReading(root, subKey);
     if (!key)
-        return DwordFailure;
+        return NumberFailure;
     DWORD data = 0;
     DWORD type = 0;
     DWORD size = sizeof(data);
@@ -96,12 +96,12 @@ qint32 RegistryStore::RegReadDword(RootKey root, const QString& subKey, const QS
                                          reinterpret_cast<BYTE*>(&data), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS || type != REG_DWORD || size != sizeof(data))
-        return DwordFailure;
+        return NumberFailure;
     return static_cast<qint32>(data);
 }
 
-bool RegistryStore::RegWriteDword(RootKey root, const QString& subKey, const QString& valueName,
-                                  qint32 value)
+bool RegistryStore::WriteNumber(Scope root, const QString& subKey, const QString& valueName,
+                                qint32 value)
 {
     HKEY key = OpenForWriting(root, subKey);
     if (!key)
@@ -118,4 +118,4 @@ std::unique_ptr<Store> CreateSystemStore()
     return std::make_unique<RegistryStore>();
 }
 
-} // namespace mdlRegBas
+} // namespace settings

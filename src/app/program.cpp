@@ -1,15 +1,15 @@
-#include "app/mdlglobal.h"
+#include "app/program.h"
 
 #include "app/commandline.h"
 #include "app/consolemodes.h"
 #include "app/firstpaintwatcher.h"
-#include "app/frmchief.h"
 #include "app/identity.h"
 #include "app/language.h"
+#include "app/mainwindow.h"
 #include "app/systemservices.h"
 #include "platform/appinfo.h"
 #include "platform/consoleio.h"
-#include "platform/mdlregbas.h"
+#include "platform/settings.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,7 +18,7 @@
 
 #include <memory>
 
-namespace mdlGlobal
+namespace app
 {
 
 // No display name: the window system would append it to every title that does
@@ -36,17 +36,17 @@ namespace
 
 // The texts of the program's entry.
 struct Text {
-    Q_DECLARE_TR_FUNCTIONS(mdlGlobal::Main)
+    Q_DECLARE_TR_FUNCTIONS(app::Main)
 };
 
 // The interface's language, chosen once the application object exists and
 // before any text is made: --lang, else the stored setting, else the system's.
 app::Language chooseLanguage(const app::CommandLine& commandLine)
 {
-    const std::unique_ptr<mdlRegBas::Store> store = mdlRegBas::CreateSystemStore();
+    const std::unique_ptr<settings::Store> store = settings::CreateSystemStore();
     const QLocale system = QLocale::system();
     return app::ChooseLanguage(system.name(), system.uiLanguages(), commandLine.language,
-                               mdlRegBas::Language(*store));
+                               settings::Language(*store));
 }
 
 // What the command line asks for, once the application and the translations
@@ -84,7 +84,7 @@ int run(const QStringList& arguments, const QString& refused)
 
     app::SetUpIdentity();
     app::SystemServices services;
-    app::frmChief window(services.services());
+    app::MainWindow window(services.services());
     if (!window.Load(commandLine.commentFile))
         return 1;
     services.SetParentWidget(&window);
@@ -129,4 +129,4 @@ int Main(int argc, char* argv[])
     return run(arguments, refused);
 }
 
-} // namespace mdlGlobal
+} // namespace app

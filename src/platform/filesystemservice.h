@@ -13,7 +13,7 @@ namespace platform
 class Prompts;
 }
 
-namespace mdlFileSystemObjects
+namespace platform
 {
 
 // "FSO Error " followed by the error number in signed decimal: the text the
@@ -26,14 +26,14 @@ QString FsoErrorText(qint32 number);
 // platform's description as message) and give false or an empty string.
 //
 // The main window owns one instance and hands it to the commands.
-class FileSystemObjects
+class FileSystemService
 {
 public:
     using Factory = std::function<std::unique_ptr<FileSystem>(FsoError* error)>;
 
     // `factory` builds the service; the system's one unless a test passes
     // its own.
-    explicit FileSystemObjects(platform::Prompts& prompts,
+    explicit FileSystemService(platform::Prompts& prompts,
                                Factory factory = &CreateSystemFileSystem);
 
     // Creates the service. False, after the error box, when it cannot be
@@ -66,4 +66,4 @@ private:
     std::unique_ptr<FileSystem> m_fso;
 };
 
-} // namespace mdlFileSystemObjects
+} // namespace platform

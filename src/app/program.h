@@ -1,6 +1,6 @@
 #pragma once
 
-namespace mdlGlobal
+namespace app
 {
 
 // The process entry: builds the application and the main window, runs the
@@ -11,4 +11,4 @@ int Main(int argc, char* argv[]);
 // messages. It sets no display name, so window titles are exactly as given.
 void NameApplication();
 
-} // namespace mdlGlobal
+} // namespace app

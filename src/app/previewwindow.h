@@ -24,14 +24,14 @@ class ConsoleView;
 // line under it; or, with its check box, as ZIP tools show it when the comment
 // goes without escape sequences (as the text alone). It follows the editor: a change is shown after
 // a short pause in typing, and the caret's line is marked.
-class frmPreview final : public QWidget
+class PreviewWindow final : public QWidget
 {
     Q_OBJECT
 public:
     // Pause after the last change before the preview is drawn anew.
     static constexpr int IdleDelayMs = 250;
 
-    explicit frmPreview(editor::CommentEditor& editor, QWidget* parent = nullptr);
+    explicit PreviewWindow(editor::CommentEditor& editor, QWidget* parent = nullptr);
 
     // Draws the comment as it is now (otherwise done after the idle pause).
     void Render();

@@ -1,4 +1,4 @@
-#include "app/frmpreview.h"
+#include "app/previewwindow.h"
 
 #include "app/consoleview.h"
 #include "archive/codec/commentencoder.h"
@@ -15,10 +15,10 @@
 namespace app
 {
 
-frmPreview::frmPreview(editor::CommentEditor& editor, QWidget* parent)
+PreviewWindow::PreviewWindow(editor::CommentEditor& editor, QWidget* parent)
     : QWidget(parent, Qt::Window), m_editor(editor)
 {
-    setObjectName(QStringLiteral("frmPreview"));
+    setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(tr("Просмотр комментария"));
     setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -29,7 +29,7 @@ frmPreview::frmPreview(editor::CommentEditor& editor, QWidget* parent)
     m_information->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_plain = new QCheckBox(tr("&Только текст, как в архиве ZIP без кодов цвета"), this);
     m_plain->setObjectName(QStringLiteral("chkPlain"));
-    connect(m_plain, &QCheckBox::toggled, this, &frmPreview::Render);
+    connect(m_plain, &QCheckBox::toggled, this, &PreviewWindow::Render);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
@@ -46,14 +46,14 @@ frmPreview::frmPreview(editor::CommentEditor& editor, QWidget* parent)
 
     m_idle.setSingleShot(true);
     m_idle.setInterval(IdleDelayMs);
-    connect(&m_idle, &QTimer::timeout, this, &frmPreview::Render);
+    connect(&m_idle, &QTimer::timeout, this, &PreviewWindow::Render);
     // Text and colour changes alike; the caret only moves the mark.
     connect(m_editor.document(), &QTextDocument::contentsChanged, this,
-            &frmPreview::scheduleRender);
-    connect(&m_editor, &QPlainTextEdit::cursorPositionChanged, this, &frmPreview::markCaretLine);
+            &PreviewWindow::scheduleRender);
+    connect(&m_editor, &QPlainTextEdit::cursorPositionChanged, this, &PreviewWindow::markCaretLine);
 }
 
-void frmPreview::scheduleRender()
+void PreviewWindow::scheduleRender()
 {
     m_pending = true;
     // A hidden preview is drawn when it shows again; typing pays nothing.
@@ -61,14 +61,14 @@ void frmPreview::scheduleRender()
         m_idle.start();
 }
 
-void frmPreview::showEvent(QShowEvent* event)
+void PreviewWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_pending)
         Render();
 }
 
-void frmPreview::Render()
+void PreviewWindow::Render()
 {
     m_idle.stop();
     m_pending = false;
@@ -111,7 +111,7 @@ void frmPreview::Render()
     emit rendered();
 }
 
-void frmPreview::markCaretLine()
+void PreviewWindow::markCaretLine()
 {
     const int line = m_editor.textCursor().blockNumber();
     m_view->setMarkedRows(m_screen.LineRow(line), m_screen.LineRowCount(line));

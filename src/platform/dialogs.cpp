@@ -1,19 +1,19 @@
-#include "platform/mdldlgbox.h"
+#include "platform/dialogs.h"
 
 #include "platform/filenames.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 
-namespace mdlDlgBox
+namespace platform
 {
 
 namespace
 {
 
-// The texts of this file, in the translation context "mdlDlgBox::DlgBox".
+// The texts of this file, in the translation context "platform::Dialogs".
 struct Text {
-    Q_DECLARE_TR_FUNCTIONS(mdlDlgBox::DlgBox)
+    Q_DECLARE_TR_FUNCTIONS(platform::Dialogs)
 };
 
 QStringList SplitPatterns(const QString& text)
@@ -69,8 +69,8 @@ std::optional<QString> WholeTypedName(const QString& typed, QString* refusal)
     return name;
 }
 
-void DlgBox::PrepareFileDialog(QObject* owner, const QString& filter, const QString& defaultName,
-                               const QString& title)
+void Dialogs::PrepareFileDialog(QObject* owner, const QString& filter, const QString& defaultName,
+                                const QString& title)
 {
     m_request = DialogRequest{};
     m_request.owner = owner;
@@ -82,17 +82,17 @@ void DlgBox::PrepareFileDialog(QObject* owner, const QString& filter, const QStr
     m_request.flags = DialogFlags;
 }
 
-void DlgBox::ShowOpenDialog()
+void Dialogs::ShowOpenDialog()
 {
     take(m_dialogs.GetOpenFileName(m_request));
 }
 
-void DlgBox::ShowSaveDialog()
+void Dialogs::ShowSaveDialog()
 {
     take(m_dialogs.GetSaveFileName(m_request));
 }
 
-void DlgBox::ShowOpenFilesDialog()
+void Dialogs::ShowOpenFilesDialog()
 {
     const QStringList answers = m_dialogs.GetOpenFileNames(m_request);
     m_refusal.clear();
@@ -111,7 +111,7 @@ void DlgBox::ShowOpenFilesDialog()
         m_dialogFile = taken.constFirst();
 }
 
-void DlgBox::take(const QString& answer)
+void Dialogs::take(const QString& answer)
 {
     m_refusal.clear();
     m_dialogFile.clear();
@@ -121,4 +121,4 @@ void DlgBox::take(const QString& answer)
     m_dialogFile = answer;
 }
 
-} // namespace mdlDlgBox
+} // namespace platform

@@ -1,7 +1,7 @@
 // The settings store on POSIX systems: settings files.
-#include "platform/mdlregbas.h"
+#include "platform/settings.h"
 
-namespace mdlRegBas
+namespace settings
 {
 
 std::unique_ptr<Store> CreateSystemStore()
@@ -9,4 +9,4 @@ std::unique_ptr<Store> CreateSystemStore()
     return std::make_unique<FileStore>();
 }
 
-} // namespace mdlRegBas
+} // namespace settings

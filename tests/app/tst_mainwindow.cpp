@@ -1,7 +1,7 @@
-#include "app/frmchief.h"
-#include "app/frmpreview.h"
 #include "app/identity.h"
-#include "app/mdlglobal.h"
+#include "app/mainwindow.h"
+#include "app/previewwindow.h"
+#include "app/program.h"
 #include "app/statuspanel.h"
 #include "editor/commenteditor.h"
 #include "extras/helpwindow.h"
@@ -21,7 +21,7 @@
 #include <QTest>
 #include <QToolBar>
 
-using app::frmChief;
+using app::MainWindow;
 
 class TestFrmChief : public QObject
 {
@@ -52,7 +52,7 @@ void TestFrmChief::controlsSitAtTheirPlaces_data()
     QTest::newRow("tlbChief") << "tlbChief" << QRect(0, 0, 602, 48);
     QTest::newRow("Line1") << "Line1" << QRect(0, 48, 601, 1);
     QTest::newRow("picChief") << "picChief" << QRect(436, 4, 161, 41);
-    QTest::newRow("rtbChief") << "rtbChief" << QRect(4, 52, 593, 209);
+    QTest::newRow("commentEditor") << "commentEditor" << QRect(4, 52, 593, 209);
     QTest::newRow("lblWork") << "lblWork" << QRect(4, 136, 593, 29);
     QTest::newRow("stbChief") << "stbChief" << QRect(0, 262, 602, 18);
 }
@@ -62,7 +62,7 @@ void TestFrmChief::controlsSitAtTheirPlaces()
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     kit::Window harness;
-    frmChief& window = *harness;
+    MainWindow& window = *harness;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* control = window.client()->findChild<QWidget*>(name);
@@ -72,13 +72,13 @@ void TestFrmChief::controlsSitAtTheirPlaces()
     QCOMPARE(window.client()->size(), QSize(602, 280));
     // The banner is drawn above the toolbar strip.
     const QObjectList& children = window.client()->children();
-    QVERIFY(children.indexOf(window.picChief()) > children.indexOf(window.tlbChief()));
+    QVERIFY(children.indexOf(window.bannerPicture()) > children.indexOf(window.toolBar()));
 }
 
 void TestFrmChief::sizeIsFixed()
 {
     kit::Window harness;
-    frmChief& window = *harness;
+    MainWindow& window = *harness;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QSize fixed = window.size();
@@ -99,20 +99,20 @@ void TestFrmChief::editorHasFocusAtStart()
 {
     kit::Window harness;
     QVERIFY(harness.start());
-    frmChief& window = *harness;
-    QCOMPARE(QApplication::focusWidget(), window.rtbChief());
+    MainWindow& window = *harness;
+    QCOMPARE(QApplication::focusWidget(), window.commentEditor());
     QCOMPARE(window.windowTitle(), QStringLiteral("Tintnote"));
     QVERIFY(!window.windowIcon().isNull());
-    QCOMPARE(window.session().ColorStep, 1);
+    QCOMPARE(window.session().colorStep, 1);
 }
 
 void TestFrmChief::workLabelShowsOnlyWhileEditorHidden()
 {
     kit::Window harness;
-    frmChief& window = *harness;
+    MainWindow& window = *harness;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QLabel* label = window.lblWork();
+    QLabel* label = window.workLabel();
     const QPoint centre = label->geometry().center();
     // The control of the client area that a point of it shows.
     auto topControlAt = [&window](QPoint point) {
@@ -121,12 +121,12 @@ void TestFrmChief::workLabelShowsOnlyWhileEditorHidden()
             widget = widget->parentWidget();
         return widget;
     };
-    QCOMPARE(topControlAt(centre), static_cast<QWidget*>(window.rtbChief()));
-    window.rtbChief()->setVisible(false);
+    QCOMPARE(topControlAt(centre), static_cast<QWidget*>(window.commentEditor()));
+    window.commentEditor()->setVisible(false);
     QCOMPARE(topControlAt(centre), static_cast<QWidget*>(label));
     QCOMPARE(label->text(), QStringLiteral("Идет обработка... Пожалуйста подождите..."));
-    window.rtbChief()->setVisible(true);
-    QCOMPARE(topControlAt(centre), static_cast<QWidget*>(window.rtbChief()));
+    window.commentEditor()->setVisible(true);
+    QCOMPARE(topControlAt(centre), static_cast<QWidget*>(window.commentEditor()));
 }
 
 void TestFrmChief::everyWindowCarriesTheProgramIcon()
@@ -148,7 +148,7 @@ void TestFrmChief::everyWindowCarriesTheProgramIcon()
     QCOMPARE(QGuiApplication::desktopFileName(), app::DesktopId());
 
     kit::Window harness;
-    frmChief& window = *harness;
+    MainWindow& window = *harness;
     kit::RecordingShell shell;
     extras::HelpWindow help(shell);
     QMessageBox box(&window);
@@ -198,10 +198,10 @@ void TestFrmChief::tabMovesTheFocusInTabOrder()
 {
     kit::Window harness;
     QVERIFY(harness.start());
-    frmChief& window = *harness;
-    QTest::keyClicks(window.rtbChief(), "ab");
-    const QList<QWidget*> order{window.tlbChief(), window.stbChief(), window.picChief(),
-                                window.rtbChief()};
+    MainWindow& window = *harness;
+    QTest::keyClicks(window.commentEditor(), "ab");
+    const QList<QWidget*> order{window.toolBar(), window.statusStrip(), window.bannerPicture(),
+                                window.commentEditor()};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -211,15 +211,15 @@ void TestFrmChief::tabMovesTheFocusInTabOrder()
         QCOMPARE(QApplication::focusWidget(), i >= 0 ? order[i] : order.back());
     }
     // No tab character was typed on the way.
-    QCOMPARE(window.rtbChief()->model().Text(), QStringLiteral("ab"));
+    QCOMPARE(window.commentEditor()->model().Text(), QStringLiteral("ab"));
 }
 
 void TestFrmChief::statusPicturesShowWhole()
 {
     kit::Window harness;
     QVERIFY(harness.start());
-    frmChief& window = *harness;
-    const QRect bar = window.stbChief()->rect();
+    MainWindow& window = *harness;
+    const QRect bar = window.statusStrip()->rect();
     QCOMPARE(bar.height(), 18);
     for (int index = 1; index <= 3; ++index) {
         app::StatusPanel* panel = window.panel(index);
@@ -245,7 +245,7 @@ void TestFrmChief::statusPicturesShowWhole()
                  qPrintable(QStringLiteral("panel %1: %2 not in %3")
                                 .arg(index)
                                 .arg(text(shown), text(panel->contentsRect()))));
-        const QRect panelInBar(panel->mapTo(window.stbChief(), QPoint(0, 0)), panel->size());
+        const QRect panelInBar(panel->mapTo(window.statusStrip(), QPoint(0, 0)), panel->size());
         QVERIFY(bar.contains(panelInBar));
     }
 }
@@ -253,17 +253,17 @@ void TestFrmChief::statusPicturesShowWhole()
 void TestFrmChief::toolbarButtonsLieInsideTheStrip()
 {
     kit::Window harness;
-    frmChief& window = *harness;
+    MainWindow& window = *harness;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Their hover frame is drawn along their edges: all of it must show.
     int buttons = 0;
     for (int index = 1; index <= 9; ++index) {
-        QWidget* button = window.tlbChief()->widgetForAction(window.button(index));
+        QWidget* button = window.toolBar()->widgetForAction(window.button(index));
         if (!button || window.button(index)->isSeparator())
             continue;
         ++buttons;
-        QVERIFY2(window.tlbChief()->rect().contains(button->geometry()),
+        QVERIFY2(window.toolBar()->rect().contains(button->geometry()),
                  qPrintable(QString::number(index)));
         QVERIFY(button->width() >= 47 && button->height() >= 40);
     }
@@ -275,7 +275,7 @@ void TestFrmChief::titlesAreLeftAsGiven()
     // The window system appends a display name that is set to every title not
     // ending with it ("О программе... — Tintnote"); the program sets none, so
     // Qt's own fallback, the application name, is all there is.
-    mdlGlobal::NameApplication();
+    app::NameApplication();
     QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("tintnote"));
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 }
@@ -308,9 +308,9 @@ void TestFrmChief::menuKeysInEitherLayout()
     QFETCH(QString, menu);
     kit::Window harness;
     QVERIFY(harness.start());
-    frmChief& window = *harness;
+    MainWindow& window = *harness;
     harness.type(QStringLiteral("x"));
-    QTest::sendKeyEvent(QTest::Click, window.rtbChief(), Qt::Key(key), text,
+    QTest::sendKeyEvent(QTest::Click, window.commentEditor(), Qt::Key(key), text,
                         Qt::KeyboardModifiers(modifiers));
     QCOMPARE(harness.model().Text(), QStringLiteral("x"));
     QWidget* popup = QApplication::activePopupWidget();
@@ -328,7 +328,7 @@ void TestFrmChief::menuItemKeysInEitherLayout()
 {
     kit::Window harness;
     QVERIFY(harness.start());
-    frmChief& window = *harness;
+    MainWindow& window = *harness;
     auto* file = window.menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"));
     QVERIFY(file);
     // "&Просмотр в консоли": П is on the key of G.
@@ -348,7 +348,7 @@ void TestFrmChief::zoomKeysAndTheNextStart()
     {
         kit::Window harness(home.path());
         QVERIFY(harness.start());
-        editor::CommentEditor* edit = harness->rtbChief();
+        editor::CommentEditor* edit = harness->commentEditor();
         QCOMPARE(edit->Zoom(), 100);
         QTest::keyClick(edit, Qt::Key_Plus, Qt::ControlModifier);
         QCOMPARE(edit->Zoom(), 110);
@@ -361,15 +361,15 @@ void TestFrmChief::zoomKeysAndTheNextStart()
     {
         kit::Window harness(home.path());
         QVERIFY(harness.start());
-        editor::CommentEditor* edit = harness->rtbChief();
+        editor::CommentEditor* edit = harness->commentEditor();
         QCOMPARE(edit->Zoom(), 110);
         QTest::keyClick(edit, Qt::Key_0, Qt::ControlModifier);
         QCOMPARE(edit->Zoom(), 100);
     }
     kit::Window harness(home.path());
     QVERIFY(harness.start());
-    QCOMPARE(harness->rtbChief()->Zoom(), 100);
+    QCOMPARE(harness->commentEditor()->Zoom(), 100);
 }
 
 QTEST_MAIN(TestFrmChief)
-#include "tst_frmchief.moc"
+#include "tst_mainwindow.moc"

@@ -1,4 +1,4 @@
-#include "platform/mdlregbas.h"
+#include "platform/settings.h"
 
 #include "platform/safewrite.h"
 
@@ -15,13 +15,13 @@
 #include <limits>
 #include <optional>
 
-namespace mdlRegBas
+namespace settings
 {
 
 QString StringReadResult(const QString& stored)
 {
     if (stored.size() > MaxStringLength)
-        return FixErr();
+        return StringFailure();
     for (const QChar c : stored) {
         if (c != u' ')
             return stored;
@@ -31,53 +31,53 @@ QString StringReadResult(const QString& stored)
 
 qint32 SaveCounter(Store& store)
 {
-    return store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue());
+    return store.ReadNumber(UserScope, SettingsKey(), SaveCounterValue());
 }
 
 void SetSaveCounter(Store& store, qint32 value)
 {
-    store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), value);
+    store.WriteNumber(UserScope, SettingsKey(), SaveCounterValue(), value);
 }
 
-QString LastProj(Store& store)
+QString LastComment(Store& store)
 {
-    return store.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue());
+    return store.ReadString(UserScope, SettingsKey(), LastCommentValue());
 }
 
-void SetLastProj(Store& store, const QString& path)
+void SetLastComment(Store& store, const QString& path)
 {
-    store.RegWriteString(RootCurrentUser, SettingsKey(), LastProjValue(), path);
+    store.WriteString(UserScope, SettingsKey(), LastCommentValue(), path);
 }
 
 qint32 ZipPlain(Store& store)
 {
-    const qint32 value = store.RegReadDword(RootCurrentUser, SettingsKey(), ZipPlainValue());
-    return value == 0 || value == 1 ? value : DwordFailure;
+    const qint32 value = store.ReadNumber(UserScope, SettingsKey(), ZipPlainValue());
+    return value == 0 || value == 1 ? value : NumberFailure;
 }
 
 void SetZipPlain(Store& store, bool plain)
 {
-    store.RegWriteDword(RootCurrentUser, SettingsKey(), ZipPlainValue(), plain ? 1 : 0);
+    store.WriteNumber(UserScope, SettingsKey(), ZipPlainValue(), plain ? 1 : 0);
 }
 
 QString Language(Store& store)
 {
-    return store.RegReadString(RootCurrentUser, SettingsKey(), LanguageValue());
+    return store.ReadString(UserScope, SettingsKey(), LanguageValue());
 }
 
 void SetLanguage(Store& store, const QString& code)
 {
-    store.RegWriteString(RootCurrentUser, SettingsKey(), LanguageValue(), code);
+    store.WriteString(UserScope, SettingsKey(), LanguageValue(), code);
 }
 
 qint32 EditorZoom(Store& store)
 {
-    return store.RegReadDword(RootCurrentUser, SettingsKey(), EditorZoomValue());
+    return store.ReadNumber(UserScope, SettingsKey(), EditorZoomValue());
 }
 
 void SetEditorZoom(Store& store, qint32 percent)
 {
-    store.RegWriteDword(RootCurrentUser, SettingsKey(), EditorZoomValue(), percent);
+    store.WriteNumber(UserScope, SettingsKey(), EditorZoomValue(), percent);
 }
 
 // ---------------------------------------------------------------------------
@@ -91,12 +91,12 @@ const QString kData = QStringLiteral("data");
 const QString kString = QStringLiteral("REG_SZ");
 const QString kDword = QStringLiteral("REG_DWORD");
 
-QString RootFileName(RootKey root)
+QString RootFileName(Scope root)
 {
     switch (root) {
-    case RootCurrentUser:
+    case UserScope:
         return QStringLiteral("HKEY_CURRENT_USER.json");
-    case RootLocalMachine:
+    case MachineScope:
         return QStringLiteral("HKEY_LOCAL_MACHINE.json");
     default:
         return QString();
@@ -209,51 +209,51 @@ QString FileStore::DefaultDirectory()
            QStringLiteral("/tintnote");
 }
 
-QString FileStore::FilePath(RootKey root) const
+QString FileStore::FilePath(Scope root) const
 {
     const QString name = RootFileName(root);
     return name.isEmpty() ? QString() : m_directory + u'/' + name;
 }
 
-QString FileStore::RegReadString(RootKey root, const QString& subKey, const QString& valueName)
+QString FileStore::ReadString(Scope root, const QString& subKey, const QString& valueName)
 {
     const std::optional<QJsonObject> entry = FindValue(FilePath(root), subKey, valueName);
     if (!entry || entry->value(kType).toString() != kString)
-        return FixErr();
+        return StringFailure();
     const QJsonValue data = entry->value(kData);
     if (!data.isString())
-        return FixErr();
+        return StringFailure();
     return StringReadResult(data.toString());
 }
 
-bool FileStore::RegWriteString(RootKey root, const QString& subKey, const QString& valueName,
-                               const QString& value)
+bool FileStore::WriteString(Scope root, const QString& subKey, const QString& valueName,
+                            const QString& value)
 {
     StoreValue(FilePath(root), subKey, valueName, QJsonObject{{kType, kString}, {kData, value}});
     return true;
 }
 
-qint32 FileStore::RegReadDword(RootKey root, const QString& subKey, const QString& valueName)
+qint32 FileStore::ReadNumber(Scope root, const QString& subKey, const QString& valueName)
 {
     const std::optional<QJsonObject> entry = FindValue(FilePath(root), subKey, valueName);
     if (!entry || entry->value(kType).toString() != kDword)
-        return DwordFailure;
+        return NumberFailure;
     const QJsonValue data = entry->value(kData);
     if (!data.isDouble())
-        return DwordFailure;
+        return NumberFailure;
     const double number = data.toDouble();
     if (std::trunc(number) != number || number < std::numeric_limits<qint32>::min() ||
         number > std::numeric_limits<qint32>::max())
-        return DwordFailure;
+        return NumberFailure;
     return static_cast<qint32>(number);
 }
 
-bool FileStore::RegWriteDword(RootKey root, const QString& subKey, const QString& valueName,
-                              qint32 value)
+bool FileStore::WriteNumber(Scope root, const QString& subKey, const QString& valueName,
+                            qint32 value)
 {
     StoreValue(FilePath(root), subKey, valueName,
                QJsonObject{{kType, kDword}, {kData, static_cast<qint64>(value)}});
     return true;
 }
 
-} // namespace mdlRegBas
+} // namespace settings

@@ -1,4 +1,4 @@
-#include "platform/mdlregbas.h"
+#include "platform/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,7 @@
 #include <sys/mount.h>
 #endif
 
-using namespace mdlRegBas;
+using namespace settings;
 
 namespace
 {
@@ -71,12 +71,12 @@ void TestRegBas::init()
 void TestRegBas::firstStartReadsAbsent()
 {
     FileStore store;
-    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), -1);
-    QCOMPARE(store.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue()),
+    QCOMPARE(store.ReadNumber(UserScope, SettingsKey(), SaveCounterValue()), -1);
+    QCOMPARE(store.ReadString(UserScope, SettingsKey(), LastCommentValue()),
              QStringLiteral("fix_err"));
-    QCOMPARE(store.RegReadString(RootLocalMachine, ArchiverKey(), ArchiverUninstallValue()),
+    QCOMPARE(store.ReadString(MachineScope, ArchiverKey(), ArchiverUninstallValue()),
              QStringLiteral("fix_err"));
-    QVERIFY(!QFile::exists(store.FilePath(RootCurrentUser)));
+    QVERIFY(!QFile::exists(store.FilePath(UserScope)));
 }
 
 void TestRegBas::strings_data()
@@ -100,10 +100,10 @@ void TestRegBas::strings()
     QFETCH(QString, written);
     QFETCH(QString, read);
     FileStore store;
-    QVERIFY(store.RegWriteString(RootCurrentUser, SettingsKey(), LastProjValue(), written));
+    QVERIFY(store.WriteString(UserScope, SettingsKey(), LastCommentValue(), written));
     // A fresh store: nothing is kept between calls but the file.
     FileStore again;
-    QCOMPARE(again.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue()), read);
+    QCOMPARE(again.ReadString(UserScope, SettingsKey(), LastCommentValue()), read);
 }
 
 void TestRegBas::dwords_data()
@@ -120,50 +120,50 @@ void TestRegBas::dwords()
 {
     QFETCH(qint32, value);
     FileStore store;
-    QVERIFY(store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), value));
-    QCOMPARE(FileStore().RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), value);
+    QVERIFY(store.WriteNumber(UserScope, SettingsKey(), SaveCounterValue(), value));
+    QCOMPARE(FileStore().ReadNumber(UserScope, SettingsKey(), SaveCounterValue()), value);
     // The other value of the key stays absent.
-    QCOMPARE(store.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue()),
+    QCOMPARE(store.ReadString(UserScope, SettingsKey(), LastCommentValue()),
              QStringLiteral("fix_err"));
 }
 
 void TestRegBas::namesIgnoreCaseAndValuesKeepTheirType()
 {
     FileStore store;
-    store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), 7);
-    store.RegWriteString(RootCurrentUser, SettingsKey(), LastProjValue(), QStringLiteral("/a"));
+    store.WriteNumber(UserScope, SettingsKey(), SaveCounterValue(), 7);
+    store.WriteString(UserScope, SettingsKey(), LastCommentValue(), QStringLiteral("/a"));
     const QString otherCase = SettingsKey().toUpper();
-    QCOMPARE(store.RegReadDword(RootCurrentUser, otherCase, QStringLiteral("savecounter")), 7);
-    store.RegWriteDword(RootCurrentUser, otherCase, QStringLiteral("SAVECOUNTER"), 8);
-    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), 8);
+    QCOMPARE(store.ReadNumber(UserScope, otherCase, QStringLiteral("savecounter")), 7);
+    store.WriteNumber(UserScope, otherCase, QStringLiteral("SAVECOUNTER"), 8);
+    QCOMPARE(store.ReadNumber(UserScope, SettingsKey(), SaveCounterValue()), 8);
 
     // Reading a value as the other type gives the failure result.
-    QCOMPARE(store.RegReadString(RootCurrentUser, SettingsKey(), SaveCounterValue()),
+    QCOMPARE(store.ReadString(UserScope, SettingsKey(), SaveCounterValue()),
              QStringLiteral("fix_err"));
-    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), LastProjValue()), -1);
+    QCOMPARE(store.ReadNumber(UserScope, SettingsKey(), LastCommentValue()), -1);
 
     // One key, two values, names as first written.
-    QFile file(store.FilePath(RootCurrentUser));
+    QFile file(store.FilePath(UserScope));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
     QCOMPARE(root.keys(), QStringList{SettingsKey()});
     QCOMPARE(root.value(SettingsKey()).toObject().keys(),
-             (QStringList{LastProjValue(), SaveCounterValue()}));
+             (QStringList{LastCommentValue(), SaveCounterValue()}));
 }
 
 void TestRegBas::rootsAreSeparateFiles()
 {
     FileStore store;
-    store.RegWriteString(RootLocalMachine, ArchiverKey(), ArchiverUninstallValue(),
-                         QStringLiteral("/opt/rar/uninstall"));
-    QCOMPARE(store.RegReadString(RootLocalMachine, ArchiverKey(), ArchiverUninstallValue()),
+    store.WriteString(MachineScope, ArchiverKey(), ArchiverUninstallValue(),
+                      QStringLiteral("/opt/rar/uninstall"));
+    QCOMPARE(store.ReadString(MachineScope, ArchiverKey(), ArchiverUninstallValue()),
              QStringLiteral("/opt/rar/uninstall"));
-    QCOMPARE(store.RegReadString(RootCurrentUser, ArchiverKey(), ArchiverUninstallValue()),
+    QCOMPARE(store.ReadString(UserScope, ArchiverKey(), ArchiverUninstallValue()),
              QStringLiteral("fix_err"));
-    QVERIFY(store.FilePath(RootLocalMachine) != store.FilePath(RootCurrentUser));
+    QVERIFY(store.FilePath(MachineScope) != store.FilePath(UserScope));
     // A root without a settings file: reads fail, writes are dropped.
-    QVERIFY(store.RegWriteDword(0x80000003, SettingsKey(), SaveCounterValue(), 1));
-    QCOMPARE(store.RegReadDword(0x80000003, SettingsKey(), SaveCounterValue()), -1);
+    QVERIFY(store.WriteNumber(0x80000003, SettingsKey(), SaveCounterValue(), 1));
+    QCOMPARE(store.ReadNumber(0x80000003, SettingsKey(), SaveCounterValue()), -1);
 }
 
 void TestRegBas::damagedFileReadsAbsent_data()
@@ -173,7 +173,7 @@ void TestRegBas::damagedFileReadsAbsent_data()
     auto entry = [](const QJsonValue& saveCounter, const QJsonValue& lastProj) {
         return QJsonDocument(
                    QJsonObject{{SettingsKey(), QJsonObject{{SaveCounterValue(), saveCounter},
-                                                           {LastProjValue(), lastProj}}}})
+                                                           {LastCommentValue(), lastProj}}}})
             .toJson();
     };
     QTest::newRow("garbage") << QByteArray("\x00\xFF{{not json", 12) << true;
@@ -214,16 +214,16 @@ void TestRegBas::damagedFileReadsAbsent()
     QFETCH(QByteArray, content);
     QFETCH(bool, movedAside);
     FileStore store;
-    WriteFile(store.FilePath(RootCurrentUser), content);
-    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), -1);
-    QCOMPARE(store.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue()),
+    WriteFile(store.FilePath(UserScope), content);
+    QCOMPARE(store.ReadNumber(UserScope, SettingsKey(), SaveCounterValue()), -1);
+    QCOMPARE(store.ReadString(UserScope, SettingsKey(), LastCommentValue()),
              QStringLiteral("fix_err"));
     // Writing replaces what could not be read.
-    QVERIFY(store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), 3));
-    QVERIFY(store.RegWriteString(RootCurrentUser, SettingsKey(), LastProjValue(),
-                                 QStringLiteral("/b.mcw")));
-    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), 3);
-    QCOMPARE(store.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue()),
+    QVERIFY(store.WriteNumber(UserScope, SettingsKey(), SaveCounterValue(), 3));
+    QVERIFY(
+        store.WriteString(UserScope, SettingsKey(), LastCommentValue(), QStringLiteral("/b.mcw")));
+    QCOMPARE(store.ReadNumber(UserScope, SettingsKey(), SaveCounterValue()), 3);
+    QCOMPARE(store.ReadString(UserScope, SettingsKey(), LastCommentValue()),
              QStringLiteral("/b.mcw"));
     // Replaced whole: no temporary file left beside it; a file that was not
     // a settings file at all is kept aside, as it was.
@@ -232,7 +232,7 @@ void TestRegBas::damagedFileReadsAbsent()
         expected.append(QStringLiteral("HKEY_CURRENT_USER.json.bad"));
     QCOMPARE(QDir(FileStore::DefaultDirectory()).entryList(QDir::Files | QDir::Hidden), expected);
     if (movedAside) {
-        QFile aside(store.FilePath(RootCurrentUser) + QStringLiteral(".bad"));
+        QFile aside(store.FilePath(UserScope) + QStringLiteral(".bad"));
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), content);
     }
@@ -247,14 +247,14 @@ void TestRegBas::unreadableFileIsNotReplaced()
     QSKIP("file permissions are POSIX ones");
 #endif
     FileStore store;
-    store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), 5);
-    const QString path = store.FilePath(RootCurrentUser);
+    store.WriteNumber(UserScope, SettingsKey(), SaveCounterValue(), 5);
+    const QString path = store.FilePath(UserScope);
     // Writable but not readable: replacing it would lose what it holds.
     QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
-    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), -1);
-    QVERIFY(store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), 6));
+    QCOMPARE(store.ReadNumber(UserScope, SettingsKey(), SaveCounterValue()), -1);
+    QVERIFY(store.WriteNumber(UserScope, SettingsKey(), SaveCounterValue(), 6));
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), 5);
+    QCOMPARE(store.ReadNumber(UserScope, SettingsKey(), SaveCounterValue()), 5);
 }
 
 // On a full disk a write fails whole: the values stored before stay readable.
@@ -272,9 +272,9 @@ void TestRegBas::fullDiskKeepsTheStoredValues()
         ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }
     } unmount{mountPoint};
     FileStore store(dir.path());
-    QVERIFY(store.RegWriteString(RootCurrentUser, SettingsKey(), LastProjValue(),
-                                 QStringLiteral("/home/user/old.mcw")));
-    QVERIFY(store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), 4));
+    QVERIFY(store.WriteString(UserScope, SettingsKey(), LastCommentValue(),
+                              QStringLiteral("/home/user/old.mcw")));
+    QVERIFY(store.WriteNumber(UserScope, SettingsKey(), SaveCounterValue(), 4));
     // Fill the disk up to the last byte.
     QFile filler(dir.filePath(QStringLiteral("filler")));
     QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -284,12 +284,12 @@ void TestRegBas::fullDiskKeepsTheStoredValues()
     while (filler.write(block.left(1)) == 1) {
     }
     filler.close();
-    QVERIFY(store.RegWriteString(RootCurrentUser, SettingsKey(), LastProjValue(),
-                                 QStringLiteral("/home/user/new.mcw")));
-    QVERIFY(store.RegWriteDword(RootCurrentUser, SettingsKey(), SaveCounterValue(), 5));
-    QCOMPARE(store.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue()),
+    QVERIFY(store.WriteString(UserScope, SettingsKey(), LastCommentValue(),
+                              QStringLiteral("/home/user/new.mcw")));
+    QVERIFY(store.WriteNumber(UserScope, SettingsKey(), SaveCounterValue(), 5));
+    QCOMPARE(store.ReadString(UserScope, SettingsKey(), LastCommentValue()),
              QStringLiteral("/home/user/old.mcw"));
-    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), 4);
+    QCOMPARE(store.ReadNumber(UserScope, SettingsKey(), SaveCounterValue()), 4);
 #else
     QSKIP("needs a Linux tmpfs");
 #endif
@@ -301,20 +301,20 @@ void TestRegBas::typedSettings()
 {
     FileStore store;
     QCOMPARE(SaveCounter(store), -1);
-    QCOMPARE(LastProj(store), QStringLiteral("fix_err"));
+    QCOMPARE(LastComment(store), QStringLiteral("fix_err"));
     SetSaveCounter(store, 12);
-    SetLastProj(store, QStringLiteral("/home/u/Новый12.mcw"));
+    SetLastComment(store, QStringLiteral("/home/u/Новый12.mcw"));
     QCOMPARE(SaveCounter(store), 12);
-    QCOMPARE(LastProj(store), QStringLiteral("/home/u/Новый12.mcw"));
-    QCOMPARE(store.RegReadDword(RootCurrentUser, SettingsKey(), SaveCounterValue()), 12);
-    QCOMPARE(store.RegReadString(RootCurrentUser, SettingsKey(), LastProjValue()),
+    QCOMPARE(LastComment(store), QStringLiteral("/home/u/Новый12.mcw"));
+    QCOMPARE(store.ReadNumber(UserScope, SettingsKey(), SaveCounterValue()), 12);
+    QCOMPARE(store.ReadString(UserScope, SettingsKey(), LastCommentValue()),
              QStringLiteral("/home/u/Новый12.mcw"));
     // A value of the wrong type reads as a failure.
-    store.RegWriteString(RootCurrentUser, SettingsKey(), SaveCounterValue(), QStringLiteral("7"));
-    store.RegWriteDword(RootCurrentUser, SettingsKey(), LastProjValue(), 7);
+    store.WriteString(UserScope, SettingsKey(), SaveCounterValue(), QStringLiteral("7"));
+    store.WriteNumber(UserScope, SettingsKey(), LastCommentValue(), 7);
     QCOMPARE(SaveCounter(store), -1);
-    QCOMPARE(LastProj(store), QStringLiteral("fix_err"));
+    QCOMPARE(LastComment(store), QStringLiteral("fix_err"));
 }
 
 QTEST_GUILESS_MAIN(TestRegBas)
-#include "tst_regbas.moc"
+#include "tst_settings.moc"

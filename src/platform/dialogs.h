@@ -11,7 +11,7 @@
 // PrepareFileDialog, shows a dialog with ShowOpenDialog or ShowSaveDialog and
 // reads the answer from DialogFile(): the full path chosen, or the empty
 // string when the user chose nothing.
-namespace mdlDlgBox
+namespace platform
 {
 
 // Explorer-style dialog (0x80000), a typed path must lie in an existing
@@ -63,10 +63,10 @@ public:
 
 // The module's request and its answer. The main window owns one and hands it
 // to the commands that ask for files.
-class DlgBox
+class Dialogs
 {
 public:
-    explicit DlgBox(FileDialogs& dialogs) : m_dialogs(dialogs) {}
+    explicit Dialogs(FileDialogs& dialogs) : m_dialogs(dialogs) {}
 
     void PrepareFileDialog(QObject* owner, const QString& filter, const QString& defaultName,
                            const QString& title);
@@ -107,4 +107,4 @@ private:
     QString m_refusal;
 };
 
-} // namespace mdlDlgBox
+} // namespace platform

@@ -35,17 +35,17 @@ namespace app
 class ArchiverTasks;
 class Session;
 class StatusPanel;
-class frmPreview;
+class PreviewWindow;
 
 // The main window: fixed layout of its controls, menus and toolbar built from
 // the action table, and the events it hands to the router. It holds no state
 // the commands write: that, the start-up and the archiver's running tasks
 // are its Session's, built over the window's editor and itself once; the
 // window shows what the session says.
-class frmChief final : public QMainWindow,
-                       private CommandTarget,
-                       private EditorHost,
-                       private WindowHost
+class MainWindow final : public QMainWindow,
+                         private CommandTarget,
+                         private EditorHost,
+                         private WindowHost
 {
     Q_OBJECT
 public:
@@ -53,8 +53,8 @@ public:
     static constexpr int ClientWidth = 602;
     static constexpr int ClientHeight = 280;
 
-    explicit frmChief(const Services& services, QWidget* parent = nullptr);
-    ~frmChief() override;
+    explicit MainWindow(const Services& services, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Runs the session's start-up sequence (Session::Start) with the editor's
     // zoom of the last run, then shows the banner and the status bar. False
@@ -68,11 +68,11 @@ public:
 
     // --- controls
     QWidget* client() const { return m_client; }
-    QToolBar* tlbChief() const { return m_tlbChief; }
-    QLabel* picChief() const { return m_picChief; }
-    editor::CommentEditor* rtbChief() const { return m_rtbChief; }
-    QLabel* lblWork() const { return m_lblWork; }
-    QStatusBar* stbChief() const { return m_stbChief; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    QLabel* bannerPicture() const { return m_bannerPicture; }
+    editor::CommentEditor* commentEditor() const { return m_commentEditor; }
+    QLabel* workLabel() const { return m_workLabel; }
+    QStatusBar* statusStrip() const { return m_statusStrip; }
     StatusPanel* panel(int index) const; // 1..3
     // A menu item or separator by its name (mnuFile_Open, mnuFile_Line3, ...).
     QAction* menuItem(const QString& name) const;
@@ -88,7 +88,7 @@ public:
     void RotateBanner() override;
     // Opens the console preview, or brings it to the front when it is open.
     void ShowPreview() override;
-    frmPreview* preview() const { return m_preview; }
+    PreviewWindow* preview() const { return m_preview; }
     // Palette entry whose swatch status panel 3 shows.
     int statusSwatch() const { return m_swatchIndex; }
 
@@ -129,12 +129,12 @@ private:
 
     Services m_services;
     QWidget* m_client = nullptr;
-    QToolBar* m_tlbChief = nullptr;
+    QToolBar* m_toolBar = nullptr;
     QWidget* m_line1 = nullptr;
-    QLabel* m_picChief = nullptr;
-    editor::CommentEditor* m_rtbChief = nullptr;
-    QLabel* m_lblWork = nullptr;
-    QStatusBar* m_stbChief = nullptr;
+    QLabel* m_bannerPicture = nullptr;
+    editor::CommentEditor* m_commentEditor = nullptr;
+    QLabel* m_workLabel = nullptr;
+    QStatusBar* m_statusStrip = nullptr;
     StatusPanel* m_panels[3] = {};
     std::unique_ptr<extras::Banner> m_banner;
     extras::BannerLabel* m_bannerLabel = nullptr;
@@ -147,7 +147,7 @@ private:
     std::unique_ptr<Router> m_router; // over the session's colour cycle
     int m_swatchIndex = 1;
     bool m_placed = false;
-    frmPreview* m_preview = nullptr; // made when first asked for, a child of this window
+    PreviewWindow* m_preview = nullptr; // made when first asked for, a child of this window
 };
 
 } // namespace app

@@ -1,11 +1,11 @@
-#include "app/frmchief.h"
+#include "app/mainwindow.h"
 
 #include "app/archivertasks.h"
 #include "app/commandcontext.h"
 #include "app/commandwidgets.h"
-#include "app/frmpreview.h"
 #include "app/identity.h"
 #include "app/placement.h"
+#include "app/previewwindow.h"
 #include "app/session.h"
 #include "app/statuspanel.h"
 #include "editor/commenteditor.h"
@@ -18,11 +18,11 @@
 #include "extras/help.h"
 #include "files/commentfiles.h"
 #include "platform/appinfo.h"
+#include "platform/dialogs.h"
 #include "platform/filenames.h"
-#include "platform/mdldlgbox.h"
-#include "platform/mdlfilesystemobjects.h"
-#include "platform/mdlregbas.h"
+#include "platform/filesystemservice.h"
 #include "platform/prompts.h"
+#include "platform/settings.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -82,10 +82,10 @@ private:
 
 } // namespace
 
-frmChief::frmChief(const Services& services, QWidget* parent)
+MainWindow::MainWindow(const Services& services, QWidget* parent)
     : QMainWindow(parent), m_services(services)
 {
-    setObjectName(QStringLiteral("frmChief"));
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(platform::AppTitle());
     setWindowIcon(ProgramIcon());
     // A comment file, ANSI text or an archive dropped on the window is opened.
@@ -96,40 +96,42 @@ frmChief::frmChief(const Services& services, QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     buildControls();
-    m_session =
-        std::make_unique<Session>(m_services, m_rtbChief->model(), static_cast<EditorHost&>(*this),
-                                  static_cast<WindowHost&>(*this), this);
+    m_session = std::make_unique<Session>(m_services, m_commentEditor->model(),
+                                          static_cast<EditorHost&>(*this),
+                                          static_cast<WindowHost&>(*this), this);
     m_router = std::make_unique<Router>(AppActions(), static_cast<CommandTarget&>(*this),
-                                        m_session->ColorStep);
+                                        m_session->colorStep);
     connect(&m_session->tasks(), &ArchiverTasks::panelTextChanged, this,
             [this](const QString& text) { m_panels[0]->setText(text); });
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     m_banner = std::make_unique<extras::Banner>();
-    m_bannerLabel = new extras::BannerLabel(*m_banner, m_picChief, m_services.shell, this);
+    m_bannerLabel = new extras::BannerLabel(*m_banner, m_bannerPicture, m_services.shell, this);
     m_help = std::make_unique<extras::Help>(m_services.prompts, m_services.shell,
                                             QCoreApplication::applicationDirPath());
 #ifdef Q_OS_WIN
     // The system's help viewer lives in the Windows folder.
-    m_help->SetWindowsFolderSource([this] {
-        return m_services.fso.GetSpecialFolderPath(mdlFileSystemObjects::WindowsFolder);
-    });
+    m_help->SetWindowsFolderSource(
+        [this] { return m_services.fso.GetSpecialFolderPath(platform::WindowsFolder); });
 #endif
 
-    connect(m_rtbChief, &editor::CommentEditor::KeyUp, this, [this] { m_router->EditorKeyUp(); });
-    connect(m_rtbChief, &editor::CommentEditor::Change, this, [this] { m_router->EditorChange(); });
-    connect(m_rtbChief, &editor::CommentEditor::Click, this, [this] { m_router->EditorClick(); });
+    connect(m_commentEditor, &editor::CommentEditor::KeyUp, this,
+            [this] { m_router->EditorKeyUp(); });
+    connect(m_commentEditor, &editor::CommentEditor::Change, this,
+            [this] { m_router->EditorChange(); });
+    connect(m_commentEditor, &editor::CommentEditor::Click, this,
+            [this] { m_router->EditorClick(); });
     // The view's zoom is kept for the next start.
-    connect(m_rtbChief, &editor::CommentEditor::ZoomChanged, this,
-            [this](int percent) { mdlRegBas::SetEditorZoom(m_services.settings, percent); });
+    connect(m_commentEditor, &editor::CommentEditor::ZoomChanged, this,
+            [this](int percent) { settings::SetEditorZoom(m_services.settings, percent); });
     // An edit the editor refused (a line past its limit) is told as a notice.
-    connect(m_rtbChief, &editor::CommentEditor::Refused, this, [this](const QString& note) {
+    connect(m_commentEditor, &editor::CommentEditor::Refused, this, [this](const QString& note) {
         m_services.prompts.AppMsgBox(note, platform::MsgNotice);
     });
 }
 
-frmChief::~frmChief()
+MainWindow::~MainWindow()
 {
     // The archiver's runs end while the window is whole: a busy attach is
     // left to finish, and a late answer still finds its panel.
@@ -138,7 +140,7 @@ frmChief::~frmChief()
     delete m_preview;
 }
 
-void frmChief::buildControls()
+void MainWindow::buildControls()
 {
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
@@ -146,31 +148,31 @@ void frmChief::buildControls()
     setCentralWidget(m_client);
 
     // Beneath the editor: shown only while the editor is hidden.
-    m_lblWork = new QLabel(tr("Идет обработка... Пожалуйста подождите..."), m_client);
-    m_lblWork->setObjectName(QStringLiteral("lblWork"));
-    m_lblWork->setGeometry(4, 136, 593, 29);
-    m_lblWork->setAlignment(Qt::AlignCenter);
+    m_workLabel = new QLabel(tr("Идет обработка... Пожалуйста подождите..."), m_client);
+    m_workLabel->setObjectName(QStringLiteral("lblWork"));
+    m_workLabel->setGeometry(4, 136, 593, 29);
+    m_workLabel->setAlignment(Qt::AlignCenter);
     QFont workFont(QStringLiteral("Verdana"));
     workFont.setPointSizeF(15.75);
     workFont.setBold(true);
-    m_lblWork->setFont(workFont);
-    m_lblWork->setAutoFillBackground(true);
-    QPalette workPalette = m_lblWork->palette();
+    m_workLabel->setFont(workFont);
+    m_workLabel->setAutoFillBackground(true);
+    QPalette workPalette = m_workLabel->palette();
     workPalette.setColor(QPalette::WindowText, QColor(0, 0, 0xC0));
     workPalette.setColor(QPalette::Window, workPalette.color(QPalette::Button));
-    m_lblWork->setPalette(workPalette);
+    m_workLabel->setPalette(workPalette);
 
-    m_rtbChief = new editor::CommentEditor(m_client);
-    m_rtbChief->setGeometry(4, 52, 593, 209);
-    new ShownWhileHidden(m_rtbChief, m_lblWork);
+    m_commentEditor = new editor::CommentEditor(m_client);
+    m_commentEditor->setGeometry(4, 52, 593, 209);
+    new ShownWhileHidden(m_commentEditor, m_workLabel);
 
-    m_tlbChief = new QToolBar(m_client);
-    m_tlbChief->setObjectName(QStringLiteral("tlbChief"));
-    m_tlbChief->setGeometry(0, 0, ClientWidth, 48);
-    m_tlbChief->setMovable(false);
-    m_tlbChief->setFloatable(false);
-    m_tlbChief->setIconSize(QSize(40, 40));
-    m_tlbChief->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolBar = new QToolBar(m_client);
+    m_toolBar->setObjectName(QStringLiteral("tlbChief"));
+    m_toolBar->setGeometry(0, 0, ClientWidth, 48);
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setIconSize(QSize(40, 40));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     // A one-pixel rule under the toolbar strip, in the scroll-bar grey.
     m_line1 = new QWidget(m_client);
@@ -182,27 +184,27 @@ void frmChief::buildControls()
     m_line1->setPalette(linePalette);
 
     // The banner lies inside the toolbar strip, drawn above it.
-    m_picChief = new QLabel(m_client);
-    m_picChief->setObjectName(QStringLiteral("picChief"));
-    m_picChief->setGeometry(436, 4, 161, 41);
-    m_picChief->setAutoFillBackground(true);
-    QPalette bannerPalette = m_picChief->palette();
+    m_bannerPicture = new QLabel(m_client);
+    m_bannerPicture->setObjectName(QStringLiteral("picChief"));
+    m_bannerPicture->setGeometry(436, 4, 161, 41);
+    m_bannerPicture->setAutoFillBackground(true);
+    QPalette bannerPalette = m_bannerPicture->palette();
     bannerPalette.setColor(QPalette::Window, Qt::white);
-    m_picChief->setPalette(bannerPalette);
-    m_picChief->setFrameShape(QFrame::NoFrame);
-    m_picChief->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_picChief->setCursor(Qt::PointingHandCursor);
-    m_picChief->setFocusPolicy(Qt::TabFocus);
-    m_picChief->raise();
+    m_bannerPicture->setPalette(bannerPalette);
+    m_bannerPicture->setFrameShape(QFrame::NoFrame);
+    m_bannerPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_bannerPicture->setCursor(Qt::PointingHandCursor);
+    m_bannerPicture->setFocusPolicy(Qt::TabFocus);
+    m_bannerPicture->raise();
 
-    m_stbChief = new QStatusBar(m_client);
-    m_stbChief->setObjectName(QStringLiteral("stbChief"));
-    m_stbChief->setGeometry(0, 262, ClientWidth, 18);
-    m_stbChief->setSizeGripEnabled(false);
+    m_statusStrip = new QStatusBar(m_client);
+    m_statusStrip->setObjectName(QStringLiteral("stbChief"));
+    m_statusStrip->setGeometry(0, 262, ClientWidth, 18);
+    m_statusStrip->setSizeGripEnabled(false);
     QFont statusFont(QStringLiteral("MS Sans Serif"));
     statusFont.setStyleHint(QFont::SansSerif);
     statusFont.setPointSizeF(8.25);
-    m_stbChief->setFont(statusFont);
+    m_statusStrip->setFont(statusFont);
     m_panels[0] = new StatusPanel(tr("Информационная панель"), Qt::AlignLeft);
     m_panels[0]->setPicture(QIcon(QStringLiteral(":/status/archive.png")));
     // Until the archiver has been looked for (Load).
@@ -219,7 +221,7 @@ void frmChief::buildControls()
     // The panels take the status bar's whole height, not what its own layout
     // leaves below its top spacing: 16 pixels inside their frames, where the
     // pictures show whole.
-    auto* panelRow = new QWidget(m_stbChief);
+    auto* panelRow = new QWidget(m_statusStrip);
     panelRow->setGeometry(0, 0, ClientWidth, 18);
     auto* panels = new QHBoxLayout(panelRow);
     panels->setContentsMargins(0, 0, 0, 0);
@@ -230,51 +232,51 @@ void frmChief::buildControls()
 
     // Tab order: editor, toolbar, status bar, banner. The toolbar's buttons
     // are reached through the toolbar, not one by one.
-    m_tlbChief->setFocusPolicy(Qt::TabFocus);
-    m_stbChief->setFocusPolicy(Qt::TabFocus);
-    setTabOrder(m_rtbChief, m_tlbChief);
-    setTabOrder(m_tlbChief, m_stbChief);
-    setTabOrder(m_stbChief, m_picChief);
-    setTabOrder(m_picChief, m_rtbChief);
+    m_toolBar->setFocusPolicy(Qt::TabFocus);
+    m_statusStrip->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(m_commentEditor, m_toolBar);
+    setTabOrder(m_toolBar, m_statusStrip);
+    setTabOrder(m_statusStrip, m_bannerPicture);
+    setTabOrder(m_bannerPicture, m_commentEditor);
 }
 
-StatusPanel* frmChief::panel(int index) const
+StatusPanel* MainWindow::panel(int index) const
 {
     Q_ASSERT(index >= 1 && index <= 3);
     return m_panels[index - 1];
 }
 
-void frmChief::buildMenus()
+void MainWindow::buildMenus()
 {
     m_recentList =
         BuildMenus(*this, *menuBar(), *m_router,
                    [this](QMenu& list, const AppAction& action) { fillRecentList(list, action); });
     new MenuLetters(*menuBar());
-    m_toolbar = BuildToolbar(*this, *m_tlbChief, *m_router);
+    m_toolbar = BuildToolbar(*this, *m_toolBar, *m_router);
 }
 
-QAction* frmChief::menuItem(const QString& name) const
+QAction* MainWindow::menuItem(const QString& name) const
 {
     return menuBar()->findChild<QAction*>(name, Qt::FindChildrenRecursively);
 }
 
-QAction* frmChief::button(int index) const
+QAction* MainWindow::button(int index) const
 {
     Q_ASSERT(index >= 1 && index <= m_toolbar.buttons.size());
     return m_toolbar.buttons.at(index - 1);
 }
 
-ArchiverTasks& frmChief::tasks() const
+ArchiverTasks& MainWindow::tasks() const
 {
     return m_session->tasks();
 }
 
-void frmChief::RunCommand(const AppAction& action)
+void MainWindow::RunCommand(const AppAction& action)
 {
     action.command(m_session->context(), action);
 }
 
-void frmChief::runWithFile(const AppAction& action, const QString& file)
+void MainWindow::runWithFile(const AppAction& action, const QString& file)
 {
     CommandContext& context = m_session->context();
     context.file = file;
@@ -282,7 +284,7 @@ void frmChief::runWithFile(const AppAction& action, const QString& file)
     context.file.clear();
 }
 
-void frmChief::fillRecentList(QMenu& list, const AppAction& action)
+void MainWindow::fillRecentList(QMenu& list, const AppAction& action)
 {
     list.clear();
     const QStringList recent = m_session->RecentFiles();
@@ -315,19 +317,19 @@ QString draggedFile(const QMimeData* data)
 
 } // namespace
 
-void frmChief::dragEnterEvent(QDragEnterEvent* event)
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!draggedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
-void frmChief::dragMoveEvent(QDragMoveEvent* event)
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
 {
     if (!draggedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
-void frmChief::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event)
 {
     const QString file = draggedFile(event->mimeData());
     if (file.isEmpty())
@@ -343,48 +345,48 @@ void frmChief::dropEvent(QDropEvent* event)
     QTimer::singleShot(0, this, [this, action = &*row, file] { runWithFile(*action, file); });
 }
 
-bool frmChief::EditorHasFocus() const
+bool MainWindow::EditorHasFocus() const
 {
-    return m_rtbChief->hasFocus();
+    return m_commentEditor->hasFocus();
 }
 
-void frmChief::ReturnFocus(bool editorHadFocus)
+void MainWindow::ReturnFocus(bool editorHadFocus)
 {
     if (editorHadFocus || !focusWidget())
-        m_rtbChief->setFocus(Qt::OtherFocusReason);
+        m_commentEditor->setFocus(Qt::OtherFocusReason);
 }
 
-void frmChief::WhileEditorHidden(const std::function<void()>& work)
+void MainWindow::WhileEditorHidden(const std::function<void()>& work)
 {
-    editor::WhileHidden(*m_rtbChief, work);
+    editor::WhileHidden(*m_commentEditor, work);
 }
 
-void frmChief::Redo()
+void MainWindow::Redo()
 {
-    m_rtbChief->redo();
+    m_commentEditor->redo();
 }
 
-void frmChief::ZoomEditor(int steps)
+void MainWindow::ZoomEditor(int steps)
 {
-    m_rtbChief->ZoomBy(steps);
+    m_commentEditor->ZoomBy(steps);
 }
 
-bool frmChief::IsShown() const
+bool MainWindow::IsShown() const
 {
     return isVisible();
 }
 
-void frmChief::ShowHelp()
+void MainWindow::ShowHelp()
 {
     m_help->Start();
 }
 
-void frmChief::Close()
+void MainWindow::Close()
 {
     close();
 }
 
-void frmChief::RefreshStatusBar()
+void MainWindow::RefreshStatusBar()
 {
     const editor::StatusBarView view = m_session->StatusBar();
     m_panels[1]->setText(view.lengthText);
@@ -393,10 +395,10 @@ void frmChief::RefreshStatusBar()
     m_swatchIndex = view.swatchIndex;
 }
 
-void frmChief::ShowPreview()
+void MainWindow::ShowPreview()
 {
     if (!m_preview)
-        m_preview = new frmPreview(*m_rtbChief, this);
+        m_preview = new PreviewWindow(*m_commentEditor, this);
     if (!m_preview->isVisible()) {
         // Beside the window, not over the comment it shows; its frame taken
         // to be as wide as the window's own.
@@ -417,18 +419,18 @@ void frmChief::ShowPreview()
     m_preview->activateWindow();
 }
 
-void frmChief::RotateBanner()
+void MainWindow::RotateBanner()
 {
     m_bannerLabel->RotateBanner();
     emit bannerRotated();
 }
 
-bool frmChief::Load(const QString& commentFile)
+bool MainWindow::Load(const QString& commentFile)
 {
     {
         // The zoom of the last run, before the comment is laid out.
-        const QSignalBlocker unchanged(m_rtbChief);
-        m_rtbChief->SetZoom(mdlRegBas::EditorZoom(m_services.settings));
+        const QSignalBlocker unchanged(m_commentEditor);
+        m_commentEditor->SetZoom(settings::EditorZoom(m_services.settings));
     }
     if (!m_session->Start(commentFile))
         return false;
@@ -437,7 +439,7 @@ bool frmChief::Load(const QString& commentFile)
     return true;
 }
 
-void frmChief::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (m_placed)
@@ -453,10 +455,10 @@ void frmChief::showEvent(QShowEvent* event)
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    m_rtbChief->setFocus(Qt::OtherFocusReason);
+    m_commentEditor->setFocus(Qt::OtherFocusReason);
 }
 
-void frmChief::keyPressEvent(QKeyEvent* event)
+void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     if (OpenMenuByLetter(*menuBar(), *event))
         event->accept();
@@ -464,7 +466,7 @@ void frmChief::keyPressEvent(QKeyEvent* event)
         QMainWindow::keyPressEvent(event);
 }
 
-void frmChief::OpenMenuBar()
+void MainWindow::OpenMenuBar()
 {
     // The first menu opens; the arrow keys go on from there.
     const QList<QAction*> menus = menuBar()->actions();
@@ -472,7 +474,7 @@ void frmChief::OpenMenuBar()
         menuBar()->setActiveAction(menus.first());
 }
 
-void frmChief::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // A changed comment is saved or given up first; Cancel keeps the window.
     if (m_session->Close())

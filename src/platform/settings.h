@@ -14,26 +14,26 @@
 // installation are read. Other systems keep one settings file per root key in
 // the user's configuration folder, with the same key names, value names and
 // value types.
-namespace mdlRegBas
+namespace settings
 {
 
 // Root keys, as the registry's predefined handle values.
-using RootKey = quint32;
-inline constexpr RootKey RootCurrentUser = 0x80000001;  // HKEY_CURRENT_USER
-inline constexpr RootKey RootLocalMachine = 0x80000002; // HKEY_LOCAL_MACHINE
+using Scope = quint32;
+inline constexpr Scope UserScope = 0x80000001;    // HKEY_CURRENT_USER
+inline constexpr Scope MachineScope = 0x80000002; // HKEY_LOCAL_MACHINE
 
 // What a failed string read gives.
-inline QString FixErr()
+inline QString StringFailure()
 {
     return QStringLiteral("fix_err");
 }
 // What a failed number read gives. A stored -1 cannot be told from a failure.
-inline constexpr qint32 DwordFailure = -1;
+inline constexpr qint32 NumberFailure = -1;
 
-// Longest string that reads back; longer ones read as FixErr().
+// Longest string that reads back; longer ones read as StringFailure().
 inline constexpr int MaxStringLength = 254;
 
-// The program's settings key under RootCurrentUser and its two values.
+// The program's settings key under UserScope and its two values.
 inline QString SettingsKey()
 {
     return QStringLiteral("Software\\Vestrel Soft\\Tintnote\\1.0.0");
@@ -42,7 +42,7 @@ inline QString SaveCounterValue()
 {
     return QStringLiteral("SaveCounter");
 } // DWORD
-inline QString LastProjValue()
+inline QString LastCommentValue()
 {
     return QStringLiteral("LastProj");
 } // string
@@ -63,7 +63,7 @@ inline QString RecentFileValue(int number)
     return QStringLiteral("Recent%1").arg(number);
 } // strings Recent1, Recent2, ...: the comment files used last, the latest first
 
-// The archiver's uninstall entry under RootLocalMachine (read only).
+// The archiver's uninstall entry under MachineScope (read only).
 inline QString ArchiverKey()
 {
     return QStringLiteral(
@@ -80,22 +80,21 @@ class Store
 {
 public:
     virtual ~Store() = default;
-    virtual QString RegReadString(RootKey root, const QString& subKey,
-                                  const QString& valueName) = 0;
-    virtual bool RegWriteString(RootKey root, const QString& subKey, const QString& valueName,
-                                const QString& value) = 0;
-    virtual qint32 RegReadDword(RootKey root, const QString& subKey, const QString& valueName) = 0;
-    virtual bool RegWriteDword(RootKey root, const QString& subKey, const QString& valueName,
-                               qint32 value) = 0;
+    virtual QString ReadString(Scope root, const QString& subKey, const QString& valueName) = 0;
+    virtual bool WriteString(Scope root, const QString& subKey, const QString& valueName,
+                             const QString& value) = 0;
+    virtual qint32 ReadNumber(Scope root, const QString& subKey, const QString& valueName) = 0;
+    virtual bool WriteNumber(Scope root, const QString& subKey, const QString& valueName,
+                             qint32 value) = 0;
 };
 
-// The program's settings under SettingsKey() in RootCurrentUser, typed.
-// The reads keep the store's failure results: -1 for the counter, FixErr()
+// The program's settings under SettingsKey() in UserScope, typed.
+// The reads keep the store's failure results: -1 for the counter, StringFailure()
 // for the path.
 qint32 SaveCounter(Store& store);
 void SetSaveCounter(Store& store, qint32 value);
-QString LastProj(Store& store);
-void SetLastProj(Store& store, const QString& path);
+QString LastComment(Store& store);
+void SetLastComment(Store& store, const QString& path);
 // Whether ZIP archives get comments without escape sequences: 1 yes, 0 no,
 // -1 when the user has not been asked yet (or anything else is stored).
 qint32 ZipPlain(Store& store);
@@ -108,7 +107,7 @@ qint32 EditorZoom(Store& store);
 void SetEditorZoom(Store& store, qint32 percent);
 
 // Turns the text of a string value as stored (without its terminating NUL)
-// into what RegReadString gives: FixErr() when it is longer than
+// into what ReadString gives: StringFailure() when it is longer than
 // MaxStringLength, the empty string when it is empty or all spaces, else the
 // text unchanged.
 QString StringReadResult(const QString& stored);
@@ -133,14 +132,14 @@ public:
     // "<user configuration folder>/tintnote".
     static QString DefaultDirectory();
     // The file holding `root`'s values; empty for roots without a file.
-    QString FilePath(RootKey root) const;
+    QString FilePath(Scope root) const;
 
-    QString RegReadString(RootKey root, const QString& subKey, const QString& valueName) override;
-    bool RegWriteString(RootKey root, const QString& subKey, const QString& valueName,
-                        const QString& value) override;
-    qint32 RegReadDword(RootKey root, const QString& subKey, const QString& valueName) override;
-    bool RegWriteDword(RootKey root, const QString& subKey, const QString& valueName,
-                       qint32 value) override;
+    QString ReadString(Scope root, const QString& subKey, const QString& valueName) override;
+    bool WriteString(Scope root, const QString& subKey, const QString& valueName,
+                     const QString& value) override;
+    qint32 ReadNumber(Scope root, const QString& subKey, const QString& valueName) override;
+    bool WriteNumber(Scope root, const QString& subKey, const QString& valueName,
+                     qint32 value) override;
 
     // Settings files larger than this read as malformed.
     static constexpr qint64 MaxFileSize = 1024 * 1024;
@@ -155,12 +154,12 @@ private:
 class RegistryStore final : public Store
 {
 public:
-    QString RegReadString(RootKey root, const QString& subKey, const QString& valueName) override;
-    bool RegWriteString(RootKey root, const QString& subKey, const QString& valueName,
-                        const QString& value) override;
-    qint32 RegReadDword(RootKey root, const QString& subKey, const QString& valueName) override;
-    bool RegWriteDword(RootKey root, const QString& subKey, const QString& valueName,
-                       qint32 value) override;
+    QString ReadString(Scope root, const QString& subKey, const QString& valueName) override;
+    bool WriteString(Scope root, const QString& subKey, const QString& valueName,
+                     const QString& value) override;
+    qint32 ReadNumber(Scope root, const QString& subKey, const QString& valueName) override;
+    bool WriteNumber(Scope root, const QString& subKey, const QString& valueName,
+                     qint32 value) override;
 };
 #endif
 
@@ -168,4 +167,4 @@ public:
 // folder elsewhere.
 std::unique_ptr<Store> CreateSystemStore();
 
-} // namespace mdlRegBas
+} // namespace settings

@@ -1,19 +1,19 @@
-#include "platform/mdlfilesystemobjects.h"
+#include "platform/filesystemservice.h"
 
 #include "platform/prompts.h"
 #include "platform/showerror.h"
 
 #include <QCoreApplication>
 
-namespace mdlFileSystemObjects
+namespace platform
 {
 
 namespace
 {
 
-// The texts of this file, in the translation context "mdlFileSystemObjects::Fso".
+// The texts of this file, in the translation context "platform::Fso".
 struct Text {
-    Q_DECLARE_TR_FUNCTIONS(mdlFileSystemObjects::Fso)
+    Q_DECLARE_TR_FUNCTIONS(platform::Fso)
 };
 
 // Reported when an operation is asked for while there is no service.
@@ -26,12 +26,12 @@ QString FsoErrorText(qint32 number)
     return QStringLiteral("FSO Error ") + QString::number(number);
 }
 
-FileSystemObjects::FileSystemObjects(platform::Prompts& prompts, Factory factory)
+FileSystemService::FileSystemService(platform::Prompts& prompts, Factory factory)
     : m_prompts(prompts), m_factory(std::move(factory))
 {
 }
 
-bool FileSystemObjects::CreateFileSystem()
+bool FileSystemService::CreateFileSystem()
 {
     FsoError error;
     std::unique_ptr<FileSystem> service = m_factory ? m_factory(&error) : nullptr;
@@ -45,12 +45,12 @@ bool FileSystemObjects::CreateFileSystem()
     return true;
 }
 
-void FileSystemObjects::ReleaseFileSystem()
+void FileSystemService::ReleaseFileSystem()
 {
     m_fso.reset();
 }
 
-bool FileSystemObjects::CreateEmptyTextFile(const QString& path, bool overwrite, bool unicode)
+bool FileSystemService::CreateEmptyTextFile(const QString& path, bool overwrite, bool unicode)
 {
     FsoError error;
     if (!EnsureService(&error)) {
@@ -65,7 +65,7 @@ bool FileSystemObjects::CreateEmptyTextFile(const QString& path, bool overwrite,
     return true;
 }
 
-QString FileSystemObjects::GetSpecialFolderPath(int folder)
+QString FileSystemService::GetSpecialFolderPath(int folder)
 {
     FsoError error;
     if (!EnsureService(&error)) {
@@ -80,20 +80,19 @@ QString FileSystemObjects::GetSpecialFolderPath(int folder)
     return *path;
 }
 
-std::optional<QString> FileSystemObjects::GetFileVersionText(const QString& path, FsoError* error)
+std::optional<QString> FileSystemService::GetFileVersionText(const QString& path, FsoError* error)
 {
     if (!EnsureService(error))
         return std::nullopt;
     return m_fso->GetFileVersion(path, error);
 }
 
-void FileSystemObjects::ReportError(const FsoError& error)
+void FileSystemService::ReportError(const FsoError& error)
 {
-    mdlGlobal::ShowError(m_prompts, error.description, platform::MsgError,
-                         FsoErrorText(error.number));
+    app::ShowError(m_prompts, error.description, platform::MsgError, FsoErrorText(error.number));
 }
 
-bool FileSystemObjects::EnsureService(FsoError* error) const
+bool FileSystemService::EnsureService(FsoError* error) const
 {
     if (m_fso)
         return true;
@@ -102,4 +101,4 @@ bool FileSystemObjects::EnsureService(FsoError* error) const
     return false;
 }
 
-} // namespace mdlFileSystemObjects
+} // namespace platform
