@@ -23,7 +23,7 @@ Session::Session(const Services& services, editor::CommentDocument& document, Ed
       m_tasks(std::make_unique<ArchiverTasks>(services.prompts, window))
 {
     m_context.reset(
-        new CommandContext{document, m_services, *this, *m_tasks, editor, window, owner});
+        new CommandContext{document, m_services, *this, *m_tasks, editor, window, owner, {}});
 }
 
 Session::~Session()

@@ -76,9 +76,15 @@ bool readAt(int fd, char* data, qint64 size, qint64 offset)
 // (copy_file_range: shared extents where the file system has them), else
 // through a buffer. What is written is handed to the disk piece by piece
 // (sync_file_range), so that the final flush finds little left to write.
+// A range that starts inside a block first goes up to the next block, and
+// the pieces after it end where the old file's offset is a multiple of their
+// size: a range that keeps its place, or moves by whole blocks (a RAR 5
+// archive's data after a new comment of the old one's size), then shares its
+// extents from its first whole block on, instead of being copied.
 bool copyRange(int in, qint64 from, int out, qint64 to, qint64 length)
 {
     constexpr qint64 Piece = qint64(64) << 20;
+    constexpr qint64 Block = qint64(64) << 10; // at least any file system's block
     off_t inAt = off_t(from);
     off_t outAt = off_t(to);
     off_t handedTo = outAt;
@@ -91,7 +97,9 @@ bool copyRange(int in, qint64 from, int out, qint64 to, qint64 length)
 #endif
             handedTo = outAt;
         }
-        const qint64 step = std::min(length, Piece);
+        const qint64 intoBlock = qint64(inAt) % Block;
+        const qint64 step =
+            std::min(length, intoBlock ? Block - intoBlock : Piece - qint64(inAt) % Piece);
         if (bySystem) {
             const ssize_t copied = ::copy_file_range(in, &inAt, out, &outAt, size_t(step), 0);
             if (copied < 0 && errno == EINTR)
