@@ -9,7 +9,9 @@
 //     (goal <= 1.0x), and against `cp` of it;
 //   - `tintnote --attach --writer program` to a 1 GiB RAR 5 against `cp`
 //     of it followed by `sync -d` of the copy (goal <= 1.2x), and against
-//     that and `mv` of the copy over another copy (the replace included);
+//     that and `mv` of the copy over another copy (the replace included):
+//     once with comments of one length, where the data keeps its place, and
+//     once with comments one byte apart, where it moves by a byte;
 //   - `tintnote --attach` to 1 000 ZIPs of 100 KiB, --jobs 2 against
 //     --jobs 1 (goal <= 0.65x).
 // The archives are made here: the RAR 5 ones as the RAR 5 format lays them
@@ -200,9 +202,11 @@ int main(int argc, char* argv[])
 
     // Two comments of one length, used by turns: the program leaves an archive
     // alone when it already has the comment, so every timed attach changes it.
+    // The third is a byte shorter: by turns with the first, a RAR 5 archive's
+    // data moves by a byte at every attach.
     QStringList comments;
     QByteArrayList encodings;
-    for (const char* word : {"notes", "NOTES"}) {
+    for (const char* word : {"notes", "NOTES", "note"}) {
         comments << root.filePath(QStringLiteral("%1.mcw").arg(QLatin1String(word)));
         if (!kit::writeFile(comments.last(),
                             QByteArray("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green255"
@@ -315,22 +319,22 @@ int main(int argc, char* argv[])
         QFile::remove(big);
     }
 
-    {
-        // The program's own RAR 5 writer. On a disk without shared extents a
-        // safe replace writes a whole new copy of the archive and flushes it:
-        // cp, then sync -d of the copy, is its floor (goal <= 1.2x). Where
-        // the file system shares extents (btrfs, XFS), the system's copy
-        // shares them too and neither copies the data.
-        // The replace itself is not in that floor: `mv` of the flushed copy
-        // over another copy of the archive adds what the system takes to
-        // let the replaced file's blocks go, which the program pays too.
+    // The program's own RAR 5 writer. On a disk without shared extents a safe
+    // replace writes a whole new copy of the archive and flushes it: cp, then
+    // sync -d of the copy, is its floor (goal <= 1.2x). Where the file system
+    // shares extents (btrfs, XFS), the system's copy shares them; the
+    // program's can share only what keeps its place in the file.
+    // The replace itself is not in that floor: `mv` of the flushed copy over
+    // another copy of the archive adds what the system takes to let the
+    // replaced file's blocks go, which the program pays too.
+    auto rar5Attach = [&](const char* label, int other) {
         const QString rar = root.filePath(QStringLiteral("writer.rar"));
         const QString cpTarget = root.filePath(QStringLiteral("cp.rar"));
         const QString replaced = root.filePath(QStringLiteral("replaced.rar"));
         writeRar5(rar, encoded, bigSize);
         std::vector<double> ours, cpSync, cpSyncMv;
         for (int round = 0; round < rounds; ++round) {
-            const QString& mine = comments[(round + 1) % 2];
+            const QString& mine = comments[round % 2 ? 0 : other];
             ours.push_back(
                 runner.time(program, {QStringLiteral("--attach"), QStringLiteral("--writer"),
                                       QStringLiteral("program"), mine, rar}));
@@ -348,7 +352,7 @@ int main(int argc, char* argv[])
         }
         QByteArray out;
         runner.time(program, {QStringLiteral("--show"), rar}, &out);
-        if (out != encodings[rounds % 2])
+        if (out != encodings[(rounds - 1) % 2 ? 0 : other])
             die(QStringLiteral("--show gives another comment of ") + rar);
         if (kit::haveUnrarLibrary()) {
             const QJsonObject listed = kit::unrarList(rar, false);
@@ -356,8 +360,8 @@ int main(int argc, char* argv[])
                 die(QStringLiteral("unrar refuses ") + rar + QStringLiteral(": ") +
                     listed.value(QStringLiteral("error")).toString());
         }
-        std::printf("Attach to a %lld MiB RAR 5 by the program's writer, median of %d\n", bigMiB,
-                    rounds);
+        std::printf("Attach to a %lld MiB RAR 5 by the program's writer, %s, median of %d\n",
+                    bigMiB, label, rounds);
         std::printf("  %-44s %9.3f s\n", "cp, then sync -d of the copy", median(cpSync));
         std::printf("  %-44s %9.3f s\n", "cp, sync -d, then mv over a copy", median(cpSyncMv));
         report("tintnote --attach --writer program", median(ours), median(cpSync), "cp and sync",
@@ -367,7 +371,9 @@ int main(int argc, char* argv[])
         QFile::remove(cpTarget);
         QFile::remove(replaced);
         QFile::remove(rar);
-    }
+    };
+    rar5Attach("comments of one length", 1);
+    rar5Attach("the data moved by a byte", 2);
 
     {
         constexpr int Archives = 1000;
