@@ -5,7 +5,7 @@
 
 using namespace platform;
 
-class TestDlgBox : public QObject
+class TestDialogs : public QObject
 {
     Q_OBJECT
 private slots:
@@ -17,7 +17,7 @@ private slots:
     void wholeTypedName();
 };
 
-void TestDlgBox::filterConversion_data()
+void TestDialogs::filterConversion_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("nameFilters");
@@ -41,14 +41,14 @@ void TestDlgBox::filterConversion_data()
     QTest::newRow("empty") << QString() << QStringList();
 }
 
-void TestDlgBox::filterConversion()
+void TestDialogs::filterConversion()
 {
     QFETCH(QString, filter);
     QFETCH(QStringList, nameFilters);
     QCOMPARE(ToQtNameFilters(filter), nameFilters);
 }
 
-void TestDlgBox::requestAsPrepared()
+void TestDialogs::requestAsPrepared()
 {
     kit::ScriptedFileDialogs dialogs;
     dialogs.answers = {QString(), QString()};
@@ -75,7 +75,7 @@ void TestDlgBox::requestAsPrepared()
     QCOMPARE(open.nameFilters, QStringList{QStringLiteral("Архивы RAR (*.rar)")});
 }
 
-void TestDlgBox::dialogFileFollowsEachAnswer()
+void TestDialogs::dialogFileFollowsEachAnswer()
 {
     kit::ScriptedFileDialogs dialogs;
     const QString longPath = QStringLiteral("/home/user/") + QString(300, u'д') + u'/' +
@@ -96,7 +96,7 @@ void TestDlgBox::dialogFileFollowsEachAnswer()
     QCOMPARE(box.DialogFile(), QString());
 }
 
-void TestDlgBox::wholeTypedName_data()
+void TestDialogs::wholeTypedName_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("name"); // "" = refused
@@ -121,7 +121,7 @@ void TestDlgBox::wholeTypedName_data()
 #endif
 }
 
-void TestDlgBox::wholeTypedName()
+void TestDialogs::wholeTypedName()
 {
     QFETCH(QString, typed);
     QFETCH(QString, name);
@@ -131,5 +131,5 @@ void TestDlgBox::wholeTypedName()
     QCOMPARE(refusal.isEmpty(), !name.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestDlgBox)
-#include "tst_dlgbox.moc"
+QTEST_GUILESS_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
